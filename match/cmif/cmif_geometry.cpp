@@ -93,8 +93,8 @@ void UpdateCmifGeometry(CmifSituation* s) {
     s->facingNarrowest = IsWithinFacingArc(a, b, 128);
   }
 
-  s->previousState4 = s->actorState4;
-  s->actorState4 = a->stateBytes[3];
+  s->previousStopByte = s->actorStopByte;
+  s->actorStopByte = a->stateBytes[3];
   std::memset(s->actionEntry.bytes, 0, sizeof s->actionEntry.bytes);
   CopyTableAEntryIdAB(uint16_t(a->actionId), uint8_t(a->actionSubState), uint8_t(a->actionParam),
                       &s->actionEntry);

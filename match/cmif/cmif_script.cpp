@@ -240,7 +240,7 @@ void RunSequenceNode(CmifScriptRunner* runner) {
 void RunCmifScript(CmifScriptRunner* runner) {
   if (runner->current == nullptr) return;
   const CmifSituation* s = runner->situation;
-  if (s != nullptr && s->actorState4 != s->previousState4) {
+  if (s != nullptr && s->actorStopByte != s->previousStopByte) {
     StopCmifScript(runner);
     return;
   }

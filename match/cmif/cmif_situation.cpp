@@ -77,7 +77,7 @@ void ResetCmifSituation(CmifSituation* s) {
       kRestVector;
   s->eventLatch = 0;
   std::memset(s->actionEntry.bytes, 0, sizeof s->actionEntry.bytes);
-  s->actorState4 = s->previousState4 = s->markTime = s->markWord = 0;
+  s->actorStopByte = s->previousStopByte = s->markTime = s->markWord = 0;
   s->opponentTargetIndex = -1;
   s->alwaysOn = 1;  // ReturnTrue
   for (int i = 0; i < 3; ++i) s->actionTriple[i] = s->previousTriple[i] = -1;

@@ -123,8 +123,8 @@ struct CmifSituation {
   Vector4 forwardProbe;
   uint32_t eventLatch;
   TableAEntry actionEntry;  // start mark u16 at +42, end mark u16 at +44, flag at +83
-  uint32_t actorState4;
-  uint32_t previousState4;
+  uint32_t actorStopByte;
+  uint32_t previousStopByte;
   uint32_t markTime;
   uint32_t markWord;  // also the in-sequence flag of the script's sequence nodes
   int32_t opponentTargetIndex;

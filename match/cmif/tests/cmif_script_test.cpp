@@ -143,11 +143,11 @@ TEST_F(CmifScriptTest, WeightedBranch) {
 TEST_F(CmifScriptTest, AChangedStateByteOrAnActionWordStopsBeforeAnyNode) {
   CmifSituation* s = brain_->situation;
   Start({Node({4})});
-  s->actorState4 = 2;
-  s->previousState4 = 1;
+  s->actorStopByte = 2;
+  s->previousStopByte = 1;
   RunCmifScript(runner_);
   EXPECT_EQ(Current(), -1);
-  s->previousState4 = 2;
+  s->previousStopByte = 2;
   CmifSnapshotOf(actor_)->actionParam = 1;
   for (int32_t trigger : {-1, 0, 1, 2}) {
     Start({Node({4})});
