@@ -34,12 +34,13 @@ inline constexpr float kFatigueScale = 100.0f;
 inline constexpr float kChpDefaultValueB = kFatigueScale;
 
 // Part grading: a maximum not above the minimum grades 3; ratios not above
-// the two limits grade 2 and 1. `gradeLimit1` is also the damage floor
-// ratio, the exhausted cost factor and the chance counter's factor.
+// the limits of grades 2 and 1 grade 2 and 1. The limit of grade 1 is also
+// the damage floor ratio, the exhausted cost factor and the chance
+// counter's factor.
 inline constexpr float kChpGradeMinMaximum = 0.0f;
-inline constexpr float kChpGradeLimit2 = 0.3f;
-inline constexpr float kChpGradeLimit1 = 0.6f;
-inline constexpr float kDamageFloorRatio = kChpGradeLimit1;
+inline constexpr float kChpGradeLimits[] = {0.6f, 0.3f};  // grades 1 and 2
+constexpr float ChpGradeLimit(int32_t grade) { return kChpGradeLimits[grade - 1]; }
+inline constexpr float kDamageFloorRatio = ChpGradeLimit(1);
 // A single hit never takes more than this from a part, the total or the ceiling.
 inline constexpr float kDamageCap = 500.0f;
 // The ceiling never falls below this share of the whole condition.
@@ -55,8 +56,9 @@ inline constexpr float kChpThresholdScale = 1.0f;
 inline constexpr float kDamagedFactor = 0.25f;
 inline constexpr float kDamageThreshold = 1.0f;
 inline constexpr float kDamageScale = 0.1f;
-inline constexpr float kGradeFactor3 = 0.5f;  // level factor of a fighter whose third grade word is 3
-inline constexpr float kGradeFactor2 = 0.75f;
+// The level factor of a fighter whose third grade word is 2 or 3.
+inline constexpr float kGradeLevelFactors[] = {0.75f, 0.5f};  // grades 2 and 3
+constexpr float GradeLevelFactor(int32_t grade) { return kGradeLevelFactors[grade - 2]; }
 inline constexpr float kBandBFactor = 0.5f;
 // The whole-condition reaction needs at least this reach factor.
 inline constexpr float kReachThreshold = 0.5f;

@@ -41,8 +41,8 @@ int32_t GradeOf(float a, float b) {
   if (!(b > kChpGradeMinMaximum)) return 3;
   const float ratio = a / b;
   if (!(ratio > kChpFloor)) return 3;
-  if (!(ratio > kChpGradeLimit2)) return 2;
-  if (!(ratio > kChpGradeLimit1)) return 1;
+  if (!(ratio > ChpGradeLimit(2))) return 2;
+  if (!(ratio > ChpGradeLimit(1))) return 1;
   return 0;
 }
 
@@ -98,9 +98,9 @@ float ChpLevelFactor(const TaskCHP* chp) {
     if (const LevelRateRow* row = GetActorWordAEntry(gSlotDataTables, number)) f = row->levelFactor;
   }
   if (actor->gradeWordC == 3) {
-    f = f * kGradeFactor3;
+    f = f * GradeLevelFactor(3);
   } else if (actor->gradeWordC == 2) {
-    f = f * kGradeFactor2;
+    f = f * GradeLevelFactor(2);
   }
   return f;
 }
@@ -274,7 +274,7 @@ void ChpActionCost(TaskCHP* chp, int32_t cost) {
     total = styleFactor * scaled;
     total = total * actionFactor;
     total = total * stateFactor;
-    if (total > kChpFloor && chp->exhausted != 0) total = total * kChpGradeLimit1;
+    if (total > kChpFloor && chp->exhausted != 0) total = total * ChpGradeLimit(1);
   } else if (actor != nullptr && IsActionId(actor, kActionCombo) != 0) {
     total = c * (kChpUnitRate - ActorStyleFactorInRange(actor, 10, 12));
   }
@@ -320,8 +320,8 @@ int32_t FloatKernelK(TaskCHP* chp, const Actor* attacker, uint32_t mask, int32_t
   const uint32_t protect = part == 2 ? 18 : 17;
   if (ActorActionStat(actor, protect) == 1 && !(ActorStyleFactor(actor, protect) > ratio)) return 0;
   if (attacker != nullptr && IsActionId27xx(attacker) != 0) {
-    if (ratio > kChpGradeLimit2) return 0;
-  } else if (chp->parts[part].current > kChpUnitRate && ratio > kChpGradeLimit2) {
+    if (ratio > ChpGradeLimit(2)) return 0;
+  } else if (chp->parts[part].current > kChpUnitRate && ratio > ChpGradeLimit(2)) {
     return 0;
   }
   const int32_t totalDamage = attacker != nullptr && attacker->hitRecord != nullptr
@@ -331,7 +331,7 @@ int32_t FloatKernelK(TaskCHP* chp, const Actor* attacker, uint32_t mask, int32_t
   chp->chanceCounter += 1;
   const float share = chp->totalCurrent / chp->totalMaximum;
   const float first = std::fma(-share, kFatigueScale, kFatigueScale);
-  const float counter = kChpGradeLimit1 * float(chp->chanceCounter);
+  const float counter = ChpGradeLimit(1) * float(chp->chanceCounter);
   float chance = first * counter;
   chance = chance * float(dmg);
   if (!(chance > kChpUnitRate)) return 0;
@@ -348,7 +348,7 @@ int32_t ChpRandomReactionCheck(TaskCHP* chp, Actor* opponent, uint32_t mask) {
   }
   const float x = (chp->totalCurrent / chp->totalMaximum) * chp->rate[5];
   const float p1 = std::fma(-x, kFatigueScale, kFatigueScale);
-  const float chance = std::fma(-p1, kChpGradeLimit2, p1);
+  const float chance = std::fma(-p1, ChpGradeLimit(2), p1);
   if (!(chance > kChpUnitRate)) return 0;
   return ChpChanceDraw(chance);
 }

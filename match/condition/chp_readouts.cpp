@@ -142,8 +142,8 @@ int32_t ChpRandomPause(const TaskCHP* chp) {
 
 int32_t ConditionGrade(float ratio) {
   if (!(ratio > kChpFloor)) return 3;
-  if (ratio <= kChpGradeLimit2) return 2;
-  if (ratio <= kChpGradeLimit1) return 1;
+  if (ratio <= ChpGradeLimit(2)) return 2;
+  if (ratio <= ChpGradeLimit(1)) return 1;
   return 0;
 }
 

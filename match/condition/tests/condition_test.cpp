@@ -303,7 +303,7 @@ TEST_F(ConditionTest, ActionCostsScaleByLevelStyleAndState) {
       {2350, 0, false, rowScale * 10.0f},
       {2350, 13, false, (1.0f - StyleFactorOf(13)) * (rowScale * 10.0f)},
       {2750, 13, false, rowScale * 10.0f},
-      {2550, 0, true, rowScale * 10.0f * kChpGradeLimit1},
+      {2550, 0, true, rowScale * 10.0f * ChpGradeLimit(1)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.action);
@@ -489,7 +489,7 @@ TEST_F(ConditionHitTest, DamageTermsFollowTheAttackersActionAndBrokenParts) {
   level.levelWord = 50;
   EXPECT_EQ(ChpLevelFactor(chp), data_.levels[1].levelFactor);
   b_.actor.gradeWordC = 3;
-  EXPECT_EQ(ChpLevelFactor(chp), data_.levels[1].levelFactor * kGradeFactor3);
+  EXPECT_EQ(ChpLevelFactor(chp), data_.levels[1].levelFactor * GradeLevelFactor(3));
 }
 
 TEST_F(ConditionHitTest, ReachBandsAreInclusiveAndTestedInOrder) {
@@ -552,7 +552,7 @@ TEST_F(ConditionHitTest, PartReactionsAreDrawnFromTheSeededGenerator) {
   for (uint32_t seed : {1u, 7u, 12345u}) {
     SCOPED_TRACE(seed);
     const int32_t counter = chp->chanceCounter + 1;
-    const float chance = (kFatigueScale - 0.5f * kFatigueScale) * (kChpGradeLimit1 * float(counter)) * dmg;
+    const float chance = (kFatigueScale - 0.5f * kFatigueScale) * (ChpGradeLimit(1) * float(counter)) * dmg;
     SeedRandom(seed);
     const uint32_t draw = NextRandom() % 100u;
     SeedRandom(seed);
@@ -577,7 +577,7 @@ TEST_F(ConditionHitTest, WholeConditionReactionNeedsGateReachAndMask) {
   TaskCHP* chp = b_.chp.get();
   chp->totalCurrent = 40.0f;  // share 0.1 x rate[5] 3 = 0.3
   const float p1 = kFatigueScale - 0.3f * kFatigueScale;
-  const float chance = p1 - p1 * kChpGradeLimit2;
+  const float chance = p1 - p1 * ChpGradeLimit(2);
   EXPECT_EQ(ChpRandomReactionCheck(chp, &a_.actor, 0x1), 0);  // gate closed
   a_.actor.chanceGate = 1;
   for (uint32_t seed : {3u, 99u}) {
@@ -652,10 +652,10 @@ TEST_F(ConditionTest, ConditionGradeBands) {
   EXPECT_EQ(ConditionGrade(0.0f), 3);
   EXPECT_EQ(ConditionGrade(-1.0f), 3);
   EXPECT_EQ(ConditionGrade(std::nanf("")), 3);
-  EXPECT_EQ(ConditionGrade(kChpGradeLimit2), 2);
-  EXPECT_EQ(ConditionGrade(kChpGradeLimit1), 1);
+  EXPECT_EQ(ConditionGrade(ChpGradeLimit(2)), 2);
+  EXPECT_EQ(ConditionGrade(ChpGradeLimit(1)), 1);
   EXPECT_EQ(ConditionGrade(1.0f), 0);
-  EXPECT_EQ(ClassifyStatusRatio(nullptr, kChpGradeLimit1), 1);
+  EXPECT_EQ(ClassifyStatusRatio(nullptr, ChpGradeLimit(1)), 1);
 }
 
 // The three timing values are three fields of the display timing block,
@@ -893,7 +893,7 @@ TEST_F(ConditionHitTest, AFighterThroughCostsHitsAndFrames) {
   const int32_t reacted = FloatKernelK(chp, &a_.actor, 0x4, &code);
   EXPECT_EQ(code, 20);
   const float share = chp->totalCurrent / chp->totalMaximum;
-  const float chance = std::fma(-share, kFatigueScale, kFatigueScale) * (kChpGradeLimit1 * 1.0f) *
+  const float chance = std::fma(-share, kFatigueScale, kFatigueScale) * (ChpGradeLimit(1) * 1.0f) *
                        float(ChpPreviewDamage(chp, &a_.actor, 0x4, 40));
   EXPECT_EQ(reacted, chance > kChpUnitRate && int32_t(chance) >= int32_t(draw) ? 1 : 0);
   a_.actor.hitRecord = nullptr;
