@@ -18,8 +18,8 @@ bool PadTableByte(int32_t position, uint8_t* out) {
   return true;
 }
 
-bool Tilted0(uint32_t word) { return DecodeDirection8Byte0(&word) != 0; }
-bool Tilted1(uint32_t word) { return DecodeDirection8Byte1(&word) != 0; }
+bool QuarterByteTilted(uint32_t word) { return DecodeQuarterByteDirection(&word) != 0; }
+bool EightWayByteTilted(uint32_t word) { return DecodeEightWayByteDirection(&word) != 0; }
 
 // The button word of a timing; false for a timing that has none.
 bool TimingButtons(const TaskgPAD* pad, int32_t timing, uint32_t* out) {
@@ -46,8 +46,8 @@ bool TimingButtons(const TaskgPAD* pad, int32_t timing, uint32_t* out) {
 
 // Codes 40 and 41; `standing` is what the codes before gave (the result of
 // an unknown timing).
-int32_t DirectionCode(const TaskgPAD* pad, int32_t timing, bool byte1, int32_t standing) {
-  auto tilted = byte1 ? Tilted1 : Tilted0;
+int32_t DirectionCode(const TaskgPAD* pad, int32_t timing, bool eightWayByte, int32_t standing) {
+  auto tilted = eightWayByte ? EightWayByteTilted : QuarterByteTilted;
   switch (timing) {
     case kPadPressedNow:
       return !tilted(pad->previousPadWord) && tilted(pad->padWord) ? 1 : 0;
@@ -254,10 +254,10 @@ int32_t MarkCommand52WithStick(TaskgPAD* pad) {
   return r;
 }
 
-int32_t PadDirection4(const TaskgPAD* pad) {
+int32_t PadFourWayDirection(const TaskgPAD* pad) {
   if (pad == nullptr || TestPadCommand(pad, 12, kPadHeld) == 0) return 0;
   if (pad->controlConfig & 1) {
-    const uint32_t g = DecodeDirection8(PadEightWayByte(pad->padWord), pad->minimumDirectionLevel);
+    const uint32_t g = DecodeEightWayDirection(PadEightWayByte(pad->padWord), pad->minimumDirectionLevel);
     if (g == 0) return 0;
     switch (g - 1) {
       case 4:

@@ -66,7 +66,7 @@ int32_t IsCommand43PressedNowOrBefore(const TaskgPAD* pad);
 int32_t PadStream43Active(const TaskgPAD* pad);
 int32_t IsStickActiveWithoutCommand51(const TaskgPAD* pad);
 int32_t MarkCommand52WithStick(TaskgPAD* pad);
-int32_t PadDirection4(const TaskgPAD* pad);  // 0..4
+int32_t PadFourWayDirection(const TaskgPAD* pad);  // 0..4
 // 1 unless the pad word equals the last frame's and the buttons pressed now
 // equal those of the frame before; then 0. 0 for no pad.
 int32_t PadWordsDiffer(const TaskgPAD* pad);
