@@ -53,10 +53,10 @@ const YNavReactionRow* FindYNavReaction(const YNavReactionTable& table, const Ac
   return nullptr;
 }
 
-int32_t PadStreamTest45(const TaskgPAD* pad) { return PadStreamTest45To48(pad, 45); }
-int32_t PadStreamTest46(const TaskgPAD* pad) { return PadStreamTest45To48(pad, 46); }
-int32_t PadStreamTest47(const TaskgPAD* pad) { return PadStreamTest45To48(pad, 47); }
-int32_t PadStreamTest48(const TaskgPAD* pad) { return PadStreamTest45To48(pad, 48); }
+int32_t PadStreamTest45(const TaskgPAD* pad) { return TestPadCommandPressedNow(pad, 45); }
+int32_t PadStreamTest46(const TaskgPAD* pad) { return TestPadCommandPressedNow(pad, 46); }
+int32_t PadStreamTest47(const TaskgPAD* pad) { return TestPadCommandPressedNow(pad, 47); }
+int32_t PadStreamTest48(const TaskgPAD* pad) { return TestPadCommandPressedNow(pad, 48); }
 
 int32_t YNavPadReactionState::Update(TaskBase* task) {
   (void)task;

@@ -135,7 +135,7 @@ int32_t PadCommand20(const TaskgPAD* pad) { return TestPadCommand(pad, 20, kPadP
 int32_t PadCommand21(const TaskgPAD* pad) { return TestPadCommand(pad, 21, kPadPressedNow); }
 int32_t PadStreamTest43(const TaskgPAD* pad) { return TestPadCommand(pad, 43, kPadPressedNow); }
 int32_t PadStreamCheck43(const TaskgPAD* pad) { return TestPadCommand(pad, 43, kPadHeld); }
-int32_t PadStreamTest45To48(const TaskgPAD* pad, uint32_t id) {
+int32_t TestPadCommandPressedNow(const TaskgPAD* pad, uint32_t id) {
   return TestPadCommand(pad, id, kPadPressedNow);
 }
 
@@ -164,7 +164,7 @@ int32_t PadActionStickUpCommand(const TaskgPAD* pad, uint32_t id) {
   return TestPadCommand(pad, id, kPadPressedNow);
 }
 
-int32_t PadStateCommand42(const TaskgPAD* pad, uint32_t id) {
+int32_t PadModifierCommand(const TaskgPAD* pad, uint32_t id) {
   if (pad == nullptr || pad->owner == nullptr) return 0;
   const Actor* a = pad->owner;
   if (a->sideStateWordA == 3 || a->sideStateWordB == 3) return 0;
@@ -208,7 +208,7 @@ int32_t PadCommandPredicate(const TaskgPAD* pad, uint32_t id) {
     case 39:
     case 40:
     case 41:
-      return PadStateCommand42(pad, id);
+      return PadModifierCommand(pad, id);
     default:
       return 0;
   }
@@ -236,7 +236,7 @@ int32_t PadStream43Active(const TaskgPAD* pad) {
   return TestPadCommand(pad, 43, kPadHeld);
 }
 
-int32_t IsStickActiveWithoutCommand51(const TaskgPAD* pad) {
+int32_t IsStickActiveOutOfStance(const TaskgPAD* pad) {
   if (pad == nullptr || TestPadCommand(pad, 51, kPadHeld) != 0) return 0;
   return PadEightWayByte(pad->padWord) >= 8 ? 1 : 0;
 }

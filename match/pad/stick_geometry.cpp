@@ -49,11 +49,11 @@ void StickMoveVector(const TaskgPAD* pad, float* outX, float* outZ) {
   *outZ = s * v.z;
 }
 
-void StickMoveVectorUnlessCommand51(const TaskgPAD* pad, float* outX, float* outZ) {
+void StickMoveVectorOutOfStance(const TaskgPAD* pad, float* outX, float* outZ) {
   if (TestPadCommandHeld(pad, 51) == 0) StickMoveVector(pad, outX, outZ);
 }
 
-void StickMoveVectorWithCommand51(const TaskgPAD* pad, float* outX, float* outZ) {
+void StickMoveVectorInStance(const TaskgPAD* pad, float* outX, float* outZ) {
   if (TestPadCommandHeld(pad, 51) != 0) StickMoveVector(pad, outX, outZ);
 }
 

@@ -17,8 +17,8 @@ int32_t DecodeStickAngle(const TaskgPAD* pad);
 void StickMoveVector(const TaskgPAD* pad, float* outX, float* outZ);
 // `PadStickVectorWhenClear` / `PadStickVector`: the same only while command
 // 51 is not held / is held; otherwise nothing is written.
-void StickMoveVectorUnlessCommand51(const TaskgPAD* pad, float* outX, float* outZ);
-void StickMoveVectorWithCommand51(const TaskgPAD* pad, float* outX, float* outZ);
+void StickMoveVectorOutOfStance(const TaskgPAD* pad, float* outX, float* outZ);
+void StickMoveVectorInStance(const TaskgPAD* pad, float* outX, float* outZ);
 // `PadSpeedLevel`: the default speed while command 51 is not held, else the
 // stick speed table's entry of the tilt level.
 float StickSpeedFactor(const TaskgPAD* pad);

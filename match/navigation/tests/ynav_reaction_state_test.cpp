@@ -144,7 +144,7 @@ TEST_F(ReactionStateTest, ThePadTestsRunTheirCommands) {
     pad_->padWord = nav_test::CommandButton(ids[i]);
     pad_->pressedNow = uint16_t(nav_test::CommandButton(ids[i]));
     EXPECT_EQ(tests[i](pad_), 1);
-    EXPECT_EQ(tests[i](pad_), PadStreamTest45To48(pad_, ids[i]));
+    EXPECT_EQ(tests[i](pad_), TestPadCommandPressedNow(pad_, ids[i]));
   }
 }
 

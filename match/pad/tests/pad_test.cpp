@@ -374,11 +374,11 @@ TEST_F(PadTest, PredicatesAddTheirExtraTestFirst) {
 
   // Command 51 held and the stick.
   pad_->padWord = 0x00080000u;
-  EXPECT_EQ(IsStickActiveWithoutCommand51(pad_), 1);
+  EXPECT_EQ(IsStickActiveOutOfStance(pad_), 1);
   pad_->padWord = 0x00070000u;
-  EXPECT_EQ(IsStickActiveWithoutCommand51(pad_), 0);
+  EXPECT_EQ(IsStickActiveOutOfStance(pad_), 0);
   pad_->padWord = 0x00800080u;  // stick and button 7 (command 51)
-  EXPECT_EQ(IsStickActiveWithoutCommand51(pad_), 0);
+  EXPECT_EQ(IsStickActiveOutOfStance(pad_), 0);
   EXPECT_EQ(IsCommand51Held(pad_), 1);
   EXPECT_EQ(IsCommand51Or52Held(pad_), 1);
 
