@@ -62,6 +62,24 @@ inline constexpr std::array<uint8_t, 2 * kPadCommandCount> kPadCommandTable = {
     kEnd, 0,                                 // 53: alias of 0
 };
 
+// The command ids the code asks for by name (the entries above).
+// Pad bit 4, the button the computer control's punch presses too.
+inline constexpr uint32_t kPadCommandPunch = 4;
+// Held, it lets commands 38..41 through (with neither side state word 3).
+inline constexpr uint32_t kPadCommandModifier = 42;
+// Held, the navigator's hold state puts the fighter on the hold motions.
+inline constexpr uint32_t kPadCommandHold = 43;
+// Pad bits 0..3, the D-pad's up, right, down and left (the sampling's device
+// buttons 0..3): the navigator's reaction rows throw a move per direction.
+inline constexpr uint32_t kPadCommandDpadUp = 45;
+inline constexpr uint32_t kPadCommandDpadRight = 46;
+inline constexpr uint32_t kPadCommandDpadDown = 47;
+inline constexpr uint32_t kPadCommandDpadLeft = 48;
+// Held, the stick walks the fighter in its stance (the locomotion state) and
+// the condition does not regenerate (ChpRegenerate); released, the stick
+// only steers.
+inline constexpr uint32_t kPadCommandStance = 51;
+
 // Game statics byte of the configuration of input slot k: 640 + k (given).
 inline constexpr int32_t kInputConfigStaticsByte = 640;
 // The countdown the latch restarts at (given).

@@ -29,22 +29,20 @@ int32_t TestPadCommand(const TaskgPAD* pad, uint32_t id, int32_t timing);
 int32_t TestPadCommandHeld(const TaskgPAD* pad, uint32_t id);
 int32_t TestPadCommandHeldBefore(const TaskgPAD* pad, uint32_t id);
 int32_t TestPadCommandPressedBefore(const TaskgPAD* pad, uint32_t id);
-
-// `PadCommandPredicate` members: plain ones.
-int32_t PadCommand0(const TaskgPAD* pad);
-int32_t PadCommand0HeldBefore(const TaskgPAD* pad);
-int32_t PadCommand3(const TaskgPAD* pad);
-int32_t PadCommand3PressedBefore(const TaskgPAD* pad);
-int32_t PadCommand4(const TaskgPAD* pad);
-int32_t PadCommand7Held(const TaskgPAD* pad);
-int32_t PadCommand14(const TaskgPAD* pad);
-int32_t PadCommand15(const TaskgPAD* pad);
-int32_t PadCommand20(const TaskgPAD* pad);
-int32_t PadCommand21(const TaskgPAD* pad);
-int32_t PadStreamTest43(const TaskgPAD* pad);   // command 43
-int32_t PadStreamCheck43(const TaskgPAD* pad);  // command 43 held
-// Commands 45..48 (timing 0): one routine of the id.
 int32_t TestPadCommandPressedNow(const TaskgPAD* pad, uint32_t id);
+
+// Command `kCommand` pressed now, as a routine of the kind the routine
+// tables point to (the navigator's reaction rows).
+template <uint32_t kCommand>
+int32_t PadCommandPressed(const TaskgPAD* pad) {
+  return TestPadCommandPressedNow(pad, kCommand);
+}
+
+// `PadCommandPredicate` members: plain ones. A member that only tests its
+// command pressed now is `PadCommandPressed<id>` (above).
+int32_t PadCommand0HeldBefore(const TaskgPAD* pad);
+int32_t PadCommand3PressedBefore(const TaskgPAD* pad);
+int32_t PadCommand7Held(const TaskgPAD* pad);
 // The families: the extra test first (0 without testing the command when it
 // fails), then the command at timing 0. `id` must be one of the family's.
 int32_t PadStickUpCommand(const TaskgPAD* pad, uint32_t id);             // 18, 19, 24, 25

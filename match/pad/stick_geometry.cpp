@@ -50,15 +50,15 @@ void StickMoveVector(const TaskgPAD* pad, float* outX, float* outZ) {
 }
 
 void StickMoveVectorOutOfStance(const TaskgPAD* pad, float* outX, float* outZ) {
-  if (TestPadCommandHeld(pad, 51) == 0) StickMoveVector(pad, outX, outZ);
+  if (TestPadCommandHeld(pad, kPadCommandStance) == 0) StickMoveVector(pad, outX, outZ);
 }
 
 void StickMoveVectorInStance(const TaskgPAD* pad, float* outX, float* outZ) {
-  if (TestPadCommandHeld(pad, 51) != 0) StickMoveVector(pad, outX, outZ);
+  if (TestPadCommandHeld(pad, kPadCommandStance) != 0) StickMoveVector(pad, outX, outZ);
 }
 
 float StickSpeedFactor(const TaskgPAD* pad) {
-  if (TestPadCommandHeld(pad, 51) == 0) return kDefaultSpeed;
+  if (TestPadCommandHeld(pad, kPadCommandStance) == 0) return kDefaultSpeed;
   return kStickSpeedTable[DirectionByteLevel(PadEightWayByte(pad->padWord))];
 }
 
