@@ -18,6 +18,7 @@
 #include "match/navigation/ynav_reactions.h"
 #include "match/pad/pad_commands.h"
 #include "match/pad/task_gpad.h"
+#include "match/pad_data.h"
 #include "match/render_service_ports.h"
 #include "match/shapes/actor_shape_set_base.h"
 #include "match/sound/cue_state_service.h"
@@ -193,13 +194,13 @@ int32_t PadLeftShoulderPressed(const TaskgPAD* pad) {
 }
 
 constexpr YNavReactionRow kMatchYNavReactionRows[] = {
-    {&PadCommand4, 1, 0, 0, 0, 0, 1},
+    {&PadCommandPressed<pad_data::kPadCommandPunch>, 1, 0, 0, 0, 0, 1},
     {&PadButton6Pressed, 2, 0, 0, 0, 0, 1},
     {&PadLeftStickClicked, 2, kClickMoveSubState, 0, 0, 0, 1},
-    {&PadStreamTest45, 1, 0, 0, 0, 0, 1},
-    {&PadStreamTest46, 2, 0, 0, 0, 0, 1},
-    {&PadStreamTest47, 1, 0, 0, 0, 0, 1},
-    {&PadStreamTest48, 2, 0, 0, 0, 0, 1},
+    {&PadCommandPressed<pad_data::kPadCommandDpadUp>, 1, 0, 0, 0, 0, 1},
+    {&PadCommandPressed<pad_data::kPadCommandDpadRight>, 2, 0, 0, 0, 0, 1},
+    {&PadCommandPressed<pad_data::kPadCommandDpadDown>, 1, 0, 0, 0, 0, 1},
+    {&PadCommandPressed<pad_data::kPadCommandDpadLeft>, 2, 0, 0, 0, 0, 1},
     {&PadRightStickClicked, 1, 0, 0, 1, 1, 1},
     {&PadRightTriggerPulled, 2, kTriggerMoveSubState, 0, 0, 0, 1},
     {&PadLeftShoulderPressed, 3, 0, 0, 0, 0, 1},

@@ -370,12 +370,12 @@ int32_t PadDirectionForHeading(uint32_t angle) { return OctantToPadCode(int32_t(
 // The pad task's direction-byte writers: the direction goes to byte 1, the
 // level to byte 0 as a quarter.
 uint32_t EncodeDirectionByte(uint32_t word, int32_t direction) {
-  EncodeDirection8Byte1(&word, uint32_t(direction));
+  EncodeEightWayByte(&word, uint32_t(direction));
   return word;
 }
 
 uint32_t EncodeLevelByte(uint32_t word, int32_t level) {
-  EncodeDirection4Byte0(&word, uint32_t(level));
+  EncodeQuarterByte(&word, uint32_t(level));
   return word;
 }
 

@@ -24,10 +24,10 @@ float SteerViewHeading() { return gCameraManager != nullptr ? gCameraManager->vi
 void NavigatorSteer(YNavNavigator* navigator) {
   if (navigator == nullptr || navigator->actor == nullptr) return;
   const TaskgPAD* pad = navigator->pad;
-  const int32_t active = IsStickActiveWithoutCommand51(pad);
+  const int32_t active = IsStickActiveOutOfStance(pad);
   float x = 0.0f;
   float z = 0.0f;
-  if (pad != nullptr) StickMoveVectorUnlessCommand51(pad, &x, &z);
+  if (pad != nullptr) StickMoveVectorOutOfStance(pad, &x, &z);
   const Vector4 v{x, 0.0f, z, 1.0f};
   const float length = Vec3Length(Vector3{v.x, v.y, v.z});
   float yaw = YawBetweenPoints(Vector3{0.0f, 0.0f, 0.0f}, Vector3{v.x, v.y, v.z}) + SteerViewHeading();

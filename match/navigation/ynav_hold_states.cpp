@@ -20,6 +20,7 @@
 #include "match/pad/pad_commands.h"
 #include "match/pad/stick_geometry.h"
 #include "match/pad/task_gpad.h"
+#include "match/pad_data.h"
 
 namespace {
 
@@ -82,8 +83,8 @@ int32_t YNavHoldState::Update(TaskBase* task) {
   Actor* actor = n->actor;
   TasklMoG* lmog = n->motionTask;
   const auto* pad = static_cast<const TaskgPAD*>(actor->taskLinks[kTaskLinkgPAD]);
-  const int32_t k = PadStreamCheck43(pad);
-  const int32_t t = PadStreamTest43(pad);
+  const int32_t k = TestPadCommandHeld(pad, pad_data::kPadCommandHold);
+  const int32_t t = TestPadCommandPressedNow(pad, pad_data::kPadCommandHold);
   const int32_t dirOk = pad != nullptr ? PadDirectionInFirstSector(pad) : 0;
   ChannelBlock* layers[3] = {NavigatorLayer(n, 0), NavigatorLayer(n, 1), NavigatorLayer(n, 2)};
   const ChannelBlock* snapshot = LmogSnapshotLayer(lmog);

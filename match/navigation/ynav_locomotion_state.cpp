@@ -105,7 +105,7 @@ int32_t YNavLocomotionState::Update(TaskBase* task) {
   } else {
     float x = 0.0f;
     float z = 0.0f;
-    StickMoveVectorWithCommand51(pad, &x, &z);
+    StickMoveVectorInStance(pad, &x, &z);
     Vector4 v{x, 0.0f, z, 1.0f};
     const float m = Vec3Length(Vector3{v.x, v.y, v.z});
     if (m > kNavWalkThreshold) {

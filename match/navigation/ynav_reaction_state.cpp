@@ -9,7 +9,6 @@
 #include "match/navigation/ynav_navigator.h"
 #include "match/navigation/ynav_reactions.h"
 #include "match/navigation/ynav_state.h"
-#include "match/pad/pad_commands.h"
 #include "match/tasks/task_ccbo.h"
 
 namespace {
@@ -52,11 +51,6 @@ const YNavReactionRow* FindYNavReaction(const YNavReactionTable& table, const Ac
   }
   return nullptr;
 }
-
-int32_t PadStreamTest45(const TaskgPAD* pad) { return PadStreamTest45To48(pad, 45); }
-int32_t PadStreamTest46(const TaskgPAD* pad) { return PadStreamTest45To48(pad, 46); }
-int32_t PadStreamTest47(const TaskgPAD* pad) { return PadStreamTest45To48(pad, 47); }
-int32_t PadStreamTest48(const TaskgPAD* pad) { return PadStreamTest45To48(pad, 48); }
 
 int32_t YNavPadReactionState::Update(TaskBase* task) {
   (void)task;

@@ -37,10 +37,3 @@ void InstallYNavReactionTable(const YNavReactionRow* rows, int32_t count);
 // The first row that the actor's pad selects, or null.
 const YNavReactionRow* FindYNavReaction(const YNavReactionTable& table, const Actor* actor,
                                         const TaskgPAD* pad);
-
-// The four pad tests of the kind the rows point to: one run of command
-// 45, 46, 47 or 48.
-int32_t PadStreamTest45(const TaskgPAD* pad);
-int32_t PadStreamTest46(const TaskgPAD* pad);
-int32_t PadStreamTest47(const TaskgPAD* pad);
-int32_t PadStreamTest48(const TaskgPAD* pad);

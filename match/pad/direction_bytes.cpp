@@ -39,7 +39,7 @@ uint8_t EncodeStickDirection(float x, float y) {
   }
 }
 
-uint32_t DecodeDirection8(uint32_t b, uint32_t minimum) {
+uint32_t DecodeEightWayDirection(uint32_t b, uint32_t minimum) {
   const uint32_t level = DirectionByteLevel(b);
   if (level == 0 || minimum > level) return 0;
   uint32_t sector = 0;
@@ -63,11 +63,11 @@ uint32_t DecodeDirection8(uint32_t b, uint32_t minimum) {
   return sector + 1;
 }
 
-uint32_t DecodeDirection8Byte0(const uint32_t* padWord) {
-  return DecodeDirection8(PadQuarterByte(*padWord), 4);
+uint32_t DecodeQuarterByteDirection(const uint32_t* padWord) {
+  return DecodeEightWayDirection(PadQuarterByte(*padWord), 4);
 }
-uint32_t DecodeDirection8Byte1(const uint32_t* padWord) {
-  return DecodeDirection8(PadEightWayByte(*padWord), 4);
+uint32_t DecodeEightWayByteDirection(const uint32_t* padWord) {
+  return DecodeEightWayDirection(PadEightWayByte(*padWord), 4);
 }
 
 uint32_t DirectionQuarter(uint32_t b) {
@@ -77,12 +77,12 @@ uint32_t DirectionQuarter(uint32_t b) {
   return 0;
 }
 
-void EncodeDirection4Byte0(uint32_t* padWord, uint32_t n) {
+void EncodeQuarterByte(uint32_t* padWord, uint32_t n) {
   const uint32_t b = n == 0 ? 0 : 0x80 + 32 * ((n - 1) & 3);
   *padWord = (*padWord & 0x00FFFFFFu) | (b << 24);
 }
 
-void EncodeDirection8Byte1(uint32_t* padWord, uint32_t n) {
+void EncodeEightWayByte(uint32_t* padWord, uint32_t n) {
   const uint32_t b = n == 0 ? 0 : 0x80 + 16 * ((n - 1) & 7);
   *padWord = (*padWord & 0xFF00FFFFu) | ((b & 0xFF) << 16);
 }

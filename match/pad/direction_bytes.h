@@ -13,17 +13,17 @@ uint32_t DirectionByteLevel(uint32_t b);
 uint8_t EncodeStickDirection(float x, float y);
 // The 8-way direction of a byte, 0 when it has no direction or its level is
 // below `minimum`.
-uint32_t DecodeDirection8(uint32_t b, uint32_t minimum);
+uint32_t DecodeEightWayDirection(uint32_t b, uint32_t minimum);
 // Byte 0 / byte 1 of the pad word at `padWord` (byte 0 is its most
 // significant), levels 4 and 5 only.
-uint32_t DecodeDirection8Byte0(const uint32_t* padWord);
-uint32_t DecodeDirection8Byte1(const uint32_t* padWord);
+uint32_t DecodeQuarterByteDirection(const uint32_t* padWord);
+uint32_t DecodeEightWayByteDirection(const uint32_t* padWord);
 // The quarter 1..4 of a level-4 or level-5 byte; 0 for lower levels.
 uint32_t DirectionQuarter(uint32_t b);
 // Write a level-5 byte at the centre of quarter n (1..4) into byte 0, of
 // 8-way direction n (1..8) into byte 1; 0 for n = 0. The other bytes stay.
-void EncodeDirection4Byte0(uint32_t* padWord, uint32_t n);
-void EncodeDirection8Byte1(uint32_t* padWord, uint32_t n);
+void EncodeQuarterByte(uint32_t* padWord, uint32_t n);
+void EncodeEightWayByte(uint32_t* padWord, uint32_t n);
 
 // The two direction bytes of a pad word.
 inline uint32_t PadQuarterByte(uint32_t padWord) { return padWord >> 24; }

@@ -18,8 +18,8 @@ bool PadTableByte(int32_t position, uint8_t* out) {
   return true;
 }
 
-bool Tilted0(uint32_t word) { return DecodeDirection8Byte0(&word) != 0; }
-bool Tilted1(uint32_t word) { return DecodeDirection8Byte1(&word) != 0; }
+bool QuarterByteTilted(uint32_t word) { return DecodeQuarterByteDirection(&word) != 0; }
+bool EightWayByteTilted(uint32_t word) { return DecodeEightWayByteDirection(&word) != 0; }
 
 // The button word of a timing; false for a timing that has none.
 bool TimingButtons(const TaskgPAD* pad, int32_t timing, uint32_t* out) {
@@ -46,8 +46,8 @@ bool TimingButtons(const TaskgPAD* pad, int32_t timing, uint32_t* out) {
 
 // Codes 40 and 41; `standing` is what the codes before gave (the result of
 // an unknown timing).
-int32_t DirectionCode(const TaskgPAD* pad, int32_t timing, bool byte1, int32_t standing) {
-  auto tilted = byte1 ? Tilted1 : Tilted0;
+int32_t DirectionCode(const TaskgPAD* pad, int32_t timing, bool eightWayByte, int32_t standing) {
+  auto tilted = eightWayByte ? EightWayByteTilted : QuarterByteTilted;
   switch (timing) {
     case kPadPressedNow:
       return !tilted(pad->previousPadWord) && tilted(pad->padWord) ? 1 : 0;
@@ -122,22 +122,13 @@ int32_t TestPadCommandHeldBefore(const TaskgPAD* pad, uint32_t id) {
 int32_t TestPadCommandPressedBefore(const TaskgPAD* pad, uint32_t id) {
   return TestPadCommand(pad, id, kPadPressedBefore);
 }
-
-int32_t PadCommand0(const TaskgPAD* pad) { return TestPadCommand(pad, 0, kPadPressedNow); }
-int32_t PadCommand0HeldBefore(const TaskgPAD* pad) { return TestPadCommand(pad, 0, kPadHeldBefore); }
-int32_t PadCommand3(const TaskgPAD* pad) { return TestPadCommand(pad, 3, kPadPressedNow); }
-int32_t PadCommand3PressedBefore(const TaskgPAD* pad) { return TestPadCommand(pad, 3, kPadPressedBefore); }
-int32_t PadCommand4(const TaskgPAD* pad) { return TestPadCommand(pad, 4, kPadPressedNow); }
-int32_t PadCommand7Held(const TaskgPAD* pad) { return TestPadCommand(pad, 7, kPadHeld); }
-int32_t PadCommand14(const TaskgPAD* pad) { return TestPadCommand(pad, 14, kPadPressedNow); }
-int32_t PadCommand15(const TaskgPAD* pad) { return TestPadCommand(pad, 15, kPadPressedNow); }
-int32_t PadCommand20(const TaskgPAD* pad) { return TestPadCommand(pad, 20, kPadPressedNow); }
-int32_t PadCommand21(const TaskgPAD* pad) { return TestPadCommand(pad, 21, kPadPressedNow); }
-int32_t PadStreamTest43(const TaskgPAD* pad) { return TestPadCommand(pad, 43, kPadPressedNow); }
-int32_t PadStreamCheck43(const TaskgPAD* pad) { return TestPadCommand(pad, 43, kPadHeld); }
-int32_t PadStreamTest45To48(const TaskgPAD* pad, uint32_t id) {
+int32_t TestPadCommandPressedNow(const TaskgPAD* pad, uint32_t id) {
   return TestPadCommand(pad, id, kPadPressedNow);
 }
+
+int32_t PadCommand0HeldBefore(const TaskgPAD* pad) { return TestPadCommand(pad, 0, kPadHeldBefore); }
+int32_t PadCommand3PressedBefore(const TaskgPAD* pad) { return TestPadCommand(pad, 3, kPadPressedBefore); }
+int32_t PadCommand7Held(const TaskgPAD* pad) { return TestPadCommand(pad, 7, kPadHeld); }
 
 int32_t PadStickUpCommand(const TaskgPAD* pad, uint32_t id) {
   if (pad == nullptr || !IsStickInFirstSector(pad)) return 0;
@@ -164,11 +155,11 @@ int32_t PadActionStickUpCommand(const TaskgPAD* pad, uint32_t id) {
   return TestPadCommand(pad, id, kPadPressedNow);
 }
 
-int32_t PadStateCommand42(const TaskgPAD* pad, uint32_t id) {
+int32_t PadModifierCommand(const TaskgPAD* pad, uint32_t id) {
   if (pad == nullptr || pad->owner == nullptr) return 0;
   const Actor* a = pad->owner;
   if (a->sideStateWordA == 3 || a->sideStateWordB == 3) return 0;
-  if (TestPadCommand(pad, 42, kPadHeld) == 0) return 0;
+  if (TestPadCommand(pad, pad_data::kPadCommandModifier, kPadHeld) == 0) return 0;
   return TestPadCommand(pad, id, kPadPressedNow);
 }
 
@@ -208,36 +199,38 @@ int32_t PadCommandPredicate(const TaskgPAD* pad, uint32_t id) {
     case 39:
     case 40:
     case 41:
-      return PadStateCommand42(pad, id);
+      return PadModifierCommand(pad, id);
     default:
       return 0;
   }
 }
 
-int32_t IsCommand51Held(const TaskgPAD* pad) { return TestPadCommand(pad, 51, kPadHeld); }
+int32_t IsCommand51Held(const TaskgPAD* pad) {
+  return TestPadCommand(pad, pad_data::kPadCommandStance, kPadHeld);
+}
 
 int32_t IsCommand51Or52Held(const TaskgPAD* pad) {
-  if (TestPadCommand(pad, 51, kPadHeld) != 0) return 1;
+  if (TestPadCommand(pad, pad_data::kPadCommandStance, kPadHeld) != 0) return 1;
   return TestPadCommand(pad, 52, kPadHeld);
 }
 
 int32_t IsCommand51HeldAndPressed(const TaskgPAD* pad) {
-  if (TestPadCommand(pad, 51, kPadHeld) == 0) return 0;
-  return TestPadCommand(pad, 51, kPadPressedNow);
+  if (TestPadCommand(pad, pad_data::kPadCommandStance, kPadHeld) == 0) return 0;
+  return TestPadCommand(pad, pad_data::kPadCommandStance, kPadPressedNow);
 }
 
 int32_t IsCommand43PressedNowOrBefore(const TaskgPAD* pad) {
-  if (TestPadCommand(pad, 43, kPadPressedNow) != 0) return 1;
-  return TestPadCommand(pad, 43, kPadPressedBefore);
+  if (TestPadCommand(pad, pad_data::kPadCommandHold, kPadPressedNow) != 0) return 1;
+  return TestPadCommand(pad, pad_data::kPadCommandHold, kPadPressedBefore);
 }
 
 int32_t PadStream43Active(const TaskgPAD* pad) {
-  if (TestPadCommand(pad, 43, kPadPressedNow) != 0) return 1;
-  return TestPadCommand(pad, 43, kPadHeld);
+  if (TestPadCommand(pad, pad_data::kPadCommandHold, kPadPressedNow) != 0) return 1;
+  return TestPadCommand(pad, pad_data::kPadCommandHold, kPadHeld);
 }
 
-int32_t IsStickActiveWithoutCommand51(const TaskgPAD* pad) {
-  if (pad == nullptr || TestPadCommand(pad, 51, kPadHeld) != 0) return 0;
+int32_t IsStickActiveOutOfStance(const TaskgPAD* pad) {
+  if (pad == nullptr || TestPadCommand(pad, pad_data::kPadCommandStance, kPadHeld) != 0) return 0;
   return PadEightWayByte(pad->padWord) >= 8 ? 1 : 0;
 }
 
@@ -254,10 +247,10 @@ int32_t MarkCommand52WithStick(TaskgPAD* pad) {
   return r;
 }
 
-int32_t PadDirection4(const TaskgPAD* pad) {
+int32_t PadFourWayDirection(const TaskgPAD* pad) {
   if (pad == nullptr || TestPadCommand(pad, 12, kPadHeld) == 0) return 0;
   if (pad->controlConfig & 1) {
-    const uint32_t g = DecodeDirection8(PadEightWayByte(pad->padWord), pad->minimumDirectionLevel);
+    const uint32_t g = DecodeEightWayDirection(PadEightWayByte(pad->padWord), pad->minimumDirectionLevel);
     if (g == 0) return 0;
     switch (g - 1) {
       case 4:

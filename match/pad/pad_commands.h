@@ -29,22 +29,20 @@ int32_t TestPadCommand(const TaskgPAD* pad, uint32_t id, int32_t timing);
 int32_t TestPadCommandHeld(const TaskgPAD* pad, uint32_t id);
 int32_t TestPadCommandHeldBefore(const TaskgPAD* pad, uint32_t id);
 int32_t TestPadCommandPressedBefore(const TaskgPAD* pad, uint32_t id);
+int32_t TestPadCommandPressedNow(const TaskgPAD* pad, uint32_t id);
 
-// `PadCommandPredicate` members: plain ones.
-int32_t PadCommand0(const TaskgPAD* pad);
+// Command `kCommand` pressed now, as a routine of the kind the routine
+// tables point to (the navigator's reaction rows).
+template <uint32_t kCommand>
+int32_t PadCommandPressed(const TaskgPAD* pad) {
+  return TestPadCommandPressedNow(pad, kCommand);
+}
+
+// `PadCommandPredicate` members: plain ones. A member that only tests its
+// command pressed now is `PadCommandPressed<id>` (above).
 int32_t PadCommand0HeldBefore(const TaskgPAD* pad);
-int32_t PadCommand3(const TaskgPAD* pad);
 int32_t PadCommand3PressedBefore(const TaskgPAD* pad);
-int32_t PadCommand4(const TaskgPAD* pad);
 int32_t PadCommand7Held(const TaskgPAD* pad);
-int32_t PadCommand14(const TaskgPAD* pad);
-int32_t PadCommand15(const TaskgPAD* pad);
-int32_t PadCommand20(const TaskgPAD* pad);
-int32_t PadCommand21(const TaskgPAD* pad);
-int32_t PadStreamTest43(const TaskgPAD* pad);   // command 43
-int32_t PadStreamCheck43(const TaskgPAD* pad);  // command 43 held
-// Commands 45..48 (timing 0): one routine of the id.
-int32_t PadStreamTest45To48(const TaskgPAD* pad, uint32_t id);
 // The families: the extra test first (0 without testing the command when it
 // fails), then the command at timing 0. `id` must be one of the family's.
 int32_t PadStickUpCommand(const TaskgPAD* pad, uint32_t id);             // 18, 19, 24, 25
@@ -52,7 +50,7 @@ int32_t PadStickForwardCommand(const TaskgPAD* pad, uint32_t id);        // 16, 
 int32_t PadActionCommand(const TaskgPAD* pad, uint32_t id);              // 26, 27, 32, 33
 int32_t PadActionStickForwardCommand(const TaskgPAD* pad, uint32_t id);  // 28, 29, 34, 35
 int32_t PadActionStickUpCommand(const TaskgPAD* pad, uint32_t id);       // 30, 31, 36, 37
-int32_t PadStateCommand42(const TaskgPAD* pad, uint32_t id);             // 38, 39, 40, 41
+int32_t PadModifierCommand(const TaskgPAD* pad, uint32_t id);            // 38, 39, 40, 41
 // The predicate of command `id` 14..41 as the table of pad conditions names
 // it (PadCondition<14> .. PadCondition<41> forward to it).
 int32_t PadCommandPredicate(const TaskgPAD* pad, uint32_t id);
@@ -64,9 +62,9 @@ int32_t IsCommand51HeldAndPressed(const TaskgPAD* pad);
 int32_t IsCommand43PressedNowOrBefore(const TaskgPAD* pad);
 // `PadStream43Active`: command 43 pressed now, or else held.
 int32_t PadStream43Active(const TaskgPAD* pad);
-int32_t IsStickActiveWithoutCommand51(const TaskgPAD* pad);
+int32_t IsStickActiveOutOfStance(const TaskgPAD* pad);
 int32_t MarkCommand52WithStick(TaskgPAD* pad);
-int32_t PadDirection4(const TaskgPAD* pad);  // 0..4
+int32_t PadFourWayDirection(const TaskgPAD* pad);  // 0..4
 // 1 unless the pad word equals the last frame's and the buttons pressed now
 // equal those of the frame before; then 0. 0 for no pad.
 int32_t PadWordsDiffer(const TaskgPAD* pad);

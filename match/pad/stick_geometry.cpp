@@ -49,16 +49,16 @@ void StickMoveVector(const TaskgPAD* pad, float* outX, float* outZ) {
   *outZ = s * v.z;
 }
 
-void StickMoveVectorUnlessCommand51(const TaskgPAD* pad, float* outX, float* outZ) {
-  if (TestPadCommandHeld(pad, 51) == 0) StickMoveVector(pad, outX, outZ);
+void StickMoveVectorOutOfStance(const TaskgPAD* pad, float* outX, float* outZ) {
+  if (TestPadCommandHeld(pad, kPadCommandStance) == 0) StickMoveVector(pad, outX, outZ);
 }
 
-void StickMoveVectorWithCommand51(const TaskgPAD* pad, float* outX, float* outZ) {
-  if (TestPadCommandHeld(pad, 51) != 0) StickMoveVector(pad, outX, outZ);
+void StickMoveVectorInStance(const TaskgPAD* pad, float* outX, float* outZ) {
+  if (TestPadCommandHeld(pad, kPadCommandStance) != 0) StickMoveVector(pad, outX, outZ);
 }
 
 float StickSpeedFactor(const TaskgPAD* pad) {
-  if (TestPadCommandHeld(pad, 51) == 0) return kDefaultSpeed;
+  if (TestPadCommandHeld(pad, kPadCommandStance) == 0) return kDefaultSpeed;
   return kStickSpeedTable[DirectionByteLevel(PadEightWayByte(pad->padWord))];
 }
 
@@ -74,7 +74,7 @@ int32_t RelativeStickQuadrant(const TaskgPAD* pad) {
   return int32_t(((((p - q) & 0xFFF) + 512) & 0xFFF) >> 10);
 }
 
-int32_t ActorFacingSector8(const TaskgPAD* pad) {
+int32_t ActorFacingSector(const TaskgPAD* pad) {
   if (pad->stickIndex == -1) return -1;
   const uint32_t a = Low16Of((ActorYaw(pad) + pad_data::kFullTurn) * kAngleTo12Bit);
   const uint32_t b = Low16Of((pad_data::kFullTurn - ReferenceAngle()) * kAngleTo12Bit);
@@ -88,13 +88,13 @@ int32_t ActorFacingSector8(const TaskgPAD* pad) {
 
 int32_t IsStickTowardFacing(const TaskgPAD* pad) {
   const uint32_t k = DirectionQuarter(PadEightWayByte(pad->padWord));
-  const int32_t f = ActorFacingSector8(pad);
+  const int32_t f = ActorFacingSector(pad);
   if (f >= 5 && f <= 7) return k == 4 ? 1 : 0;
   if (f >= 1 && f <= 3) return k == 2 ? 1 : 0;
   return 0;
 }
 
-int32_t RotateDirection8(const TaskgPAD* pad, int32_t index) {
+int32_t RotateStickIndexToView(const TaskgPAD* pad, int32_t index) {
   if (index == -1) return -1;
   // (index AND 7) as a signed 3-bit value, one eighth of a turn per step.
   int32_t i3 = index & 7;

@@ -17,8 +17,8 @@ int32_t DecodeStickAngle(const TaskgPAD* pad);
 void StickMoveVector(const TaskgPAD* pad, float* outX, float* outZ);
 // `PadStickVectorWhenClear` / `PadStickVector`: the same only while command
 // 51 is not held / is held; otherwise nothing is written.
-void StickMoveVectorUnlessCommand51(const TaskgPAD* pad, float* outX, float* outZ);
-void StickMoveVectorWithCommand51(const TaskgPAD* pad, float* outX, float* outZ);
+void StickMoveVectorOutOfStance(const TaskgPAD* pad, float* outX, float* outZ);
+void StickMoveVectorInStance(const TaskgPAD* pad, float* outX, float* outZ);
 // `PadSpeedLevel`: the default speed while command 51 is not held, else the
 // stick speed table's entry of the tilt level.
 float StickSpeedFactor(const TaskgPAD* pad);
@@ -27,9 +27,9 @@ float StickSpeedFactor(const TaskgPAD* pad);
 int32_t RelativeStickQuadrant(const TaskgPAD* pad);
 // The actor's facing as a sector 0..7 of the view's frame; -1 while the pad
 // has no stick index.
-int32_t ActorFacingSector8(const TaskgPAD* pad);
+int32_t ActorFacingSector(const TaskgPAD* pad);
 // 1 when the stick's quarter points the way the actor faces (quarter 4 for
 // facing sectors 5..7, quarter 2 for 1..3).
 int32_t IsStickTowardFacing(const TaskgPAD* pad);
 // The 8-way index turned by the reference angle; -1 for -1.
-int32_t RotateDirection8(const TaskgPAD* pad, int32_t index);
+int32_t RotateStickIndexToView(const TaskgPAD* pad, int32_t index);

@@ -26,9 +26,9 @@ void DerivePadFields(TaskgPAD* pad) {
   const uint16_t held = PadButtons(pad->padWord);
   pad->heldCopy = held;
   pad->pressedNow = uint16_t(held & ~PadButtons(pad->previousPadWord));
-  const uint32_t g = DecodeDirection8(PadEightWayByte(pad->padWord), pad->minimumDirectionLevel);
+  const uint32_t g = DecodeEightWayDirection(PadEightWayByte(pad->padWord), pad->minimumDirectionLevel);
   pad->stickIndex = g != 0 ? int32_t(g) - 1 : -1;
-  pad->viewStickIndex = RotateDirection8(pad, pad->stickIndex);
+  pad->viewStickIndex = RotateStickIndexToView(pad, pad->stickIndex);
 }
 
 }  // namespace
@@ -73,7 +73,7 @@ void TaskgPAD::ResetPadFields() {
 }
 
 int32_t TaskgPAD::LatchRepeatQuery() { return PadAnyButtonHeld(this); }
-int32_t TaskgPAD::LatchAnswerQuery() { return PadPreviousDirection4(this); }
+int32_t TaskgPAD::LatchAnswerQuery() { return PadPreviousQuarter(this); }
 
 TaskgPAD* CreateTaskgPAD(Actor* actor) { return NewHeapObject<TaskgPAD>(actor); }
 
@@ -136,7 +136,7 @@ void UpdatePadLatch(TaskgPAD* pad) {
   const bool latch = pad->pressedBefore != 0 || pad->previousStickIndex != -1 || pad->LatchAnswerQuery() != 0;
   if (latch) {
     pad->latchedButtons = pad->pressedBefore;
-    pad->latchedDirection = RotateDirection8(pad, pad->previousStickIndex);
+    pad->latchedDirection = RotateStickIndexToView(pad, pad->previousStickIndex);
     pad->latchedAnswer = pad->LatchAnswerQuery();
     pad->holdCountdown = pad_data::kLatchHoldFrames;
     return;
@@ -162,14 +162,14 @@ uint32_t DirectionPair(uint32_t x) { return (x + 1) / 2; }
 
 int32_t PressedOrTurnedTo(const TaskgPAD* pad, uint32_t bit, uint32_t low, uint32_t high) {
   if ((pad->padWord & bit) != 0 && (pad->previousPadWord & bit) == 0) return 1;
-  const uint32_t p = DecodeDirection8Byte1(&pad->previousPadWord);
-  const uint32_t c = DecodeDirection8Byte1(&pad->padWord);
+  const uint32_t p = DecodeEightWayByteDirection(&pad->previousPadWord);
+  const uint32_t c = DecodeEightWayByteDirection(&pad->padWord);
   return DirectionPair(p) != DirectionPair(c) && (c == low || c == high) ? 1 : 0;
 }
 }  // namespace
 
-int32_t PadPressed01OrTurnedToSectors5To6(const TaskgPAD* pad) { return PressedOrTurnedTo(pad, 0x01, 5, 6); }
-int32_t PadPressed04OrTurnedToSectors1To2(const TaskgPAD* pad) { return PressedOrTurnedTo(pad, 0x04, 1, 2); }
+int32_t PadUpPressedOrTurned(const TaskgPAD* pad) { return PressedOrTurnedTo(pad, 0x01, 5, 6); }
+int32_t PadDownPressedOrTurned(const TaskgPAD* pad) { return PressedOrTurnedTo(pad, 0x04, 1, 2); }
 
 int32_t PadStateChanged(const TaskgPAD* pad) {
   if (pad->stickIndex != pad->previousStickIndex) return 1;
@@ -184,6 +184,6 @@ int32_t PadDirectionInFirstSector(const TaskgPAD* pad) {
   return DirectionQuarter(PadEightWayByte(pad->padWord)) == 1 ? 1 : 0;
 }
 
-int32_t PadPreviousDirection4(const TaskgPAD* pad) {
+int32_t PadPreviousQuarter(const TaskgPAD* pad) {
   return int32_t(DirectionQuarter(PadQuarterByte(pad->previousPadWord)));
 }

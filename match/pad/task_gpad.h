@@ -33,7 +33,7 @@ class TaskgPAD : public TaskBase, public FrameHandler {
   void Reset() override;
   // The two queries the latch asks (its virtual operations 9 and 11):
   // whether the any-button bit is held (PadAnyButtonHeld) and the quarter of the
-  // last frame's direction byte 0 (PadPreviousDirection4).
+  // last frame's direction byte 0 (PadPreviousQuarter).
   virtual int32_t LatchRepeatQuery();
   virtual int32_t LatchAnswerQuery();
 
@@ -96,19 +96,15 @@ uint32_t ActorControlWord(Actor* actor);
 int32_t PadConfirmNewlyPressed(const TaskgPAD* pad);
 int32_t PadAltNewlyPressed(const TaskgPAD* pad);
 int32_t PadAnyButtonHeld(const TaskgPAD* pad);
-int32_t PadPressed01OrTurnedToSectors5To6(const TaskgPAD* pad);
-int32_t PadPressed04OrTurnedToSectors1To2(const TaskgPAD* pad);
+int32_t PadUpPressedOrTurned(const TaskgPAD* pad);
+int32_t PadDownPressedOrTurned(const TaskgPAD* pad);
 int32_t PadStateChanged(const TaskgPAD* pad);
 int32_t PadDirectionLevel(const TaskgPAD* pad);  // 0..5
 int32_t PadDirectionInFirstSector(const TaskgPAD* pad);
 // The navigation's name of the same test: the movement stick in its first
 // sector (an idle or low stick is in none).
-int32_t PadPreviousDirection4(const TaskgPAD* pad);  // 0..4
+int32_t PadPreviousQuarter(const TaskgPAD* pad);  // 0..4
 inline uint32_t InputConfirmPressed(const TaskgPAD* pad) { return uint32_t(PadConfirmNewlyPressed(pad)); }
 inline uint32_t InputBit32Pressed(const TaskgPAD* pad) { return uint32_t(PadAltNewlyPressed(pad)); }
-inline uint32_t InputUpPressed(const TaskgPAD* pad) {
-  return uint32_t(PadPressed01OrTurnedToSectors5To6(pad));
-}
-inline uint32_t InputDownPressed(const TaskgPAD* pad) {
-  return uint32_t(PadPressed04OrTurnedToSectors1To2(pad));
-}
+inline uint32_t InputUpPressed(const TaskgPAD* pad) { return uint32_t(PadUpPressedOrTurned(pad)); }
+inline uint32_t InputDownPressed(const TaskgPAD* pad) { return uint32_t(PadDownPressedOrTurned(pad)); }

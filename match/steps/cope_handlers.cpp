@@ -129,7 +129,7 @@ int32_t ScanFollowUpTable(TaskCOPE* cope, Actor* actor) {
       CopeScanRows(cope, actor, gFollowUpTable))
     return 1;
   if (actor->navFrame != 0 && frame >= int32_t(actor->navFrame) &&
-      IsStickActiveWithoutCommand51(cope->interpreter) != 0) {
+      IsStickActiveOutOfStance(cope->interpreter) != 0) {
     ManageYNavTask(actor);
     return 1;
   }

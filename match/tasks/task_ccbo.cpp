@@ -154,7 +154,7 @@ void TaskCCBOUpdate(TaskCCBO* task) {
       }
     }
   }
-  if (IsStickActiveWithoutCommand51(task->padTask) == 1 && CcboEndReached(task) != 0) {
+  if (IsStickActiveOutOfStance(task->padTask) == 1 && CcboEndReached(task) != 0) {
     EngineLog().debug(LOGLINE_FOLLOW_UP_CLOSED({}), a->tableIndex);
     task->state = TaskCCBO::kCcboIdle;
     ManageYNavTask(a);

@@ -53,8 +53,8 @@ class FeedbackMixin {
   virtual void OnListConfirmRefused(ListCursorInput* /*view*/) {}
   virtual void OnListConfirmed(ListCursorInput* /*view*/) {}
   virtual void OnListCancelled(ListCursorInput* /*view*/) {}
-  virtual void OnListButton2(ListCursorInput* /*view*/) {}
-  virtual void OnListButton3(ListCursorInput* /*view*/) {}
+  virtual void OnListExtraActionA(ListCursorInput* /*view*/) {}
+  virtual void OnListExtraActionB(ListCursorInput* /*view*/) {}
   virtual void OnListSpareA(ListCursorInput* /*view*/) {}
   virtual void OnListSpareB(ListCursorInput* /*view*/) {}
   virtual void OnListSpareC(ListCursorInput* /*view*/) {}

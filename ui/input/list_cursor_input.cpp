@@ -102,11 +102,11 @@ void DispatchListInput(ListCursorInput* input) {
     return;
   }
   if (input->button2Enabled != 0 && (input->events & 0x40) != 0) {
-    if (owner != nullptr) owner->OnListButton2(input);
+    if (owner != nullptr) owner->OnListExtraActionA(input);
     return;
   }
   if (input->button3Enabled != 0 && (input->events & 0x80) != 0) {
-    if (owner != nullptr) owner->OnListButton3(input);
+    if (owner != nullptr) owner->OnListExtraActionB(input);
     return;
   }
   if (input->StepListCursor() != 0) {

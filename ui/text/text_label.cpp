@@ -229,7 +229,7 @@ uint32_t ZeroPairDefault(const void*, uint32_t pair[2]) {
   return 1;
 }
 
-uint32_t TextLabelForwardOp25(TextLabel* label) { return label->TextOperation(1, 0, -1); }
+uint32_t TextLabelDrawRotated(TextLabel* label) { return label->TextOperation(1, 0, -1); }
 
 uint32_t NextUtf8Character(const char** position, uint32_t* sequenceLength) {
   const char* p = *position;

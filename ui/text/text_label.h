@@ -98,7 +98,7 @@ class TextLabel : public TexturedMaterial {
   // The position setters: TextLabelSetCentre, TextLabelSetCorner.
   virtual void SetPositionA(const Vector4* position);
   virtual void SetPositionC(const Vector4* position);
-  // The text operation TextLabelForwardOp25 calls with (1, 0, -1); the
+  // The text operation TextLabelDrawRotated calls with (1, 0, -1); the
   // label's answers 0 and does nothing.
   virtual uint32_t TextOperation(uint32_t a, uint32_t b, int32_t c);
   // The partial updates (flags 0x01, 0x02, 0x04): a full re-layout; the
@@ -178,7 +178,7 @@ void SetTextPositionXYZ(TextLabel* label, float x, float y, float z);
 void RebuildTextObject(TextLabel* label);
 // The default pair query of the class: both words of pair 0; answers 1.
 uint32_t ZeroPairDefault(const void* object, uint32_t pair[2]);
-uint32_t TextLabelForwardOp25(TextLabel* label);
+uint32_t TextLabelDrawRotated(TextLabel* label);
 // Printable characters (>= 32, not 127) of a zero-terminated UTF-8 text; an
 // invalid sequence counts as one unprintable character. The label is not
 // used.

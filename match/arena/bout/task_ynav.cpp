@@ -58,7 +58,7 @@ void UpdateTaskDmyP(TaskDmyP* task) {
   if (task->framesLeft < half) {
     value &= 0xFF0000;
     // A stick pushed past level 3 (without the stance command) ends the mark.
-    if (pad != nullptr && IsStickActiveWithoutCommand51(pad) != 0 && PadDirectionLevel(pad) > 3)
+    if (pad != nullptr && IsStickActiveOutOfStance(pad) != 0 && PadDirectionLevel(pad) > 3)
       task->markFlag = 0;
   }
   if (task->markFlag != 0)

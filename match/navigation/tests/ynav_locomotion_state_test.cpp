@@ -24,7 +24,7 @@ class LocomotionStateTest : public nav_test::NavigationFixture {
   // The facing that puts the stick's 12-bit angle `r` units past it.
   void FaceForOffset(int32_t r) {
     float x = 0.0f, z = 0.0f;
-    StickMoveVectorWithCommand51(pad_, &x, &z);
+    StickMoveVectorInStance(pad_, &x, &z);
     // With k < 1 the smoothed direction still points the stick's way.
     const float yaw = YawBetweenPoints(Vector3{0.0f, 0.0f, 0.0f}, Vector3{x, 0.0f, z});
     const int32_t t = int32_t((yaw + kNavWrapPeriod) * kNavAngleScale);

@@ -11,6 +11,7 @@
 #include "match/navigation/tests/navigation_fixture.h"
 #include "match/navigation/ynav_reactions.h"
 #include "match/pad/pad_commands.h"
+#include "match/pad_data.h"
 #include "match/tasks/task_ccbo.h"
 
 namespace {
@@ -134,8 +135,11 @@ TEST_F(ReactionStateTest, WithoutACcboTheRequestStillHappens) {
 }
 
 TEST_F(ReactionStateTest, ThePadTestsRunTheirCommands) {
-  const uint32_t ids[] = {45, 46, 47, 48};
-  YNavReactionTest tests[] = {&PadStreamTest45, &PadStreamTest46, &PadStreamTest47, &PadStreamTest48};
+  using namespace pad_data;
+  const uint32_t ids[] = {kPadCommandDpadUp, kPadCommandDpadRight, kPadCommandDpadDown, kPadCommandDpadLeft};
+  YNavReactionTest tests[] = {&PadCommandPressed<kPadCommandDpadUp>, &PadCommandPressed<kPadCommandDpadRight>,
+                              &PadCommandPressed<kPadCommandDpadDown>,
+                              &PadCommandPressed<kPadCommandDpadLeft>};
   for (int32_t i = 0; i < 4; ++i) {
     SCOPED_TRACE(ids[i]);
     pad_->padWord = 0;
@@ -144,7 +148,7 @@ TEST_F(ReactionStateTest, ThePadTestsRunTheirCommands) {
     pad_->padWord = nav_test::CommandButton(ids[i]);
     pad_->pressedNow = uint16_t(nav_test::CommandButton(ids[i]));
     EXPECT_EQ(tests[i](pad_), 1);
-    EXPECT_EQ(tests[i](pad_), PadStreamTest45To48(pad_, ids[i]));
+    EXPECT_EQ(tests[i](pad_), TestPadCommandPressedNow(pad_, ids[i]));
   }
 }
 

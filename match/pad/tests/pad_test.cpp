@@ -92,21 +92,21 @@ TEST(DirectionBytes, DecodeLevelsAndSectors) {
   } cases[] = {{0x0B, 1, 4}, {0x0B, 2, 0}, {0x07, 0, 0}, {0xFC, 4, 1}, {0x84, 0, 1},
                {0x90, 0, 2}, {0x30, 0, 5}, {0x30, 4, 0}, {0x40, 4, 1}, {0x7F, 4, 1}};
   for (const Case& c : cases)
-    EXPECT_EQ(DecodeDirection8(c.byte, c.minimum), c.direction) << std::hex << c.byte;
+    EXPECT_EQ(DecodeEightWayDirection(c.byte, c.minimum), c.direction) << std::hex << c.byte;
   for (uint32_t n = 1; n <= 8; ++n) {
     uint32_t word = 0x1234ABCD;
-    EncodeDirection8Byte1(&word, n);
-    EXPECT_EQ(DecodeDirection8Byte1(&word), n);
+    EncodeEightWayByte(&word, n);
+    EXPECT_EQ(DecodeEightWayByteDirection(&word), n);
     EXPECT_EQ(word & 0xFF00FFFFu, 0x1200ABCDu);  // the other bytes stay
   }
   const uint32_t eightWay[] = {1, 3, 5, 7};
   for (uint32_t n = 1; n <= 4; ++n) {
     uint32_t word = 0;
-    EncodeDirection4Byte0(&word, n);
-    EXPECT_EQ(DecodeDirection8Byte0(&word), eightWay[n - 1]);
+    EncodeQuarterByte(&word, n);
+    EXPECT_EQ(DecodeQuarterByteDirection(&word), eightWay[n - 1]);
   }
   uint32_t none = 0xFFFFFFFF;
-  EncodeDirection8Byte1(&none, 0);
+  EncodeEightWayByte(&none, 0);
   EXPECT_EQ(PadEightWayByte(none), 0u);
 }
 
@@ -115,18 +115,18 @@ TEST(DirectionBytes, EncodeStickKeepsLevelAndTurnsWithTheAngle) {
   EXPECT_EQ(EncodeStickDirection(0.05f, 0.05f), 0);  // below level 1
   EXPECT_EQ(EncodeStickDirection(0.0f, -1.0f), kStickUpByte);
   // Eight evenly spaced full pushes give the eight sectors in turn.
-  uint32_t previous = DecodeDirection8(EncodeStickDirection(0.0f, -1.0f), 5);
+  uint32_t previous = DecodeEightWayDirection(EncodeStickDirection(0.0f, -1.0f), 5);
   EXPECT_EQ(previous, 1u);
   for (int k = 1; k < 8; ++k) {
     const float a = float(k) * std::numbers::pi_v<float> / 4.0f;
-    const uint32_t d = DecodeDirection8(EncodeStickDirection(-std::sin(a), -std::cos(a)), 5);
+    const uint32_t d = DecodeEightWayDirection(EncodeStickDirection(-std::sin(a), -std::cos(a)), 5);
     EXPECT_EQ(d, previous % 8 + 1) << k;
     previous = d;
   }
   // Half tilt is a lower level with the same sector.
   const uint8_t half = EncodeStickDirection(0.0f, -0.5f);
   EXPECT_EQ(DirectionByteLevel(half), 2u);
-  EXPECT_EQ(DecodeDirection8(half, 0), 1u);
+  EXPECT_EQ(DecodeEightWayDirection(half, 0), 1u);
 }
 
 TEST_F(PadTest, SampledButtonsFollowTheAssignmentTables) {
@@ -219,7 +219,7 @@ TEST_F(PadTest, UpdateKeepsAThreeFrameHistoryOfPresses) {
   EXPECT_EQ(pad_->pressedNow, 1u << 1);
   EXPECT_EQ(pad_->heldCopy, 1u << 1);
   EXPECT_EQ(pad_->stickIndex, 0);
-  EXPECT_EQ(pad_->viewStickIndex, RotateDirection8(pad_, 0));
+  EXPECT_EQ(pad_->viewStickIndex, RotateStickIndexToView(pad_, 0));
   EXPECT_EQ(pad_->previousStickIndex, -1);
   GpadUpdate(pad_);
   EXPECT_EQ(pad_->pressedNow, 0u);
@@ -264,7 +264,7 @@ TEST_F(PadTest, StoppedRolesAndAutomaticActors) {
 
   // The computer controller's word goes in through SetPadWord.
   uint32_t word = 0x0001;
-  EncodeDirection8Byte1(&word, 3);
+  EncodeEightWayByte(&word, 3);
   SetPadWord(pad_, word);
   EXPECT_EQ(pad_->padWord, word);
   EXPECT_EQ(pad_->pressedNow, 1u);
@@ -374,11 +374,11 @@ TEST_F(PadTest, PredicatesAddTheirExtraTestFirst) {
 
   // Command 51 held and the stick.
   pad_->padWord = 0x00080000u;
-  EXPECT_EQ(IsStickActiveWithoutCommand51(pad_), 1);
+  EXPECT_EQ(IsStickActiveOutOfStance(pad_), 1);
   pad_->padWord = 0x00070000u;
-  EXPECT_EQ(IsStickActiveWithoutCommand51(pad_), 0);
+  EXPECT_EQ(IsStickActiveOutOfStance(pad_), 0);
   pad_->padWord = 0x00800080u;  // stick and button 7 (command 51)
-  EXPECT_EQ(IsStickActiveWithoutCommand51(pad_), 0);
+  EXPECT_EQ(IsStickActiveOutOfStance(pad_), 0);
   EXPECT_EQ(IsCommand51Held(pad_), 1);
   EXPECT_EQ(IsCommand51Or52Held(pad_), 1);
 
@@ -390,13 +390,13 @@ TEST_F(PadTest, PredicatesAddTheirExtraTestFirst) {
   EXPECT_EQ(MarkCommand52WithStick(pad_), 1);
   EXPECT_EQ(pad_->commandMark, 1u);
 
-  // PadDirection4 in button mode: bit 2 before bit 1.
+  // PadFourWayDirection in button mode: bit 2 before bit 1.
   table[2 * 12] = 42;
   UseTable(table);
   pad_->padWord = 0x6;
-  EXPECT_EQ(PadDirection4(pad_), 2);
+  EXPECT_EQ(PadFourWayDirection(pad_), 2);
   pad_->padWord = 0x8;
-  EXPECT_EQ(PadDirection4(pad_), 3);
+  EXPECT_EQ(PadFourWayDirection(pad_), 3);
 }
 
 TEST_F(PadTest, PadQueries) {
@@ -408,15 +408,15 @@ TEST_F(PadTest, PadQueries) {
   EXPECT_EQ(PadConfirmNewlyPressed(pad_), 0);
   // Turning into directions 5-6 counts; moving from 5 to 6 does not.
   uint32_t five = 0, six = 0, four = 0;
-  EncodeDirection8Byte1(&five, 5);
-  EncodeDirection8Byte1(&six, 6);
-  EncodeDirection8Byte1(&four, 4);
+  EncodeEightWayByte(&five, 5);
+  EncodeEightWayByte(&six, 6);
+  EncodeEightWayByte(&four, 4);
   pad_->previousPadWord = five;
   pad_->padWord = six;
-  EXPECT_EQ(PadPressed01OrTurnedToSectors5To6(pad_), 0);
+  EXPECT_EQ(PadUpPressedOrTurned(pad_), 0);
   pad_->previousPadWord = four;
   pad_->padWord = five;
-  EXPECT_EQ(PadPressed01OrTurnedToSectors5To6(pad_), 1);
+  EXPECT_EQ(PadUpPressedOrTurned(pad_), 1);
   pad_->padWord = 0x00300000u;
   EXPECT_EQ(PadDirectionLevel(pad_), 3);
   EXPECT_EQ(PadDirectionInFirstSector(pad_), 0);
@@ -433,15 +433,15 @@ TEST_F(PadTest, PadQueries) {
 TEST_F(PadTest, ChoicePressesCountOnTheFrameTheyComeAndTurnsIntoTheirPair) {
   // Right after construction nothing is pressed and nothing has changed.
   EXPECT_EQ(PadAltNewlyPressed(pad_), 0);
-  EXPECT_EQ(PadPressed04OrTurnedToSectors1To2(pad_), 0);
-  EXPECT_EQ(PadPressed01OrTurnedToSectors5To6(pad_), 0);
+  EXPECT_EQ(PadDownPressedOrTurned(pad_), 0);
+  EXPECT_EQ(PadUpPressedOrTurned(pad_), 0);
   EXPECT_EQ(PadStateChanged(pad_), 0);
   struct Case {
     uint32_t previous, current;
     int32_t newly40, newly20, up, down;
   };
   uint32_t d[9] = {};
-  for (uint32_t n = 1; n <= 8; ++n) EncodeDirection8Byte1(&d[n], n);
+  for (uint32_t n = 1; n <= 8; ++n) EncodeEightWayByte(&d[n], n);
   const Case cases[] = {
       {0x00, 0x40, 1, 0, 0, 0},         // confirm comes
       {0x40, 0x40, 0, 0, 0, 0},         // and is held
@@ -465,8 +465,8 @@ TEST_F(PadTest, ChoicePressesCountOnTheFrameTheyComeAndTurnsIntoTheirPair) {
     pad_->padWord = c.current;
     EXPECT_EQ(PadConfirmNewlyPressed(pad_), c.newly40);
     EXPECT_EQ(PadAltNewlyPressed(pad_), c.newly20);
-    EXPECT_EQ(PadPressed01OrTurnedToSectors5To6(pad_), c.up);
-    EXPECT_EQ(PadPressed04OrTurnedToSectors1To2(pad_), c.down);
+    EXPECT_EQ(PadUpPressedOrTurned(pad_), c.up);
+    EXPECT_EQ(PadDownPressedOrTurned(pad_), c.down);
     // The screen's names for the same tests.
     EXPECT_EQ(InputConfirmPressed(pad_), uint32_t(c.newly40));
     EXPECT_EQ(InputBit32Pressed(pad_), uint32_t(c.newly20));
@@ -526,14 +526,14 @@ TEST_F(PadTest, StickGeometry) {
   EXPECT_EQ(RelativeStickQuadrant(pad_), -1);
   pad_->padWord = 0x00800000u;  // up, the actor faces yaw 0: straight ahead
   EXPECT_EQ(RelativeStickQuadrant(pad_), 0);
-  EXPECT_EQ(RotateDirection8(pad_, -1), -1);
+  EXPECT_EQ(RotateStickIndexToView(pad_, -1), -1);
   pad_->stickIndex = -1;
   EXPECT_EQ(IsStickTowardFacing(pad_), 0);
-  EXPECT_EQ(ActorFacingSector8(pad_), -1);
+  EXPECT_EQ(ActorFacingSector(pad_), -1);
   // The reference angle turns the view's sectors.
   ReferenceAngleObject view{std::numbers::pi_v<float> / 2.0f};
   gReferenceAngleObject = &view;
-  EXPECT_EQ(RotateDirection8(pad_, 0), (RotateDirection8(pad_, 6) + 2) % 8);
+  EXPECT_EQ(RotateStickIndexToView(pad_, 0), (RotateStickIndexToView(pad_, 6) + 2) % 8);
   EXPECT_EQ(StickSpeedFactor(pad_), pad_data::kDefaultSpeed);
 }
 
@@ -542,7 +542,7 @@ TEST_F(PadTest, LatchHoldsTheLastInputForSixteenCalls) {
   pad_->previousStickIndex = 2;
   UpdatePadLatch(pad_);
   EXPECT_EQ(pad_->latchedButtons, 0x10);
-  EXPECT_EQ(pad_->latchedDirection, RotateDirection8(pad_, 2));
+  EXPECT_EQ(pad_->latchedDirection, RotateStickIndexToView(pad_, 2));
   EXPECT_EQ(pad_->holdCountdown, pad_data::kLatchHoldFrames);
   pad_->pressedBefore = 0;
   pad_->previousStickIndex = -1;

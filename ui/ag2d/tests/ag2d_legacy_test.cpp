@@ -123,28 +123,31 @@ TEST_F(LegacyTest, ExtraAndStepRules) {
     const char* name;
     std::vector<Ag2dLegacyKeySpec> extra;
     float time;
-    uint8_t byte0, byte1;
+    uint8_t bytes[2];  // bytes 0 and 1 of the extra block
     float value;
   };
   const Case cases[] = {
-      {"same byte 0: interpolated", {ExtraKey(0, 1, 0, 0.0f), ExtraKey(4, 1, 100, 2.0f)}, 1.0f, 1, 25, 0.5f},
+      {"same byte 0: interpolated",
+       {ExtraKey(0, 1, 0, 0.0f), ExtraKey(4, 1, 100, 2.0f)},
+       1.0f,
+       {1, 25},
+       0.5f},
       {"byte 0 changes: the earlier key",
        {ExtraKey(0, 1, 0, 0.0f), ExtraKey(4, 2, 100, 2.0f)},
        1.0f,
-       1,
-       0,
+       {1, 0},
        0.0f},
-      {"at the next key", {ExtraKey(0, 1, 0, 0.0f), ExtraKey(4, 2, 100, 2.0f)}, 4.0f, 2, 100, 2.0f},
-      {"next key only, before it: zero", {ExtraKey(4, 2, 100, 2.0f)}, 1.0f, 0, 0, 0.0f},
-      {"next key only, at it", {ExtraKey(4, 2, 100, 2.0f)}, 4.0f, 2, 100, 2.0f},
-      {"previous key only", {ExtraKey(0, 3, 9, 0.25f)}, 4.0f, 3, 9, 0.25f},
+      {"at the next key", {ExtraKey(0, 1, 0, 0.0f), ExtraKey(4, 2, 100, 2.0f)}, 4.0f, {2, 100}, 2.0f},
+      {"next key only, before it: zero", {ExtraKey(4, 2, 100, 2.0f)}, 1.0f, {0, 0}, 0.0f},
+      {"next key only, at it", {ExtraKey(4, 2, 100, 2.0f)}, 4.0f, {2, 100}, 2.0f},
+      {"previous key only", {ExtraKey(0, 3, 9, 0.25f)}, 4.0f, {3, 9}, 0.25f},
   };
   for (const Case& c : cases) {
     Ag2dInstance* instance = Bound(Load(WriteAg2dLegacyAsset(OneLegacyChannel({{4, c.extra}}))));
     EvaluateLegacyAt(instance, c.time);
     const Ag2dExtraBlock& e = instance->channels[0].extraBlock;
-    EXPECT_EQ(e.bytes[0], c.byte0) << c.name;
-    EXPECT_EQ(e.bytes[1], c.byte1) << c.name;
+    EXPECT_EQ(e.bytes[0], c.bytes[0]) << c.name;
+    EXPECT_EQ(e.bytes[1], c.bytes[1]) << c.name;
     EXPECT_EQ(e.value, c.value) << c.name;
   }
 

@@ -348,7 +348,7 @@ TEST_F(TextLabelTest, TheUpdateDispatchesTheFlagsInItsOrder) {
   }
   gCalls.clear();
   RecordingLabel label;
-  EXPECT_EQ(TextLabelForwardOp25(&label), 77u);
+  EXPECT_EQ(TextLabelDrawRotated(&label), 77u);
   EXPECT_EQ(gCalls, std::vector<std::string>{"op 1 0 -1"});
 }
 
