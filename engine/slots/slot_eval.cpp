@@ -100,9 +100,9 @@ int32_t SlotEvalStepB(SlotTable*, SlotStatsRecord* stats, const SlotEntryRecord*
     for (int s = 2; s <= 10; ++s) sum = sum + F(stats->entries[s], j);
     F(t, j) = sum;
   }
-  int32_t sum5 = I(stats->entries[1], 5);
-  for (int s = 2; s <= 10; ++s) sum5 = AddWrap(sum5, I(stats->entries[s], 5));
-  I(t, 5) = sum5;
+  int32_t slotsSum = I(stats->entries[1], 5);
+  for (int s = 2; s <= 10; ++s) slotsSum = AddWrap(slotsSum, I(stats->entries[s], 5));
+  I(t, 5) = slotsSum;
   SlotEvalKernel(stats);
   return 1;
 }

@@ -30,20 +30,20 @@ struct SlotItemRecord {
   int8_t field2;
   int8_t field6;
   int16_t field7;
-  int8_t field8;
-  int8_t field9;
-  int8_t field10;
+  int8_t variant;
+  int8_t secondChoice;
+  int8_t kindByte;
   uint8_t rankIndex;  // field 11
   int16_t field12to18[7];
   uint8_t gradeIndex;  // field 20
-  uint8_t field21;
-  uint8_t field22;
+  uint8_t classByte;
+  uint8_t templateIndex;
   uint8_t field23;
   int32_t baseQuantity;  // field 19
   uint8_t extraBytes[6];
-  uint8_t reserved46[2];
+  uint8_t reservedBeforeAvailable[2];
   uint8_t alwaysAvailable;
-  uint8_t reserved49[3];
+  uint8_t reservedAfterAvailable[3];
   SlotItemSubEntry subEntries[12];
 };
 static_assert(sizeof(SlotItemRecord) == kSlotItemRecordSize);

@@ -75,13 +75,13 @@ class IdQueriesTest : public ::testing::Test {
     itemA_.field0 = 123;
     itemA_.field1 = 12;
     itemA_.field5 = 3;
-    itemA_.field8 = 4;
-    itemA_.field10 = 2;
+    itemA_.variant = 4;
+    itemA_.kindByte = 2;
     itemA_.baseQuantity = 4500;
     itemB_ = SlotItemRecord{};
     itemB_.field1 = 20;
     itemB_.field2 = 6;
-    itemB_.field9 = 7;
+    itemB_.secondChoice = 7;
     itemB_.field12to18[6] = 30;  // statistic 18
     itemB_.baseQuantity = 500;
     SlotCellAddress(&tables_.itemTable, 0, 1)->count = 1;
