@@ -150,7 +150,7 @@ int32_t SlotItemField(const SlotItemRecord& r, int32_t n) {
     case 23:
       return r.field23;
     default:
-      if (n >= 12 && n <= 18) return r.field12to18[n - 12];
+      if (n >= 12 && n <= 18) return r.capacityStats[n - 12];
       return 0;
   }
 }
@@ -183,7 +183,7 @@ bool ReadSlotItemRecord(ByteView bytes, SlotItemRecord* out) {
   r.secondChoice = int8_t(p[15]);
   r.kindByte = int8_t(p[16]);
   r.rankIndex = p[17];
-  for (int i = 0; i < 7; ++i) r.field12to18[i] = int16_t(LoadLE16(p + 18 + 2 * i));
+  for (int i = 0; i < 7; ++i) r.capacityStats[i] = int16_t(LoadLE16(p + 18 + 2 * i));
   r.gradeIndex = p[32];
   r.classByte = p[33];
   r.templateIndex = p[34];
@@ -216,7 +216,7 @@ void WriteSlotItemRecord(const SlotItemRecord& r, uint8_t out[kSlotItemRecordSiz
   p[15] = uint8_t(r.secondChoice);
   p[16] = uint8_t(r.kindByte);
   p[17] = r.rankIndex;
-  for (int i = 0; i < 7; ++i) StoreLE16(p + 18 + 2 * i, uint16_t(r.field12to18[i]));
+  for (int i = 0; i < 7; ++i) StoreLE16(p + 18 + 2 * i, uint16_t(r.capacityStats[i]));
   p[32] = r.gradeIndex;
   p[33] = r.classByte;
   p[34] = r.templateIndex;
@@ -244,7 +244,7 @@ void ConvertSlotItemRecord(SlotItemRecord* r) {
   h16(r->field4);
   h16(r->field5);
   h16(r->field7);
-  for (int16_t& v : r->field12to18) h16(v);
+  for (int16_t& v : r->capacityStats) h16(v);
   SwapSlotItemWord(&r->baseQuantity);
   for (SlotItemSubEntry& s : r->subEntries)
     for (int16_t& v : s.values) h16(v);

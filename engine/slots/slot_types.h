@@ -34,7 +34,7 @@ struct SlotItemRecord {
   int8_t secondChoice;
   int8_t kindByte;
   uint8_t rankIndex;  // field 11
-  int16_t field12to18[7];
+  int16_t capacityStats[7];
   uint8_t gradeIndex;  // field 20
   uint8_t classByte;
   uint8_t templateIndex;
@@ -50,7 +50,7 @@ static_assert(sizeof(SlotItemRecord) == kSlotItemRecordSize);
 static_assert(offsetof(SlotItemRecord, field2) == 10);
 static_assert(offsetof(SlotItemRecord, field7) == 12);
 static_assert(offsetof(SlotItemRecord, rankIndex) == 17);
-static_assert(offsetof(SlotItemRecord, field12to18) == 18);
+static_assert(offsetof(SlotItemRecord, capacityStats) == 18);
 static_assert(offsetof(SlotItemRecord, gradeIndex) == 32);
 static_assert(offsetof(SlotItemRecord, baseQuantity) == 36);
 static_assert(offsetof(SlotItemRecord, extraBytes) == 40);

@@ -82,7 +82,7 @@ class IdQueriesTest : public ::testing::Test {
     itemB_.field1 = 20;
     itemB_.field2 = 6;
     itemB_.secondChoice = 7;
-    itemB_.field12to18[6] = 30;  // statistic 18
+    itemB_.capacityStats[6] = 30;  // statistic 18
     itemB_.baseQuantity = 500;
     SlotCellAddress(&tables_.itemTable, 0, 1)->count = 1;
     SlotCellAddress(&tables_.itemTable, 0, 1)->records = &itemA_;

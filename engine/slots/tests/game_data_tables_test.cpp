@@ -289,7 +289,7 @@ TEST_F(GameDataTablesTest, PachEntrySizeByKey) {
   PachOpen(&handle, pack.data(), uint32_t(pack.size()), 0);
   EXPECT_EQ(PachEntrySizeByKey(&handle, 27), 72u);
   EXPECT_EQ(PachEntrySizeByKey(&handle, 7), 0u);
-  EXPECT_EQ(ReturnGroup24(), 24);
+  EXPECT_EQ(GameDataConstantGroup(), 24);
 }
 
 }  // namespace
