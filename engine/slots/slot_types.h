@@ -20,7 +20,8 @@ struct SlotItemSubEntry {
 };
 
 // Item record in the program's layout; the offsets are those of the pack.
-// Fields are named by the number GetSlotItemField takes.
+// The comments give the number GetSlotItemField takes for each field; the
+// statistics with no other identity keep that number as their name.
 struct SlotItemRecord {
   int16_t field0;
   int16_t field1;
@@ -30,14 +31,16 @@ struct SlotItemRecord {
   int8_t field2;
   int8_t field6;
   int16_t field7;
-  int8_t variant;
-  int8_t secondChoice;
-  int8_t kindByte;
-  uint8_t rankIndex;  // field 11
+  int8_t variant;       // field 8: the picture variant of slots 1..7
+  int8_t secondChoice;  // field 9: slot 10's second picture
+  int8_t kindByte;      // field 10
+  uint8_t rankIndex;    // field 11
+  // Fields 12..18: used A, capacity A, 14 and its percentage 15, capacity B
+  // and its percentage 17, used B.
   int16_t capacityStats[7];
-  uint8_t gradeIndex;  // field 20
-  uint8_t classByte;
-  uint8_t templateIndex;
+  uint8_t gradeIndex;     // field 20
+  uint8_t classByte;      // field 21
+  uint8_t templateIndex;  // field 22
   uint8_t field23;
   int32_t baseQuantity;  // field 19
   uint8_t extraBytes[6];
