@@ -92,7 +92,7 @@ LaunchRecord* GetLaunchRecord() { return &CurrentLaunchRecord; }
 
 StartupValueObject* gStartupValueObject = nullptr;
 
-uint32_t IsStartupValueOutside2To6() {
+uint32_t IsStartupValueOutsideLogoLightRange() {
   StartupValueObject* object = gStartupValueObject;
   if (object == nullptr) return 1;
   const int32_t current = object->value != 0 ? object->value : object->DefaultValue();

@@ -72,4 +72,4 @@ struct StartupValueObject {
 };
 extern StartupValueObject* gStartupValueObject;
 // 1 when there is no start-up object or its current value is outside 2..6.
-uint32_t IsStartupValueOutside2To6();
+uint32_t IsStartupValueOutsideLogoLightRange();

@@ -87,5 +87,5 @@ uint32_t RegionOutsideRange() {
 
 uint32_t RegionInRange() { return RegionOutsideRange() == 0 ? 1 : 0; }
 
-uint32_t ProfileTableValue12(uint32_t index) { return index < 12 ? index + 1 : 0; }
-uint32_t ProfileTableValue5(uint32_t index) { return index < 5 ? index : 0; }
+uint32_t ProfileOrdinalTableValue(uint32_t index) { return index < 12 ? index + 1 : 0; }
+uint32_t ProfileIndexTableValue(uint32_t index) { return index < 5 ? index : 0; }

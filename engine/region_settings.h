@@ -55,5 +55,5 @@ inline constexpr uint32_t kTitleId = 0x5A7C31B4;
 inline uint32_t GetTitleId() { return kTitleId; }
 
 // Index 0-11 gives index + 1; 0-4 gives the index. Outside: 0.
-uint32_t ProfileTableValue12(uint32_t index);
-uint32_t ProfileTableValue5(uint32_t index);
+uint32_t ProfileOrdinalTableValue(uint32_t index);
+uint32_t ProfileIndexTableValue(uint32_t index);

@@ -71,7 +71,7 @@ inline constexpr uint32_t kAddressWrap = 0, kAddressMirror = 1, kAddressClamp = 
 inline constexpr uint32_t kFilterLinear = 0, kFilterPoint = 1, kFilterNone = 2, kFilterAnisotropic = 4;
 
 // Clear flags and resolve sources.
-inline constexpr uint32_t kClearTarget0 = 0x01, kClearAllTargets = 0x0F, kClearDepth = 0x10,
+inline constexpr uint32_t kClearFirstTarget = 0x01, kClearAllTargets = 0x0F, kClearDepth = 0x10,
                           kClearStencil = 0x20;
 inline constexpr uint32_t kResolveColour = 0, kResolveDepth = 4, kResolveDepthAlso = 20;
 

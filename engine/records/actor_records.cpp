@@ -47,7 +47,7 @@ uint8_t* GetEntryAField(uint8_t* const* holder, int32_t i) {
   return entry ? entry + PlayerRecordLayout::kExtension : nullptr;
 }
 
-int16_t GetEntryWord28(uint8_t* const* holder, int32_t i) {
+int16_t GetEntryOwnId(uint8_t* const* holder, int32_t i) {
   const uint8_t* entry = GetEntryC(holder, i);
   return entry ? int16_t(LoadBE16(entry + IdRecordLayout::kOwnId)) : 0;
 }

@@ -18,7 +18,7 @@ inline void FreeAndClearPointer(uint8_t** holder) { FreeAndClearPointer(reinterp
 // index outside 0..8.
 uint8_t* GetEntryC(uint8_t* const* holder, int32_t i);
 uint8_t* GetEntryAField(uint8_t* const* holder, int32_t i);
-int16_t GetEntryWord28(uint8_t* const* holder, int32_t i);
+int16_t GetEntryOwnId(uint8_t* const* holder, int32_t i);
 
 // Source pair of BuildEntry: an id and a 752-byte record image or null.
 struct EntrySource {

@@ -75,8 +75,7 @@ inline constexpr char kOptionCellNameFormat[] = "optioncell";
 // The record entry's slide after a cursor move: 22 units sideways over
 // eight frame steps, no vertical movement (both directions).
 inline constexpr float kEntrySlideDuration = 8.0f;
-inline constexpr float kEntrySlideVertical0 = 0.0f;
-inline constexpr float kEntrySlideVertical1 = 0.0f;
+inline constexpr float kEntrySlideVertical[2] = {0.0f, 0.0f};  // by direction 0, 1
 // The second name an accepted single-local bout gives each participant:
 // the screen's title, the label and the participant's number (the game
 // data's eight-byte format).

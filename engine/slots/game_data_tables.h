@@ -88,7 +88,7 @@ extern const GameDataFileCallback kGameDataFileCallbacks[7];
 int32_t ScaleByDivisorTable(const SlotDataTables* tables, int32_t a, int32_t b);
 // The stored size of the pack's entry with the key; 0 when absent.
 uint32_t PachEntrySizeByKey(const PachHandle* pack, uint32_t key);
-inline constexpr int32_t ReturnGroup24() { return 24; }
+inline constexpr int32_t GameDataConstantGroup() { return 24; }
 // Value B (the signed 16 bits at byte 8) of record `code` of table 16 of
 // the published object, sign-extended; 0 for a code the table does not hold.
 int32_t GetCodeRecordValueB(int32_t code);

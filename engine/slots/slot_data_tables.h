@@ -27,13 +27,24 @@ struct LevelModifierRecord {
   float values[20];  // values[w] is word w; word 0 is the threshold
 };
 
+// A ratio-bonus row: the ratio's bounds, a multiplier, and what the row adds
+// to the totals' statistics, in the order the statistic lists below give.
+inline constexpr int32_t kRatioBonusAStats[4] = {2, 6, 5, 8};
+inline constexpr int32_t kRatioBonusBStats[2] = {10, 9};
+
 struct RatioBonusRowA {
-  int32_t low, high, multiplierPercent, addStat2, addStat6, addStat5, addStat8;
+  int32_t low, high, multiplierPercent;
+  int32_t statBonus[4];  // added to statistics kRatioBonusAStats
 };
+static_assert(sizeof(RatioBonusRowA) == 7 * 4);
 
 struct RatioBonusRowB {
-  int32_t low, high, multiplierPercent, addStat10, addStat9, stat3Percent;
+  int32_t low, high, multiplierPercent;
+  int32_t statBonus[2];  // added to statistics kRatioBonusBStats
+  int32_t stat3Percent;
 };
+static_assert(sizeof(RatioBonusRowB) == 6 * 4);
+static_assert(offsetof(RatioBonusRowB, stat3Percent) == 20);
 
 // A level-table row (40 bytes), addressed by a number n as row max(n - 1, 0).
 // The slot evaluation reads `rates`; the fighters' condition reads the rest.

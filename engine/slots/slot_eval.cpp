@@ -100,9 +100,9 @@ int32_t SlotEvalStepB(SlotTable*, SlotStatsRecord* stats, const SlotEntryRecord*
     for (int s = 2; s <= 10; ++s) sum = sum + F(stats->entries[s], j);
     F(t, j) = sum;
   }
-  int32_t sum5 = I(stats->entries[1], 5);
-  for (int s = 2; s <= 10; ++s) sum5 = AddWrap(sum5, I(stats->entries[s], 5));
-  I(t, 5) = sum5;
+  int32_t slotsSum = I(stats->entries[1], 5);
+  for (int s = 2; s <= 10; ++s) slotsSum = AddWrap(slotsSum, I(stats->entries[s], 5));
+  I(t, 5) = slotsSum;
   SlotEvalKernel(stats);
   return 1;
 }
@@ -135,18 +135,22 @@ int32_t SlotEvalStepC(SlotTable*, SlotStatsRecord* stats) {
   int32_t sumB = stats->sumB;
   if (data && data->ratioBonusA && data->ratioBonusA->rows && data->ratioBonusA->count > 0) {
     const RatioBonusRowA* row = ChooseBonusRow(data->ratioBonusA, ratioA);
-    I(t, 2) = AddWrap(I(t, 2), row->addStat2);
-    I(t, 6) = AddWrap(I(t, 6), row->addStat6);
-    I(t, 5) = AddWrap(I(t, 5), row->addStat5);
-    I(t, 8) = AddWrap(I(t, 8), row->addStat8);
-    sumA = AddWrap(sumA, row->addStat6);
-    sumB = AddWrap(sumB, row->addStat6);
+    for (int k = 0; k < 4; ++k) {
+      const int32_t s = kRatioBonusAStats[k];
+      I(t, s) = AddWrap(I(t, s), row->statBonus[k]);
+    }
+    // Statistic 6's bonus goes into both of its partial sums too.
+    static_assert(kRatioBonusAStats[1] == 6);
+    sumA = AddWrap(sumA, row->statBonus[1]);
+    sumB = AddWrap(sumB, row->statBonus[1]);
     m1 = std::fma(float(row->multiplierPercent), kModifierScale, kModifierBase);
   }
   if (data && data->ratioBonusB && data->ratioBonusB->rows && data->ratioBonusB->count > 0) {
     const RatioBonusRowB* row = ChooseBonusRow(data->ratioBonusB, ratioB);
-    I(t, 10) = AddWrap(I(t, 10), row->addStat10);
-    I(t, 9) = AddWrap(I(t, 9), row->addStat9);
+    for (int k = 0; k < 2; ++k) {
+      const int32_t s = kRatioBonusBStats[k];
+      I(t, s) = AddWrap(I(t, s), row->statBonus[k]);
+    }
     m1 = std::fma(float(row->multiplierPercent), kModifierScale, m1);
     m3 = std::fma(float(row->stat3Percent), kModifierScale, kModifierBase);
   }

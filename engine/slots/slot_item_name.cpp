@@ -18,11 +18,11 @@ constexpr uint32_t kKindTextIds[7][5] = {
 
 }  // namespace
 
-uint32_t SlotItemKindTextId(int32_t slot, uint32_t rankIndex, uint32_t field21) {
+uint32_t SlotItemKindTextId(int32_t slot, uint32_t rankIndex, uint32_t classByte) {
   if (slot >= 1 && slot <= 7) return rankIndex <= 4 ? kKindTextIds[slot - 1][rankIndex] : 0;
   if (slot == 8) return 25069;
   if (slot == 9) return 25070;
-  if (slot == 10) return field21 == 0 ? 25071 : 25072;
+  if (slot == 10) return classByte == 0 ? 25071 : 25072;
   return 0;
 }
 
@@ -32,7 +32,7 @@ void FormatSlotItemName(SlotTable* table, char* buffer, uint32_t bufferSize, int
   if (!entry) return;
   SlotItemRecord* item = FindSlotItemRecord(table, 0, slot, id);
   if (!item || !gTextTable) return;
-  uint32_t kindId = SlotItemKindTextId(slot, item->rankIndex, item->field21);
+  uint32_t kindId = SlotItemKindTextId(slot, item->rankIndex, item->classByte);
   if (kindId == 0) return;
   const char* nameText = gTextTable->GetText(CatalogueItemNameTextId(entry));
   const char* kindText = gTextTable->GetText(kindId);

@@ -30,11 +30,11 @@ void RangeI(int32_t* v, int32_t low, int32_t high) {
 void SlotEvalKernel(SlotStatsRecord* r) {
   for (int s = 0; s <= 10; ++s) {
     SlotStatsEntry* e = &r->entries[s];
-    UpperF(SlotStatFloat(e, 0), s == 1 ? kLimitFirstSlot1 : s == 3 ? kLimitFirstSlot3 : kLimitFirst);
+    UpperF(SlotStatFloat(e, 0), kLimitFirstBySlot[s]);
     UpperF(SlotStatFloat(e, 1), kLimitCommon);
     UpperI(SlotStatInt(e, 2), 10);
     UpperF(SlotStatFloat(e, 3), kLimitThird);
-    UpperF(SlotStatFloat(e, 4), s == 3 ? kLimitFourthSlot3 : kLimitFirst);
+    UpperF(SlotStatFloat(e, 4), kLimitFourthBySlot[s]);
     for (int j = 5; j <= 10; ++j) UpperI(SlotStatInt(e, j), 10);
     UpperI(SlotStatInt(e, 11), 4);
     for (int j : {12, 13, 14, 16, 18}) UpperF(SlotStatFloat(e, j), kLimitCommon);

@@ -132,11 +132,11 @@ int32_t SlotItemField(const SlotItemRecord& r, int32_t n) {
     case 7:
       return r.field7;
     case 8:
-      return r.field8;
+      return r.variant;
     case 9:
-      return r.field9;
+      return r.secondChoice;
     case 10:
-      return r.field10;
+      return r.kindByte;
     case 11:
       return r.rankIndex;
     case 19:
@@ -144,13 +144,13 @@ int32_t SlotItemField(const SlotItemRecord& r, int32_t n) {
     case 20:
       return r.gradeIndex;
     case 21:
-      return r.field21;
+      return r.classByte;
     case 22:
-      return r.field22;
+      return r.templateIndex;
     case 23:
       return r.field23;
     default:
-      if (n >= 12 && n <= 18) return r.field12to18[n - 12];
+      if (n >= 12 && n <= 18) return r.capacityStats[n - 12];
       return 0;
   }
 }
@@ -179,20 +179,20 @@ bool ReadSlotItemRecord(ByteView bytes, SlotItemRecord* out) {
   r.field2 = int8_t(p[10]);
   r.field6 = int8_t(p[11]);
   r.field7 = int16_t(LoadLE16(p + 12));
-  r.field8 = int8_t(p[14]);
-  r.field9 = int8_t(p[15]);
-  r.field10 = int8_t(p[16]);
+  r.variant = int8_t(p[14]);
+  r.secondChoice = int8_t(p[15]);
+  r.kindByte = int8_t(p[16]);
   r.rankIndex = p[17];
-  for (int i = 0; i < 7; ++i) r.field12to18[i] = int16_t(LoadLE16(p + 18 + 2 * i));
+  for (int i = 0; i < 7; ++i) r.capacityStats[i] = int16_t(LoadLE16(p + 18 + 2 * i));
   r.gradeIndex = p[32];
-  r.field21 = p[33];
-  r.field22 = p[34];
+  r.classByte = p[33];
+  r.templateIndex = p[34];
   r.field23 = p[35];
   r.baseQuantity = int32_t(LoadLE32(p + 36));
   std::memcpy(r.extraBytes, p + 40, 6);
-  std::memcpy(r.reserved46, p + 46, 2);
+  std::memcpy(r.reservedBeforeAvailable, p + 46, 2);
   r.alwaysAvailable = p[48];
-  std::memcpy(r.reserved49, p + 49, 3);
+  std::memcpy(r.reservedAfterAvailable, p + 49, 3);
   for (int s = 0; s < 12; ++s) {
     const uint8_t* q = p + 52 + 12 * s;
     for (int k = 0; k < 5; ++k) r.subEntries[s].values[k] = int16_t(LoadLE16(q + 2 * k));
@@ -212,20 +212,20 @@ void WriteSlotItemRecord(const SlotItemRecord& r, uint8_t out[kSlotItemRecordSiz
   p[10] = uint8_t(r.field2);
   p[11] = uint8_t(r.field6);
   StoreLE16(p + 12, uint16_t(r.field7));
-  p[14] = uint8_t(r.field8);
-  p[15] = uint8_t(r.field9);
-  p[16] = uint8_t(r.field10);
+  p[14] = uint8_t(r.variant);
+  p[15] = uint8_t(r.secondChoice);
+  p[16] = uint8_t(r.kindByte);
   p[17] = r.rankIndex;
-  for (int i = 0; i < 7; ++i) StoreLE16(p + 18 + 2 * i, uint16_t(r.field12to18[i]));
+  for (int i = 0; i < 7; ++i) StoreLE16(p + 18 + 2 * i, uint16_t(r.capacityStats[i]));
   p[32] = r.gradeIndex;
-  p[33] = r.field21;
-  p[34] = r.field22;
+  p[33] = r.classByte;
+  p[34] = r.templateIndex;
   p[35] = r.field23;
   StoreLE32(p + 36, uint32_t(r.baseQuantity));
   std::memcpy(p + 40, r.extraBytes, 6);
-  std::memcpy(p + 46, r.reserved46, 2);
+  std::memcpy(p + 46, r.reservedBeforeAvailable, 2);
   p[48] = r.alwaysAvailable;
-  std::memcpy(p + 49, r.reserved49, 3);
+  std::memcpy(p + 49, r.reservedAfterAvailable, 3);
   for (int s = 0; s < 12; ++s) {
     uint8_t* q = p + 52 + 12 * s;
     for (int k = 0; k < 5; ++k) StoreLE16(q + 2 * k, uint16_t(r.subEntries[s].values[k]));
@@ -244,7 +244,7 @@ void ConvertSlotItemRecord(SlotItemRecord* r) {
   h16(r->field4);
   h16(r->field5);
   h16(r->field7);
-  for (int16_t& v : r->field12to18) h16(v);
+  for (int16_t& v : r->capacityStats) h16(v);
   SwapSlotItemWord(&r->baseQuantity);
   for (SlotItemSubEntry& s : r->subEntries)
     for (int16_t& v : s.values) h16(v);
@@ -309,15 +309,15 @@ float SlotStatsRatioB(SlotStatsRecord* r) {
 }
 
 namespace {
-int32_t SumStat6(const SlotStatsRecord* r, std::initializer_list<int> slots) {
+int32_t SumOverSlots(const SlotStatsRecord* r, std::initializer_list<int> slots) {
   uint32_t sum = 0;
   for (int s : slots) sum += uint32_t(r->entries[s].countsA[2]);
   return int32_t(sum);
 }
 }  // namespace
 
-int32_t SumSlotStat6A(const SlotStatsRecord* r) { return SumStat6(r, {3, 4, 6, 8, 9, 10}); }
-int32_t SumSlotStat6B(const SlotStatsRecord* r) { return SumStat6(r, {3, 5, 7, 8, 9, 10}); }
+int32_t SumSlotStat6A(const SlotStatsRecord* r) { return SumOverSlots(r, {3, 4, 6, 8, 9, 10}); }
+int32_t SumSlotStat6B(const SlotStatsRecord* r) { return SumOverSlots(r, {3, 5, 7, 8, 9, 10}); }
 
 int32_t SlotNumberToIndex(int32_t n) { return n >= 1 && n <= 10 ? n - 1 : 10; }
 int32_t PositionToIndex16(int32_t n) { return n >= 1 && n <= 16 ? n - 1 : 16; }

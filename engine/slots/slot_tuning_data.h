@@ -7,15 +7,20 @@
 #include <cstdint>
 
 // Upper limits of the per-slot statistics and the totals (clamping pass).
-inline constexpr float kLimitFirst = 999.0f;         // stat 0 (and stat 4 outside slot 3) of an entry
-inline constexpr float kLimitFirstSlot1 = 1999.0f;   // stat 0 of the slot 1 entry
-inline constexpr float kLimitFirstSlot3 = 2999.0f;   // stat 0 of the slot 3 entry
-inline constexpr float kLimitFourthSlot3 = 1500.0f;  // stat 4 of the slot 3 entry
-inline constexpr float kLimitThird = 5000.0f;        // stat 3 of an entry
-inline constexpr float kLimitCommon = 100.0f;        // stats 1, 12, 13, 14, 16, 18; total 4
-inline constexpr float kPercentBias = 100.0f;        // stats 15 and 17 (a percentage bias)
-inline constexpr float kLimitPairLow = -50.0f;       // lower limit of totals 15 and 17
-inline constexpr float kLimitTotal = 9999.0f;        // totals 0 and 3
+inline constexpr float kLimitFirst = 999.0f;  // stat 0 (and stat 4 outside slot 3) of an entry
+// Stats 0 and 4 of the slot entries 0..10: slots 1 and 3 allow a larger
+// stat 0, slot 3 a larger stat 4.
+inline constexpr float kLimitFirstBySlot[11] = {kLimitFirst, 1999.0f,     kLimitFirst, 2999.0f,
+                                                kLimitFirst, kLimitFirst, kLimitFirst, kLimitFirst,
+                                                kLimitFirst, kLimitFirst, kLimitFirst};
+inline constexpr float kLimitFourthBySlot[11] = {kLimitFirst, kLimitFirst, kLimitFirst, 1500.0f,
+                                                 kLimitFirst, kLimitFirst, kLimitFirst, kLimitFirst,
+                                                 kLimitFirst, kLimitFirst, kLimitFirst};
+inline constexpr float kLimitThird = 5000.0f;   // stat 3 of an entry
+inline constexpr float kLimitCommon = 100.0f;   // stats 1, 12, 13, 14, 16, 18; total 4
+inline constexpr float kPercentBias = 100.0f;   // stats 15 and 17 (a percentage bias)
+inline constexpr float kLimitPairLow = -50.0f;  // lower limit of totals 15 and 17
+inline constexpr float kLimitTotal = 9999.0f;   // totals 0 and 3
 
 // Factors: values of the data are kept in hundredths, with 1 as the base.
 inline constexpr float kModifierScale = 0.01f;

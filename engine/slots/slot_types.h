@@ -20,7 +20,8 @@ struct SlotItemSubEntry {
 };
 
 // Item record in the program's layout; the offsets are those of the pack.
-// Fields are named by the number GetSlotItemField takes.
+// The comments give the number GetSlotItemField takes for each field; the
+// statistics with no other identity keep that number as their name.
 struct SlotItemRecord {
   int16_t field0;
   int16_t field1;
@@ -30,27 +31,29 @@ struct SlotItemRecord {
   int8_t field2;
   int8_t field6;
   int16_t field7;
-  int8_t field8;
-  int8_t field9;
-  int8_t field10;
-  uint8_t rankIndex;  // field 11
-  int16_t field12to18[7];
-  uint8_t gradeIndex;  // field 20
-  uint8_t field21;
-  uint8_t field22;
+  int8_t variant;       // field 8: the picture variant of slots 1..7
+  int8_t secondChoice;  // field 9: slot 10's second picture
+  int8_t kindByte;      // field 10
+  uint8_t rankIndex;    // field 11
+  // Fields 12..18: used A, capacity A, 14 and its percentage 15, capacity B
+  // and its percentage 17, used B.
+  int16_t capacityStats[7];
+  uint8_t gradeIndex;     // field 20
+  uint8_t classByte;      // field 21
+  uint8_t templateIndex;  // field 22
   uint8_t field23;
   int32_t baseQuantity;  // field 19
   uint8_t extraBytes[6];
-  uint8_t reserved46[2];
+  uint8_t reservedBeforeAvailable[2];
   uint8_t alwaysAvailable;
-  uint8_t reserved49[3];
+  uint8_t reservedAfterAvailable[3];
   SlotItemSubEntry subEntries[12];
 };
 static_assert(sizeof(SlotItemRecord) == kSlotItemRecordSize);
 static_assert(offsetof(SlotItemRecord, field2) == 10);
 static_assert(offsetof(SlotItemRecord, field7) == 12);
 static_assert(offsetof(SlotItemRecord, rankIndex) == 17);
-static_assert(offsetof(SlotItemRecord, field12to18) == 18);
+static_assert(offsetof(SlotItemRecord, capacityStats) == 18);
 static_assert(offsetof(SlotItemRecord, gradeIndex) == 32);
 static_assert(offsetof(SlotItemRecord, baseQuantity) == 36);
 static_assert(offsetof(SlotItemRecord, extraBytes) == 40);

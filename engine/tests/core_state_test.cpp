@@ -201,8 +201,8 @@ TEST_F(CoreStateTest, RegionSettingsTextsCodesAndRange) {
   DestroyRegionSettings();
   EXPECT_EQ(GetRegionSettings(), nullptr);
   EXPECT_EQ(GetTitleId(), 0x5A7C31B4u);
-  EXPECT_EQ(ProfileTableValue12(11), 12u);
-  EXPECT_EQ(ProfileTableValue5(4), 4u);
+  EXPECT_EQ(ProfileOrdinalTableValue(11), 12u);
+  EXPECT_EQ(ProfileIndexTableValue(4), 4u);
 }
 
 }  // namespace

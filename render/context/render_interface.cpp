@@ -49,7 +49,7 @@ void SetInitialDeviceState(d3d::Device* device) {
   device->SetRenderState(rs::kZEnable, 1);
   device->SetRenderState(rs::kZWriteEnable, 1);
   device->SetRenderState(rs::kZFunc, 3);
-  device->SetColorWriteEnable1(15);
+  device->SetSecondTargetColorWriteEnable(15);
   device->SetSrcBlendAlpha(1);
   device->SetDestBlendAlpha(0);
 }

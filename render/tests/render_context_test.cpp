@@ -383,7 +383,8 @@ TEST_F(RenderContextTest, InterfaceConstructionSetsTheStartUpDeviceState) {
         setting(S::HiZFunc, 7), setting(S::HiZEnable, 0), setting(S::HiZWriteEnable, 0),
         setting(S::DepthBias, 0), setting(S::SlopeScaleDepthBias, 0), setting(S::BlendFactor, 0xFFFFFFFFu),
         setting(S::PrimitiveResetIndex, 0xFFFFFFFFu), state(40, 1), state(48, 1), state(44, 3),
-        setting(S::ColorWriteEnable1, 15), setting(S::SrcBlendAlpha, 1), setting(S::DestBlendAlpha, 0)})
+        setting(S::SecondTargetColorWriteEnable, 15), setting(S::SrcBlendAlpha, 1),
+        setting(S::DestBlendAlpha, 0)})
     expected.push_back(c);
   auto calls = Calls();
   ASSERT_EQ(calls.size(), expected.size());

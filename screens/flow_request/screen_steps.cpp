@@ -184,7 +184,7 @@ ScreenStepDrawPart::ScreenStepDrawPart() : JobHandler(screen_step_data::kDrawGro
 // --- the logo screens ------------------------------------------------------------
 
 LogoScreen::LogoScreen(const LogoScreenMember& m) : StateObject(screen_step_data::kFrameGroup), member(&m) {
-  const bool gate = (IsStartupValueOutside2To6() == 0) == (m.showsWithinStartupRange != 0);
+  const bool gate = (IsStartupValueOutsideLogoLightRange() == 0) == (m.showsWithinStartupRange != 0);
   if (!StepShownBefore() && gate) {
     counter = 0;
     ResourceHandleLoad(&image, m.imageName, nullptr);

@@ -238,8 +238,7 @@ void PrepareRecordEntrySlide(RecordEntry* entry, int32_t direction) {
   const float d = record_data::kEntrySlideDuration;
   if (direction == 0 || direction == 1) {
     const float sideways = direction == 0 ? 22.0f * h : -22.0f * h;
-    const float vertical =
-        direction == 0 ? record_data::kEntrySlideVertical0 : record_data::kEntrySlideVertical1;
+    const float vertical = record_data::kEntrySlideVertical[direction];
     const FloatParamDescriptor x{z, z, sideways, d, z, z};
     const FloatParamDescriptor y{z, z, vertical, d, z, z};
     SetFloatParamElement(&entry->slide, 0, &x);

@@ -229,7 +229,7 @@ int32_t CompareItemsByName(const void*, const ItemPair* a, const ItemPair* b) {
 int32_t CompareItemsByKindOrder(const void*, const ItemPair* a, const ItemPair* b) {
   auto rank = [](const ItemPair* p) {
     const SlotItemRecord* r = SlotTableRecordOf(0, int32_t(p->itemKey));
-    const int32_t kind = r != nullptr ? uint8_t(r->field10) : 0;
+    const int32_t kind = r != nullptr ? uint8_t(r->kindByte) : 0;
     return kind < int32_t(std::size(sad::kKindOrderTable)) ? sad::kKindOrderTable[kind] : kind;
   };
   const int32_t ra = rank(a), rb = rank(b);

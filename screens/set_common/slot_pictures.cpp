@@ -15,13 +15,13 @@ int32_t SlotItemPictureNumber(int32_t slot, int32_t itemId) {
   const SlotItemRecord* record = FindSlotItemRecord(&gSlotDataTables->itemTable, 0, slot, itemId);
   if (record == nullptr) return -1;
   if (slot >= 1 && slot <= 7) {
-    const int32_t variant = record->field8;
+    const int32_t variant = record->variant;
     if (variant < 0 || variant > 4) return -1;
     return 8 + 5 * (slot - 1) + variant;
   }
   if (slot == 8) return 43;
   if (slot == 9) return 44;
-  if (slot == 10) return record->field9 != 0 ? 46 : 45;
+  if (slot == 10) return record->secondChoice != 0 ? 46 : 45;
   return -1;
 }
 

@@ -160,7 +160,9 @@ class Device {
   void SetSlopeScaleDepthBias(uint32_t v) { SetDeviceSetting(DeviceSetting::SlopeScaleDepthBias, v); }
   void SetBlendFactor(uint32_t v) { SetDeviceSetting(DeviceSetting::BlendFactor, v); }
   void SetPrimitiveResetIndex(uint32_t v) { SetDeviceSetting(DeviceSetting::PrimitiveResetIndex, v); }
-  void SetColorWriteEnable1(uint32_t v) { SetDeviceSetting(DeviceSetting::ColorWriteEnable1, v); }
+  void SetSecondTargetColorWriteEnable(uint32_t v) {
+    SetDeviceSetting(DeviceSetting::SecondTargetColorWriteEnable, v);
+  }
   void SetSrcBlendAlpha(uint32_t v) { SetDeviceSetting(DeviceSetting::SrcBlendAlpha, v); }
   void SetDestBlendAlpha(uint32_t v) { SetDeviceSetting(DeviceSetting::DestBlendAlpha, v); }
   // The two volume-texture filters of a sampler (sampler states).

@@ -27,7 +27,7 @@ inline constexpr uint32_t kFormatA8R8G8B8 = 0x18280186u;
 inline constexpr uint32_t kFormatD24S8 = 0x2D200196u;
 
 // Clear flags.
-inline constexpr uint32_t kClearTarget0 = 0x01;
+inline constexpr uint32_t kClearFirstTarget = 0x01;
 inline constexpr uint32_t kClearAllTargets = 0x0F;
 inline constexpr uint32_t kClearDepth = 0x10;
 inline constexpr uint32_t kClearStencil = 0x20;
@@ -197,7 +197,7 @@ enum class DeviceSetting : uint32_t {
   SlopeScaleDepthBias,
   BlendFactor,
   PrimitiveResetIndex,
-  ColorWriteEnable1,
+  SecondTargetColorWriteEnable,
   SrcBlendAlpha,
   DestBlendAlpha,
   Count,

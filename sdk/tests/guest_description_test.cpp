@@ -68,7 +68,7 @@ TEST_F(GuestDescriptionTest, TheDescriptionAgreesWithTheTraceCallForCall) {
   d.SetVertexShader(vs);
   d.SetRenderState(d3d::rs::kZEnable, 1);
   const d3d::Rect rect{1, 2, 30, 20};
-  d.Clear(1, &rect, d3d::kClearTarget0, 0xFF112233u, 1.0f, 0, 0);
+  d.Clear(1, &rect, d3d::kClearFirstTarget, 0xFF112233u, 1.0f, 0, 0);
   const float constants[8] = {1, 2, 3, 4, 5, 6, 7, 8};
   d.SetVertexShaderConstantF(4, constants, 2, 0);
   d.DrawIndexedPrimitive(d3d::kPrimitiveTriangleStrip, 0, 0, 4);
@@ -223,7 +223,7 @@ TEST_F(GuestDescriptionTest, WaitingFramesComeInOrderWithTheirChanges) {
   ASSERT_EQ(update.changes.size(), 1u);
   EXPECT_EQ(update.changes[0].id, first->id());
   d3d::VertexBuffer* second = device_->CreateVertexBuffer(4, 0, 0);
-  device_->Clear(0, nullptr, d3d::kClearTarget0, 0xFF00FF00u, 1, 0, 0);
+  device_->Clear(0, nullptr, d3d::kClearFirstTarget, 0xFF00FF00u, 1, 0, 0);
   device_->Present();
   d3d::VertexBuffer* third = device_->CreateVertexBuffer(4, 0, 0);
 
@@ -279,7 +279,7 @@ TEST_F(GuestDescriptionTest, AFrameThatDrawsTheShownPictureAsksNoRepaint) {
   std::atomic<int> asked{0};
   zorn::SetGuestFrameSubmitHook([&] { ++asked; });
   auto present = [&](uint32_t colour) {
-    device_->Clear(0, nullptr, d3d::kClearTarget0, colour, 1, 0, 0);
+    device_->Clear(0, nullptr, d3d::kClearFirstTarget, colour, 1, 0, 0);
     device_->Present();
     return zorn::LatestGuestFrame()->frameNumber;
   };
@@ -313,7 +313,7 @@ TEST_F(GuestDescriptionTest, AFrameThatDrawsTheShownPictureAsksNoRepaint) {
 TEST_F(GuestDescriptionTest, NothingIsDescribedWhileNoPluginTakesFrames) {
   zorn::SetGuestFrameConsumer(false);
   d3d::VertexBuffer* vb = device_->CreateVertexBuffer(4, 0, 0);
-  device_->Clear(0, nullptr, d3d::kClearTarget0, 0xFF00FF00u, 1, 0, 0);
+  device_->Clear(0, nullptr, d3d::kClearFirstTarget, 0xFF00FF00u, 1, 0, 0);
   device_->Swap(nullptr);
   const auto update = zorn::TakeGuestFrameUpdate();
   ASSERT_NE(update.frame, nullptr);

@@ -118,7 +118,7 @@ TEST_F(GameDataTablesTest, WriterPackLoadsEveryEntryExactly) {
   EXPECT_EQ(t->styleTable->rows[25].factor, 50);
   EXPECT_EQ(t->styleTable->rows[25].captionId, 425);
 
-  EXPECT_EQ(t->ratioBonusA->rows[1].addStat8, 8);
+  EXPECT_EQ(t->ratioBonusA->rows[1].statBonus[3], 8);  // statistic 8's bonus
   EXPECT_EQ(t->ratioBonusB->rows[0].stat3Percent, 50);
   ASSERT_EQ(t->rateRecordTable->count, 4u);
   EXPECT_EQ(t->rateRecordTable->records[3].bytes[4], 7);
@@ -289,7 +289,7 @@ TEST_F(GameDataTablesTest, PachEntrySizeByKey) {
   PachOpen(&handle, pack.data(), uint32_t(pack.size()), 0);
   EXPECT_EQ(PachEntrySizeByKey(&handle, 27), 72u);
   EXPECT_EQ(PachEntrySizeByKey(&handle, 7), 0u);
-  EXPECT_EQ(ReturnGroup24(), 24);
+  EXPECT_EQ(GameDataConstantGroup(), 24);
 }
 
 }  // namespace

@@ -31,11 +31,16 @@ TEST_F(SlotKernelTest, EntryUpperLimits) {
     int slot, stat;
     float value, expected;
   } floats[] = {
-      {1, 0, 5000.0f, kLimitFirstSlot1},  {3, 0, 5000.0f, kLimitFirstSlot3},
-      {2, 0, 5000.0f, kLimitFirst},       {1, 4, 5000.0f, kLimitFirst},
-      {3, 4, 5000.0f, kLimitFourthSlot3}, {5, 3, 1e9f, kLimitThird},
-      {0, 1, 1e9f, kLimitCommon},         {7, 15, 1e9f, kPercentBias},
-      {7, 17, 1e9f, kPercentBias},        {9, 18, -1e9f, -1e9f},
+      {1, 0, 5000.0f, kLimitFirstBySlot[1]},
+      {3, 0, 5000.0f, kLimitFirstBySlot[3]},
+      {2, 0, 5000.0f, kLimitFirst},
+      {1, 4, 5000.0f, kLimitFirst},
+      {3, 4, 5000.0f, kLimitFourthBySlot[3]},
+      {5, 3, 1e9f, kLimitThird},
+      {0, 1, 1e9f, kLimitCommon},
+      {7, 15, 1e9f, kPercentBias},
+      {7, 17, 1e9f, kPercentBias},
+      {9, 18, -1e9f, -1e9f},
   };
   for (const FloatCase& c : floats) {
     F(c.slot, c.stat) = c.value;

@@ -57,7 +57,7 @@ std::vector<StateCase> ClearAndBlendCases() {
        [](GpuDrawTest* t, d3d::RecordingDevice& d) {
          t->Clear(0xFF000000u);
          const d3d::Rect r{8, 4, 24, 12};
-         d.Clear(1, &r, g::kClearTarget0, 0xFFFF0000u, 1, 0, 0);
+         d.Clear(1, &r, g::kClearFirstTarget, 0xFFFF0000u, 1, 0, 0);
        },
        {{10, 6, 0xFFFF0000u}, {30, 20, 0xFF000000u}}},
       {"no blending overwrites",
@@ -273,7 +273,7 @@ TEST_F(GpuDrawTest, ResolvesSwapAndGamma) {
   d3d::Surface* target = device_->CreateSurface(kWidth, kHeight, d3d::kFormatA8R8G8B8, 0, nullptr);
   d3d::Texture* copy = device_->CreateTexture(kWidth, kHeight, 1, 0, d3d::kFormatA8R8G8B8, 0, 0, 0);
   device_->SetRenderTarget(0, target);
-  device_->Clear(0, nullptr, g::kClearTarget0, 0xFF0000FFu, 1, 0, 0);
+  device_->Clear(0, nullptr, g::kClearFirstTarget, 0xFF0000FFu, 1, 0, 0);
   const d3d::Rect source{0, 0, 32, 16};
   const d3d::Point to{32, 16};
   device_->Resolve(g::kResolveColour, &source, copy, &to, 0, 0, nullptr, 1, 0, nullptr);
@@ -305,7 +305,7 @@ TEST_F(GpuDrawTest, ResolvesSwapAndGamma) {
   // Swap shows the texture it is given.
   device_->SetTexture(0, nullptr, 0);
   device_->SetRenderTarget(0, target);
-  device_->Clear(0, nullptr, g::kClearTarget0, 0xFFFF8000u, 1, 0, 0);
+  device_->Clear(0, nullptr, g::kClearFirstTarget, 0xFFFF8000u, 1, 0, 0);
   device_->Resolve(g::kResolveColour, nullptr, copy, nullptr, 0, 0, nullptr, 1, 0, nullptr);
   device_->SetRenderTarget(0, nullptr);
   device_->Swap(copy);
@@ -362,7 +362,7 @@ TEST_F(GpuDrawTest, WholeResolvesKeepBothPictures) {
   const uint32_t red = 0xFFFF0000u, green = 0xFF00FF00u, blue = 0xFF0000FFu, white = 0xFFFFFFFFu;
 
   device_->SetRenderTarget(0, target);
-  device_->Clear(0, nullptr, g::kClearTarget0, red, 1, 0, 0);
+  device_->Clear(0, nullptr, g::kClearFirstTarget, red, 1, 0, 0);
   resolveInto(first);
   ColourQuad(-1, 1, 0, -1, 0.5f, green);  // the target's left half, over its red
   resolveInto(second);
@@ -375,7 +375,7 @@ TEST_F(GpuDrawTest, WholeResolvesKeepBothPictures) {
   // Another target into `second`; the first target, resolved again in the
   // next frame, still has its green and red.
   device_->SetRenderTarget(0, other);
-  device_->Clear(0, nullptr, g::kClearTarget0, blue, 1, 0, 0);
+  device_->Clear(0, nullptr, g::kClearFirstTarget, blue, 1, 0, 0);
   resolveInto(second);
   device_->SetRenderTarget(0, target);
   resolveInto(third);

@@ -251,7 +251,7 @@ TEST_F(GpuDrawTest, APaintsCountsSayWhatReachedOpenGL) {
   d3d::Texture* copy = device_->CreateTexture(kWidth, kHeight, 1, 0, d3d::kFormatA8R8G8B8, 0, 0, 0);
   for (uint32_t blue : {0xFF0000FFu, 0xFF0000C0u}) {
     device_->SetRenderTarget(0, target);
-    device_->Clear(0, nullptr, g::kClearTarget0, blue, 1, 0, 0);
+    device_->Clear(0, nullptr, g::kClearFirstTarget, blue, 1, 0, 0);
     const d3d::Rect source{0, 0, 32, 16};
     device_->Resolve(g::kResolveColour, &source, copy, nullptr, 0, 0, nullptr, 1, 0, nullptr);
     device_->SetRenderTarget(0, nullptr);
@@ -288,7 +288,7 @@ TEST_F(GpuDrawTest, AFrameDrawnAgainIsShownAgainUnlessItReadsWhatItDraws) {
   d3d::Surface* sum = device_->CreateSurface(kWidth, kHeight, d3d::kFormatA8R8G8B8, 0, nullptr);
   d3d::Texture* shown = device_->CreateTexture(kWidth, kHeight, 1, 0, d3d::kFormatA8R8G8B8, 0, 0, 0);
   device_->SetRenderTarget(0, sum);
-  device_->Clear(0, nullptr, g::kClearTarget0, 0xFF000000u, 1, 0, 0);
+  device_->Clear(0, nullptr, g::kClearFirstTarget, 0xFF000000u, 1, 0, 0);
   PresentAndRead();
   auto addRed = [&] {
     device_->SetRenderTarget(0, sum);

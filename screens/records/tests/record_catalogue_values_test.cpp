@@ -49,8 +49,8 @@ class RecordCatalogueValuesTest : public ::testing::Test {
         SlotItemRecord& r = items_[slot][k];
         r.baseQuantity = 1000 * (k + 1);  // field 19, the amount
         r.gradeIndex = uint8_t(k);        // field 20, the rate column
-        r.field21 = uint8_t(40 + k);      // the class byte
-        r.field22 = uint8_t(k);           // the value template
+        r.classByte = uint8_t(40 + k);    // the class byte
+        r.templateIndex = uint8_t(k);     // the value template
       }
       SlotCell* cell = SlotCellAddress(&tables_->itemTable, 0, slot);
       cell->count = kCatalogueItemsPerSlot;
@@ -213,7 +213,7 @@ TEST_F(RecordCatalogueValuesTest, CompositionTakesOddValuesFromSlotSixAndEvenFro
   RecordDataCompose(same);
   for (int32_t v = 3; v <= 26; ++v) EXPECT_EQ(Value(same, v), 2000 + v) << v;
   // A template index past the table keeps the values.
-  items_[6][2].field22 = 9;
+  items_[6][2].templateIndex = 9;
   uint8_t* past = GetPlayerRecord(2);
   StoreBE16(past + kRecordValues + 2 * 3, 77);
   Hold(past, 6, 2, 0);

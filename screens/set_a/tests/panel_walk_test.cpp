@@ -165,11 +165,11 @@ TEST_F(PanelWalkTest, EquippingWithWarningsAndEditingAPartColour) {
   // Slot 3's items: grade 0 at the limit of the second ratio (no warning),
   // grade 1 over the first ratio, grade 2 over the second.
   for (int32_t k = 0; k < 3; ++k) AddOwnedItem(3, ItemId(3, k), 2);
-  TableItem(2, 0).field12to18[4] = 10;  // statistic 16 of the state's slot 2 item
-  TableItem(8, 0).field12to18[1] = 10;  // statistic 13 of the state's slot 8 item
-  TableItem(3, 0).field12to18[0] = 10;  // statistic 12: ratio exactly 1
-  TableItem(3, 1).field12to18[6] = 50;  // statistic 18: over the first ratio
-  TableItem(3, 2).field12to18[0] = 11;  // over the second
+  TableItem(2, 0).capacityStats[4] = 10;  // statistic 16 of the state's slot 2 item
+  TableItem(8, 0).capacityStats[1] = 10;  // statistic 13 of the state's slot 8 item
+  TableItem(3, 0).capacityStats[0] = 10;  // statistic 12: ratio exactly 1
+  TableItem(3, 1).capacityStats[6] = 50;  // statistic 18: over the first ratio
+  TableItem(3, 2).capacityStats[0] = 11;  // over the second
   OpenSlotMenu();
   ChooseMainEntry(0);
   ASSERT_TRUE(RunUntilKind(2));
@@ -195,7 +195,7 @@ TEST_F(PanelWalkTest, EquippingWithWarningsAndEditingAPartColour) {
   EXPECT_EQ(LoadBE16(StateSlot(3) + ItemRecordLayout::kItemId), ItemId(3, 0));
   // Equip over the limit now: the question; accepted, the player's slot
   // holds the entry.
-  TableItem(3, 0).field12to18[0] = 12;
+  TableItem(3, 0).capacityStats[0] = 12;
   Down();
   Confirm();
   EXPECT_TRUE(HubShowsText(sad::kEquipWarnB));

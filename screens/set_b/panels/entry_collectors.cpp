@@ -70,8 +70,8 @@ int32_t CompareByGrade(const void*, const ItemPair* a, const ItemPair* b) {
   const int32_t column = CurrentListColumn();
   const SlotItemRecord* ra = SlotItemOf(column, int32_t(a->itemKey));
   const SlotItemRecord* rb = SlotItemOf(column, int32_t(b->itemKey));
-  const int32_t ka = GradeRank(ra != nullptr ? ra->field8 : 0),
-                kb = GradeRank(rb != nullptr ? rb->field8 : 0);
+  const int32_t ka = GradeRank(ra != nullptr ? ra->variant : 0),
+                kb = GradeRank(rb != nullptr ? rb->variant : 0);
   return ka < kb ? -1 : (ka > kb ? 1 : CompareItemIds(a, b));
 }
 

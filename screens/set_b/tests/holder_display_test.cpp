@@ -175,7 +175,7 @@ TEST_F(HolderDisplayTest, TheShopViewShowsThePlayersSetAndTheItemInItsSlot) {
   item.field3 = 20;
   item.field4 = 10;
   item.field5 = 5;
-  for (int16_t& f : item.field12to18) f = 25;
+  for (int16_t& f : item.capacityStats) f = 25;
   const int32_t player = ScreenSetBController::ControllerPlayerIndex();
   const SlotEntryRecord own = PlayerSlotEntries(GetPlayerRecord(player));
   SlotSelection list;

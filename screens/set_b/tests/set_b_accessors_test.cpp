@@ -86,8 +86,8 @@ TEST_F(SetBAccessorsTest, PictureSelectorsNameTheirPictures) {
        {ItemCase{3, 4, 0, 8 + 5 * 2 + 4}, ItemCase{3, 5, 0, -1}, ItemCase{1, 0, 0, 8}, ItemCase{8, 3, 0, 43},
         ItemCase{9, 3, 0, 44}, ItemCase{10, 7, 0, 45}, ItemCase{10, 7, 1, 46}}) {
     SCOPED_TRACE(k.slot);
-    TableItem(k.slot, 0).field8 = k.variant;
-    TableItem(k.slot, 0).field9 = k.flag;
+    TableItem(k.slot, 0).variant = k.variant;
+    TableItem(k.slot, 0).secondChoice = k.flag;
     EXPECT_EQ(PictureNumber(ControllerPictureForItem(c, k.slot, set_a_test::ItemId(k.slot, 0))), k.picture);
   }
   EXPECT_EQ(ControllerPictureForItem(c, 3, 9999), nullptr);

@@ -182,7 +182,7 @@ TEST_F(SetBCollectorsTest, EqualKeysComeOutByAscendingId) {
   // Equal order bytes, grades, scores and id-entry values for all three.
   for (int32_t k = 0; k < 3; ++k) {
     TableItem(2, k).gradeIndex = 1;
-    TableItem(2, k).field8 = 1;
+    TableItem(2, k).variant = 1;
     TableItem(2, k).baseQuantity = 500;
   }
   using Compare = int32_t (*)(const void*, const ItemPair*, const ItemPair*);
