@@ -97,7 +97,7 @@ TEST_F(WireWriter, TheSessionDescriptionReadsAndWritesBackTheSameBytes) {
   EXPECT_EQ(d.poolASlots, 6u);
   EXPECT_EQ(d.allowedStateBits, 7u);
   EXPECT_EQ(d.linkValue, 9u);
-  EXPECT_EQ(d.auxFlag1, 1u);
+  EXPECT_EQ(d.descriptionFlag, 1u);
   EXPECT_EQ(d.sessionId.bytes[7], 0x17);
   EXPECT_EQ(d.sessionKey.bytes[15], 0xAF);
   EXPECT_EQ(d.address.address.port, 40000);
