@@ -157,7 +157,7 @@ void CloseFlowOverlay(InGameFlowTask* flow) {
 
 void DeleteInterruptOverlay(InGameFlowTask* flow) { DeleteOwned(flow->interruptOverlay); }
 
-void RunInterruptOverlayKind4(InGameFlowTask* flow) {
+void RunSelfClosingOverlay(InGameFlowTask* flow) {
   if (flow->interruptOverlay != nullptr && flow->overlayKind == 4) flow->interruptOverlay->Update();
 }
 
