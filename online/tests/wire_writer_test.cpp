@@ -59,8 +59,9 @@ TEST_F(WireWriter, NumbersMatchTheLibrarysWriters) {
   TaggedBufferWriteByte(&b, 7);
   const Bytes block(70000, 1);
   TaggedBufferWriteBlob(&b, block.data(), uint32_t(block.size()));
-  EXPECT_EQ(Content(b),
-            TaggedWriter().Text(std::string(300, 'q')).Bool(true).Byte(9).Byte3(7).Block(block).Take());
+  EXPECT_EQ(
+      Content(b),
+      TaggedWriter().Text(std::string(300, 'q')).Bool(true).Byte(9).UnsignedByte(7).Block(block).Take());
 }
 
 TEST_F(WireWriter, TheIdentityIsNameAndIdsForm) {

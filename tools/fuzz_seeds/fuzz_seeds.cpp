@@ -811,7 +811,7 @@ void MotionRecords(std::vector<Seed>& seeds) {
     half.rotationKeys.push_back({uint8_t(k), 0x12, 0x34, 0x05, 0x80});
     wide.floatKeys.push_back({float(k), 0.5f, -1.0f});
     wide.rotationKeys.push_back(
-        fixtures::RotationKeyFormat2(0x4000, uint16_t(0x1000 * k), int16_t(-300 * k)));
+        fixtures::UnpackedRotationKey(0x4000, uint16_t(0x1000 * k), int16_t(-300 * k)));
   }
   fixtures::MotionRecordSpec motion{40, 1, 0, 4, 1, {half, wide}, {}};
   const std::vector<uint8_t> block = fixtures::WriteMotionBlockTable({"Hips", "Spine"}, {motion});
