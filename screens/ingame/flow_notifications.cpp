@@ -158,7 +158,8 @@ void CloseFlowOverlay(InGameFlowTask* flow) {
 void DeleteInterruptOverlay(InGameFlowTask* flow) { DeleteOwned(flow->interruptOverlay); }
 
 void RunSelfClosingOverlay(InGameFlowTask* flow) {
-  if (flow->interruptOverlay != nullptr && flow->overlayKind == 4) flow->interruptOverlay->Update();
+  if (flow->interruptOverlay != nullptr && flow->overlayKind == kOverlaySelfClosing)
+    flow->interruptOverlay->Update();
 }
 
 void DrawInterruptOverlay(InGameFlowTask* flow) {

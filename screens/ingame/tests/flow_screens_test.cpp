@@ -311,7 +311,7 @@ TEST_F(FlowScreens, OverlayOpensOnceByKindAndClosesToTheSavedState) {
   OpenInterruptOverlay(flow_, 2, 5);
   EXPECT_EQ(flow_->interruptOverlay, overlay);
   EXPECT_EQ(flow_->overlayArgument, 77u);
-  // Only kind 4 is stepped from outside (the progress moves a step).
+  // Only the self-closing kind is stepped from outside (the progress moves a step).
   RunSelfClosingOverlay(flow_);
   EXPECT_EQ(overlay->opacity, 0.0f);
   Frame();
@@ -322,7 +322,7 @@ TEST_F(FlowScreens, OverlayOpensOnceByKindAndClosesToTheSavedState) {
   EXPECT_EQ(flow_->overlayKind, kOverlayNone);
   EXPECT_EQ(flow_->stateCode, kFlowFight);
 
-  OpenInterruptOverlay(flow_, 4, 0);
+  OpenInterruptOverlay(flow_, kOverlaySelfClosing, 0);
   RunSelfClosingOverlay(flow_);
   EXPECT_GT(flow_->interruptOverlay->opacity, 0.0f);
   // A different kind replaces the overlay.
