@@ -28,8 +28,8 @@ std::vector<uint8_t> BenchCatalogImage() {
     fixtures::CatalogItemSpec item;
     item.itemId = uint16_t(i);
     item.secondId = uint16_t(1 + i % 17);
-    item.value0 = i;
-    item.value1 = i * 3;
+    item.recordId = i;
+    item.recordSubId = i * 3;
     item.name = "item " + std::to_string(i);
     catalog.items.push_back(item);
   }

@@ -14,8 +14,12 @@ inline OnlineMatchSession*& gOnlineSessionObject = gOnlineMatchSession;
 // and the last slots of kinds 1 and 2 as its first and second index.
 // The slot's result entry; null outside the list.
 const SummaryEntry* GetSessionResultEntry(const SessionSummary* list, int32_t slot);
-inline int32_t GetFieldAt12(const SessionSummary* list) { return list != nullptr ? list->indexKind1 : 0; }
-inline int32_t GetFieldAt16(const SessionSummary* list) { return list != nullptr ? list->indexKind2 : 0; }
+inline int32_t SessionResultWinnerIndex(const SessionSummary* list) {
+  return list != nullptr ? list->winnerIndex : 0;
+}
+inline int32_t SessionResultLoserIndex(const SessionSummary* list) {
+  return list != nullptr ? list->loserIndex : 0;
+}
 inline int32_t SessionResultKind(const SummaryEntry* entry) {
   return entry != nullptr ? int32_t(entry->entryStatus) : 0;
 }

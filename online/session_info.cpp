@@ -60,10 +60,10 @@ uint32_t SessionInfoAssign(SessionInfo* info, const SessionDescriptor* source) {
   info->preferPoolB = source->preferPoolB;
   info->allowedStateBits = source->allowedStateBits;
   info->probeSetting = source->probeSetting;
-  info->auxFlag1 = source->auxFlag1;
-  info->auxFlag2 = source->auxFlag2;
+  info->descriptionFlag = source->descriptionFlag;
+  info->userFillsFlag = source->userFillsFlag;
   info->linkValue = source->linkValue;
-  info->auxFlag3 = source->auxFlag3;
+  info->sessionValueFlag = source->sessionValueFlag;
   return 1;
 }
 

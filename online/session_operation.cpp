@@ -212,7 +212,7 @@ uint32_t SessionAfterCreate(SessionOperation* op) {
   // delete that may follow ends it again).
   users->kind12State = 0;
   users->kind12Flag = 0;
-  users->sessionInfo.auxFlag2 = 0;
+  users->sessionInfo.userFillsFlag = 0;
   users->sessionValid = 1;
   SessionInfoReplace(users, &op->sessionRecord.session);
   return 0;
@@ -258,7 +258,7 @@ uint32_t SessionAfterMemberUpdate(SessionOperation* op) {
     op->finalCode = kOpNoStorage;
     return SessionAskOrFinish(op, kSessionKindLeave, &op->sessionRecord, kOpStepFailed);
   }
-  op->memberUpdate.session.auxFlag2 = users->kind12State;
+  op->memberUpdate.session.userFillsFlag = users->kind12State;
   SessionInfoReplace(users, &op->memberUpdate.session);
   if (!SessionJoinKind(op->operationKind)) return 1;
   const SessionPeerManager* peers = GetSessionPeerManager();

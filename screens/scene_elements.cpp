@@ -23,11 +23,11 @@ void SetColour(Scene2DTables* object, int32_t element, const int32_t* components
 
 }  // namespace
 
-void SetElementColor4(Scene2DTables* object, int32_t element, const int32_t* components) {
+void SetElementTint(Scene2DTables* object, int32_t element, const int32_t* components) {
   SetColour(object, element, components, 4);
 }
 
-void SetElementColor3(Scene2DTables* object, int32_t element, const int32_t* components) {
+void SetElementTintRgb(Scene2DTables* object, int32_t element, const int32_t* components) {
   SetColour(object, element, components, 3);
 }
 

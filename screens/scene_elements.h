@@ -16,8 +16,8 @@ inline constexpr float kOverlayResetSecond = 0.0f;
 // Element number n's red, green, blue and alpha (3: without alpha) from
 // four signed components times the colour scale; numbers outside the
 // object's elements change nothing.
-void SetElementColor4(Scene2DTables* object, int32_t element, const int32_t* components);
-void SetElementColor3(Scene2DTables* object, int32_t element, const int32_t* components);
+void SetElementTint(Scene2DTables* object, int32_t element, const int32_t* components);
+void SetElementTintRgb(Scene2DTables* object, int32_t element, const int32_t* components);
 // Stores value into the flag word (1 off, 0 on) of every element of the
 // group; a group outside the table or without elements changes nothing.
 void SetElementGroupFlags(Scene2DTables* object, int32_t group, uint32_t value);

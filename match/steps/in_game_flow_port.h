@@ -56,7 +56,7 @@ class InGameFlowPort {
   virtual void SetScreenClearedWord(InGameFlowTask*, uint32_t) {}
   virtual uint32_t OpenInterruptOverlay(InGameFlowTask*, int32_t, uint32_t) { return 0; }
   virtual void CloseFlowOverlay(InGameFlowTask*) {}
-  virtual void RunInterruptOverlayKind4(InGameFlowTask*) {}
+  virtual void RunSelfClosingOverlay(InGameFlowTask*) {}
   // The break's screen: opened, then done once shown.
   virtual void OpenBreakScreen(InGameFlowTask*) {}
   virtual uint32_t IsFlowScreenDone(InGameFlowTask*) { return 1; }

@@ -451,29 +451,30 @@ TEST_F(ContactChainTest, TheGuardTestFollowsTheOverrideTheRangesAndThePartMasks)
   // One bit per area code: code 9 is 0x200, code 7 0x080, code 2 0x004.
   ASSERT_EQ(PartMaskOfCodeA(9), 0x200u);
   ASSERT_EQ(PartMaskOfCodeA(7), 0x080u);
-  PairBlock kind3{};
-  kind3.pairStance = 3;
-  PairBlock kind2{};
-  kind2.pairStance = 2;
+  // Pair stances 1 and 3 take the guard test, 0 and 2 never do.
+  PairBlock testedStance{};
+  testedStance.pairStance = 3;
+  PairBlock untestedStance{};
+  untestedStance.pairStance = 2;
   const uint32_t guarded = InputWord(9, 7);
   const uint32_t open = InputWord(9, 2);
   ActorShapeSet* s = ta_.cata;
   s->contactPartner = &b_;
   a_.actionId = 2350;
-  EXPECT_EQ(ActorShapeSetTest(s, &kind3, &guarded), 1);
-  EXPECT_EQ(ActorShapeSetTest(s, &kind2, &guarded), 0);
-  EXPECT_EQ(ActorShapeSetTest(s, &kind3, &open), 0);
+  EXPECT_EQ(ActorShapeSetTest(s, &testedStance, &guarded), 1);
+  EXPECT_EQ(ActorShapeSetTest(s, &untestedStance, &guarded), 0);
+  EXPECT_EQ(ActorShapeSetTest(s, &testedStance, &open), 0);
   a_.actionId = 2000;
-  EXPECT_EQ(ActorShapeSetTest(s, &kind3, &guarded), 0);
+  EXPECT_EQ(ActorShapeSetTest(s, &testedStance, &guarded), 0);
   // The override answers 1 whatever the kind, unless the partner is in the
   // 2700s.
   a_.frameBlock.finishArmed = 1;
   b_.actionId = 2650;
-  EXPECT_EQ(ActorShapeSetTest(s, &kind2, &open), 1);
+  EXPECT_EQ(ActorShapeSetTest(s, &untestedStance, &open), 1);
   b_.actionId = 2750;
-  EXPECT_EQ(ActorShapeSetTest(s, &kind2, &open), 0);
+  EXPECT_EQ(ActorShapeSetTest(s, &untestedStance, &open), 0);
   s->contactPartner = nullptr;
-  EXPECT_EQ(ActorShapeSetTest(s, &kind2, &open), 1);
+  EXPECT_EQ(ActorShapeSetTest(s, &untestedStance, &open), 1);
 }
 
 TEST_F(ContactChainTest, ClassifyHitGivesSideCodesAndKindWeights) {

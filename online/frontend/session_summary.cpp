@@ -14,8 +14,8 @@ void ResetSessionSummary(SessionSummary* s) {
   s->filled = 0;
   s->tableCode = kResetTableCode;
   s->holderWord = 0;
-  s->indexKind1 = -1;
-  s->indexKind2 = -1;
+  s->winnerIndex = -1;
+  s->loserIndex = -1;
   for (SummaryEntry& entry : s->entries) {
     entry.entryValue = 0;
     entry.entryStatus = 0;
@@ -35,8 +35,8 @@ void FillSessionSummary(SessionSummary* s, uint32_t (*participantGone)(uint32_t 
     const SlotSummaryEntry& from = block->entries[i];
     SummaryEntry& to = s->entries[i];
     if (from.active != 0) {
-      if (from.kind == 1) s->indexKind1 = int32_t(i);
-      if (from.kind == 2) s->indexKind2 = int32_t(i);
+      if (from.kind == 1) s->winnerIndex = int32_t(i);
+      if (from.kind == 2) s->loserIndex = int32_t(i);
     }
     to.entryValue = from.value;
     if (from.kind == 0)

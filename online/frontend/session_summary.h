@@ -17,8 +17,8 @@ struct SessionSummary {
   uint32_t filled = 0;
   uint32_t tableCode = 135;
   uint32_t holderWord = 0;
-  int32_t indexKind1 = -1;
-  int32_t indexKind2 = -1;
+  int32_t winnerIndex = -1;
+  int32_t loserIndex = -1;
   SummaryEntry entries[2];
 };
 

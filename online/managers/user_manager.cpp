@@ -187,9 +187,11 @@ void ClearUserSessionInfo(UserManager* users) {
   users->sessionWord = 0;
 }
 
-void SetUserSessionAuxFlag3(UserManager* users, uint32_t value) { users->sessionInfo.auxFlag3 = value; }
+void SetUserSessionValueFlag(UserManager* users, uint32_t value) {
+  users->sessionInfo.sessionValueFlag = value;
+}
 
-uint32_t GetUserSessionAuxFlag3(const UserManager* users) { return users->sessionInfo.auxFlag3; }
+uint32_t GetUserSessionValueFlag(const UserManager* users) { return users->sessionInfo.sessionValueFlag; }
 
 uint32_t GetUserSessionProbeSetting(const UserManager* users) {
   return users->sessionValid ? users->sessionInfo.probeSetting : 0;

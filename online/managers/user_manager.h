@@ -142,8 +142,8 @@ uint32_t HasUserSessionInfo(const UserManager* users);
 SessionInfo* OnlineFieldAddrA(UserManager* users);
 uint32_t SessionInfoReplace(UserManager* users, const SessionDescriptor* session);
 void ClearUserSessionInfo(UserManager* users);
-void SetUserSessionAuxFlag3(UserManager* users, uint32_t value);
-uint32_t GetUserSessionAuxFlag3(const UserManager* users);
+void SetUserSessionValueFlag(UserManager* users, uint32_t value);
+uint32_t GetUserSessionValueFlag(const UserManager* users);
 uint32_t GetUserSessionProbeSetting(const UserManager* users);
 uint32_t IsUserStateAllowedBySession(const UserManager* users);
 

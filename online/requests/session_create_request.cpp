@@ -108,7 +108,7 @@ void NewSessionStartCreate(NewSessionRequest* request) {
   message.words[6] = OnlineGetFieldF(&session);
   message.flagWord = OnlineGetFieldH(&session);
   message.lastWord = OnlineGetFieldK(&session);
-  users->sessionInfo.auxFlag3 = OnlineGetFieldK(&session);
+  users->sessionInfo.sessionValueFlag = OnlineGetFieldK(&session);
   const uint8_t* data = IdSessionRecordGetData(record);
   if (!SessionCreateMessageSetBlob(&message, data,
                                    data != nullptr ? IdSessionRecordGetDataLength(record) : 0)) {

@@ -356,11 +356,11 @@ uint32_t ApplySessionDescription(SessionPeerManager* m, TaggedBuffer* buffer) {
     SessionPeersFail(m, 0x20000006);
     return 0;
   }
-  SetUserSessionAuxFlag3(users, received.auxFlag3);
-  if (received.auxFlag2 != 0) {
+  SetUserSessionValueFlag(users, received.sessionValueFlag);
+  if (received.userFillsFlag != 0) {
     users->kind12State = 1;
     users->kind12Flag = 0;
-    users->sessionInfo.auxFlag2 = 1;
+    users->sessionInfo.userFillsFlag = 1;
   }
   if (TransportBridge* bridge = GetTransportBridge()) TransportBridgeSetLinkValue(bridge, received.linkValue);
   return 1;

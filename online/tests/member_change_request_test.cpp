@@ -85,8 +85,8 @@ TEST_F(MemberChangeTest, EveryMemberOfANewSessionJoinsThroughTheTypeNineTask) {
   HostAndJoin(4, 0, true);
   ScriptReply();
   record_.session.poolAFilled = 0;
-  record_.session.auxFlag1 = 7;
-  users_->sessionInfo.auxFlag3 = 1;
+  record_.session.descriptionFlag = 7;
+  users_->sessionInfo.sessionValueFlag = 1;
   MemberChangeRequest request(&record_);
   EXPECT_EQ(Run(&request), kRequestStateSucceeded);
   EXPECT_EQ(request.status, 0u);
@@ -249,7 +249,7 @@ TEST_F(MemberChangeTest, TheKindTwelveFlagsWaitThenTellTheMembersAndPublishTheFl
   a_.Enter();
   EXPECT_EQ(users_->kind12State, 1u);
   EXPECT_EQ(users_->kind12Flag, 0u);
-  EXPECT_EQ(users_->sessionInfo.auxFlag2, 1u);
+  EXPECT_EQ(users_->sessionInfo.userFillsFlag, 1u);
 }
 
 TEST_F(MemberChangeTest, WithoutTheNoticeFlagTheReplyEndsTheChange) {

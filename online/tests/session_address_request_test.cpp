@@ -27,7 +27,7 @@ class SessionAddressRequestTest : public online_test::SessionRequestSuite {
  protected:
   SessionAddressRequestTest() : SessionRequestSuite("Whimbrel", 0x0009000000000C88ull, 8) {
     online_test::DescribeHostSession(&record_.session, lib_.address, 4);
-    record_.session.auxFlag1 = 1;
+    record_.session.descriptionFlag = 1;
     record_.word = 1;
     const uint8_t data[2] = {4, 5};
     EXPECT_EQ(ByteCopyAssign(&record_, data, 2), 1u);

@@ -38,8 +38,8 @@ class SessionCreateRequestTest : public online_test::SessionRequestSuite {
     s.poolAFilled = 1;
     s.poolBFilled = 0;
     s.preferPoolB = 1;
-    s.auxFlag1 = 1;
-    s.auxFlag3 = 9;
+    s.descriptionFlag = 1;
+    s.sessionValueFlag = 9;
     s.address.address.port = 1500;
     s.sessionId.bytes[0] = 0x31;
     s.sessionKey.bytes[15] = 0x32;
@@ -107,7 +107,7 @@ TEST_F(SessionCreateRequestTest, ACreatedSessionsValuesComeBack) {
   EXPECT_EQ(Created()->values.data[0].key, kSessionInfoSchema[0].id);
   EXPECT_EQ(Created()->values.data[0].value.value.bits, 5u);
   EXPECT_EQ(Created()->values.data[1].value.value.type, 0u);
-  EXPECT_EQ(users_->sessionInfo.auxFlag3, 9u);
+  EXPECT_EQ(users_->sessionInfo.sessionValueFlag, 9u);
   // The reply's values are the session's now.
   const SessionInfo& s = record_.session;
   EXPECT_EQ(s.address.address.port, 2600u);

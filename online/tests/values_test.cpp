@@ -351,7 +351,7 @@ TEST_F(OnlineValues, DescriptorListGrowsOneSlotEarly) {
 
 TEST_F(OnlineValues, NewDescriptorDefaultsAndRoundTrip) {
   SessionDescriptor d;
-  EXPECT_EQ(d.auxFlag1, 1u);
+  EXPECT_EQ(d.descriptionFlag, 1u);
   EXPECT_EQ(d.address.address.port, 1000);
   EXPECT_EQ(d.sessionId.bytes[0], 0);
   d.poolASlots = 300;

@@ -59,8 +59,9 @@ TEST_F(WireWriter, NumbersMatchTheLibrarysWriters) {
   TaggedBufferWriteByte(&b, 7);
   const Bytes block(70000, 1);
   TaggedBufferWriteBlob(&b, block.data(), uint32_t(block.size()));
-  EXPECT_EQ(Content(b),
-            TaggedWriter().Text(std::string(300, 'q')).Bool(true).Byte(9).Byte3(7).Block(block).Take());
+  EXPECT_EQ(
+      Content(b),
+      TaggedWriter().Text(std::string(300, 'q')).Bool(true).Byte(9).UnsignedByte(7).Block(block).Take());
 }
 
 TEST_F(WireWriter, TheIdentityIsNameAndIdsForm) {
@@ -97,7 +98,7 @@ TEST_F(WireWriter, TheSessionDescriptionReadsAndWritesBackTheSameBytes) {
   EXPECT_EQ(d.poolASlots, 6u);
   EXPECT_EQ(d.allowedStateBits, 7u);
   EXPECT_EQ(d.linkValue, 9u);
-  EXPECT_EQ(d.auxFlag1, 1u);
+  EXPECT_EQ(d.descriptionFlag, 1u);
   EXPECT_EQ(d.sessionId.bytes[7], 0x17);
   EXPECT_EQ(d.sessionKey.bytes[15], 0xAF);
   EXPECT_EQ(d.address.address.port, 40000);

@@ -31,10 +31,10 @@ uint32_t SessionDescriptor::Write(TaggedBuffer* buffer) {
   if (!TaggedBufferWriteBool(buffer, preferPoolB)) return 0;
   if (!TaggedBufferWriteUInt(buffer, allowedStateBits)) return 0;
   if (!TaggedBufferWriteUInt(buffer, probeSetting)) return 0;
-  if (!TaggedBufferWriteBool(buffer, auxFlag1)) return 0;
-  if (!TaggedBufferWriteBool(buffer, auxFlag2)) return 0;
+  if (!TaggedBufferWriteBool(buffer, descriptionFlag)) return 0;
+  if (!TaggedBufferWriteBool(buffer, userFillsFlag)) return 0;
   if (!TaggedBufferWriteUInt(buffer, linkValue)) return 0;
-  return TaggedBufferWriteBool(buffer, auxFlag3);
+  return TaggedBufferWriteBool(buffer, sessionValueFlag);
 }
 
 uint32_t SessionDescriptor::Read(TaggedBuffer* buffer) {
@@ -50,10 +50,10 @@ uint32_t SessionDescriptor::Read(TaggedBuffer* buffer) {
   if (!TaggedBufferReadBool(buffer, &preferPoolB)) return 0;
   if (!TaggedBufferReadUInt(buffer, &allowedStateBits)) return 0;
   if (!TaggedBufferReadUInt(buffer, &probeSetting)) return 0;
-  if (!TaggedBufferReadBool(buffer, &auxFlag1)) return 0;
-  if (!TaggedBufferReadBool(buffer, &auxFlag2)) return 0;
+  if (!TaggedBufferReadBool(buffer, &descriptionFlag)) return 0;
+  if (!TaggedBufferReadBool(buffer, &userFillsFlag)) return 0;
   if (!TaggedBufferReadUInt(buffer, &linkValue)) return 0;
-  return TaggedBufferReadBool(buffer, &auxFlag3);
+  return TaggedBufferReadBool(buffer, &sessionValueFlag);
 }
 
 SessionDescriptor* SessionDescriptorCtor(void* memory) { return new (memory) SessionDescriptor(); }
@@ -75,10 +75,10 @@ void SessionDescriptorInit(SessionDescriptor* d) {
   d->poolASlots = d->poolBSlots = d->poolAFilled = d->poolBFilled = 0;
   d->preferPoolB = 0;
   d->allowedStateBits = d->probeSetting = 0;
-  d->auxFlag1 = 1;
-  d->auxFlag2 = 0;
+  d->descriptionFlag = 1;
+  d->userFillsFlag = 0;
   d->linkValue = 0;
-  d->auxFlag3 = 0;
+  d->sessionValueFlag = 0;
   OnlineArrayFree(d);
 }
 
@@ -99,10 +99,10 @@ uint32_t SessionDescriptorAssign(SessionDescriptor* d, const SessionDescriptor* 
   d->preferPoolB = other->preferPoolB;
   d->allowedStateBits = other->allowedStateBits;
   d->probeSetting = other->probeSetting;
-  d->auxFlag1 = other->auxFlag1;
-  d->auxFlag2 = other->auxFlag2;
+  d->descriptionFlag = other->descriptionFlag;
+  d->userFillsFlag = other->userFillsFlag;
   d->linkValue = other->linkValue;
-  d->auxFlag3 = other->auxFlag3;
+  d->sessionValueFlag = other->sessionValueFlag;
   return 1;
 }
 

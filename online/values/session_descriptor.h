@@ -7,8 +7,8 @@
 // Wire form, in order: the property values, the address (a 36-byte block and
 // the port), the id block (8), the key block (16), auxValue64 (unsigned
 // 64-bit), poolASlots, poolBSlots, poolAFilled, poolBFilled (unsigned),
-// preferPoolB (bool), allowedStateBits, probeSetting (unsigned), auxFlag1, auxFlag2
-// (bool), linkValue (unsigned), auxFlag3 (bool). A read writes each member as
+// preferPoolB (bool), allowedStateBits, probeSetting (unsigned), descriptionFlag, userFillsFlag
+// (bool), linkValue (unsigned), sessionValueFlag (bool). A read writes each member as
 // it goes and stops at the first value that is missing or of another type or
 // length.
 #pragma once
@@ -24,7 +24,7 @@ class SessionDescriptor : public PropertyRecord {
   ~SessionDescriptor() override;  // SessionDescriptorDtor
   const PropertyFieldDescriptor* Schema() const override;
   // SessionDescriptorInit: address, id and key cleared, auxValue64 and the
-  // words 0 but auxFlag1 1, then the base's property storage released.
+  // words 0 but descriptionFlag 1, then the base's property storage released.
   void Reset() override;
   // Reset, then every property value reset.
   virtual void Clear();
@@ -42,10 +42,10 @@ class SessionDescriptor : public PropertyRecord {
   uint32_t preferPoolB = 0;
   uint32_t allowedStateBits = 0;
   uint32_t probeSetting = 0;
-  uint32_t auxFlag1 = 1;
-  uint32_t auxFlag2 = 0;
+  uint32_t descriptionFlag = 1;
+  uint32_t userFillsFlag = 0;
   uint32_t linkValue = 0;
-  uint32_t auxFlag3 = 0;
+  uint32_t sessionValueFlag = 0;
 };
 
 SessionDescriptor* SessionDescriptorCtor(void* memory);
@@ -85,8 +85,8 @@ inline uint32_t OnlineGetFieldF(const SessionDescriptor* d) { return d->preferPo
 inline uint32_t OnlineSetFieldE(SessionDescriptor* d, uint32_t v) { return d->preferPoolB = v; }
 inline uint32_t OnlineGetFieldG(const SessionDescriptor* d) { return d->allowedStateBits; }
 inline uint32_t OnlineSetFieldF(SessionDescriptor* d, uint32_t v) { return d->allowedStateBits = v; }
-inline uint32_t OnlineGetFieldH(const SessionDescriptor* d) { return d->auxFlag1; }
-inline uint32_t OnlineGetFieldI(const SessionDescriptor* d) { return d->auxFlag2; }
-inline uint32_t OnlineSetFieldG(SessionDescriptor* d, uint32_t v) { return d->auxFlag2 = v; }
+inline uint32_t OnlineGetFieldH(const SessionDescriptor* d) { return d->descriptionFlag; }
+inline uint32_t OnlineGetFieldI(const SessionDescriptor* d) { return d->userFillsFlag; }
+inline uint32_t OnlineSetFieldG(SessionDescriptor* d, uint32_t v) { return d->userFillsFlag = v; }
 inline uint32_t OnlineGetFieldJ(const SessionDescriptor* d) { return d->linkValue; }
-inline uint32_t OnlineGetFieldK(const SessionDescriptor* d) { return d->auxFlag3; }
+inline uint32_t OnlineGetFieldK(const SessionDescriptor* d) { return d->sessionValueFlag; }

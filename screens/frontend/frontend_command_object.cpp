@@ -60,7 +60,7 @@ int32_t StartWithAnswer(FrontEndCommandObject* object, int32_t answer, int32_t c
 void UpdateFrontEndCommandObject(FrontEndCommandObject* object) {
   if (object == nullptr) return;
   const int32_t c = object->command;
-  if (c == fc::kUserEntries || c == fc::kKind5) {
+  if (c == fc::kUserEntries || c == fc::kHandoff) {
     PollCommandWithFollowUp(object);
   } else if (c >= 1 && c <= fc::kLast && c != fc::kFollowUpYes && c != fc::kFollowUpNo &&
              c != fc::kFinished) {
@@ -70,9 +70,9 @@ void UpdateFrontEndCommandObject(FrontEndCommandObject* object) {
 
 int32_t HasFrontEndCommandObject() { return gFrontEndCommandObject != nullptr ? 1 : 0; }
 
-int32_t PostCommand17(FrontEndCommandObject* object) {
+int32_t PostUserListCommand(FrontEndCommandObject* object) {
   if (object == nullptr) return 0;
-  MarkCommand(object, fc::kPosted17);
+  MarkCommand(object, fc::kUserListRequest);
   return 1;
 }
 
@@ -80,9 +80,9 @@ void SetListDone(FrontEndCommandObject* object) {
   if (object != nullptr) MarkCommand(object, fc::kListDone);
 }
 
-int32_t StartCommandKind5(FrontEndCommandObject* object) {
+int32_t StartHandoffCommand(FrontEndCommandObject* object) {
   if (object == nullptr || GetFrontEndStateWordA() == 0) return 0;
-  return StartWithAnswer(object, BeginKind5Request(gFrontEndState), fc::kKind5);
+  return StartWithAnswer(object, BeginKind5Request(gFrontEndState), fc::kHandoff);
 }
 
 int32_t StartCommandVarKindA(FrontEndCommandObject* object) {
@@ -90,9 +90,9 @@ int32_t StartCommandVarKindA(FrontEndCommandObject* object) {
   return StartWithAnswer(object, BeginVarKindARequest(gFrontEndState), fc::kVarKindA);
 }
 
-int32_t StartCommandKind53(FrontEndCommandObject* object) {
+int32_t StartSessionLeaveCommand(FrontEndCommandObject* object) {
   if (object == nullptr) return 0;
-  return StartWithAnswer(object, BeginKind53Request(gFrontEndState), fc::kKind53);
+  return StartWithAnswer(object, BeginKind53Request(gFrontEndState), fc::kSessionLeave);
 }
 
 int32_t StartCommandKind53B(FrontEndCommandObject* object) {
@@ -103,11 +103,11 @@ int32_t StartCommandKind53B(FrontEndCommandObject* object) {
 int32_t StartCommandKind53Pick(FrontEndCommandObject* object) {
   const GameRootPart* part = FindGameRootPart();
   const bool session = part != nullptr && part->words[GameRootPart::kOperationVariant] != 0;
-  return session ? StartCommandKind53(object) : StartCommandKind53B(object);
+  return session ? StartSessionLeaveCommand(object) : StartCommandKind53B(object);
 }
 
 int32_t TakeCommand5Outcome(FrontEndCommandObject* object, int32_t mode) {
-  if (object == nullptr || object->command != fc::kKind5) return 0;
+  if (object == nullptr || object->command != fc::kHandoff) return 0;
   if (object->pending == fp::kFailed) {
     if (mode != 2) return 0;
     object->pending = 0;

@@ -39,16 +39,16 @@ void DestroyOperationWatcher();
 namespace frontend_command {
 inline constexpr int32_t kUserRecord = 1;
 inline constexpr int32_t kUserEntries = 2;
-inline constexpr int32_t kKind5 = 5;
+inline constexpr int32_t kHandoff = 5;
 inline constexpr int32_t kFollowUpYes = 6;
 inline constexpr int32_t kFollowUpNo = 7;
 inline constexpr int32_t kJoinEntry = 8;
 inline constexpr int32_t kFinished = 9;
 inline constexpr int32_t kVarKindA = 12;
-inline constexpr int32_t kKind53 = 13;
+inline constexpr int32_t kSessionLeave = 13;
 inline constexpr int32_t kPendingDrainB = 14;
 inline constexpr int32_t kListDone = 15;
-inline constexpr int32_t kPosted17 = 17;
+inline constexpr int32_t kUserListRequest = 17;
 inline constexpr int32_t kLast = 17;
 }  // namespace frontend_command
 
@@ -64,13 +64,13 @@ void UpdateFrontEndCommandObject(FrontEndCommandObject* object);
 // 1 when the command-object pointer is set.
 int32_t HasFrontEndCommandObject();
 // Command 17 or 15, pending 1, without an online request; 1.
-int32_t PostCommand17(FrontEndCommandObject* object);
+int32_t PostUserListCommand(FrontEndCommandObject* object);
 void SetListDone(FrontEndCommandObject* object);
 // The starts of the online requests: the layer's answer; when non-zero the
 // command code and pending 1. A null object starts nothing and answers 0.
-int32_t StartCommandKind5(FrontEndCommandObject* object);
+int32_t StartHandoffCommand(FrontEndCommandObject* object);
 int32_t StartCommandVarKindA(FrontEndCommandObject* object);
-int32_t StartCommandKind53(FrontEndCommandObject* object);
+int32_t StartSessionLeaveCommand(FrontEndCommandObject* object);
 int32_t StartCommandKind53B(FrontEndCommandObject* object);
 // Kind 53 while the game root part's session flag is set, else 53B.
 int32_t StartCommandKind53Pick(FrontEndCommandObject* object);

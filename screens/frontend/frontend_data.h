@@ -539,9 +539,9 @@ namespace frontend_data {
 // The online entry list screen.
 inline constexpr uint32_t kEntryListButtons = 0x00FF00BFu;
 inline constexpr int32_t kEntryListRows = 5;
-inline constexpr int32_t kEntryListRowsKind2 = 12;
+inline constexpr int32_t kEntryListShortRows = 12;
 inline constexpr int32_t kEntryListFirstGroup = 10;
-inline constexpr int32_t kEntryListFirstGroupKind2 = 15;
+inline constexpr int32_t kEntryListShortFirstGroup = 15;
 inline constexpr int32_t kEntryListHighlightElement = 1;
 inline constexpr int32_t kEntryListNameElement = 2;
 inline constexpr int32_t kEntryListFirstLevelIcon = 3;  // icons 3..7

@@ -509,7 +509,7 @@ int32_t FrontEndScreen::BeginProfileArgRequestA(int32_t user) {
   }
   const int32_t members = handler->GetPartyMemberCount();
   if (members > 1 && handler->GetPartySessionMemberCount() != handler->GetPartyMemberCount() &&
-      handler->PartyUserAction2816(user) != 0) {
+      handler->PartyRequestForMissingMembers(user) != 0) {
     HoldCode(fd::kStepIdle);
     return 1;
   }

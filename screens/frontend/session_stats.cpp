@@ -184,8 +184,8 @@ void FillStandings(SessionStatsSubmitter* s) {
   if (table == nullptr || session == nullptr) return;
   const int32_t n = StatsSessionRows(table);
   const SessionSummary* list = &session->summary;
-  const int32_t i1 = GetFieldAt12(list);
-  const int32_t i2 = GetFieldAt16(list);
+  const int32_t i1 = SessionResultWinnerIndex(list);
+  const int32_t i2 = SessionResultLoserIndex(list);
   for (int32_t p = 0; p < n; ++p) {
     int32_t standing = 0;
     const SummaryEntry* entry = GetSessionResultEntry(list, p);

@@ -157,8 +157,9 @@ void CloseFlowOverlay(InGameFlowTask* flow) {
 
 void DeleteInterruptOverlay(InGameFlowTask* flow) { DeleteOwned(flow->interruptOverlay); }
 
-void RunInterruptOverlayKind4(InGameFlowTask* flow) {
-  if (flow->interruptOverlay != nullptr && flow->overlayKind == 4) flow->interruptOverlay->Update();
+void RunSelfClosingOverlay(InGameFlowTask* flow) {
+  if (flow->interruptOverlay != nullptr && flow->overlayKind == kOverlaySelfClosing)
+    flow->interruptOverlay->Update();
 }
 
 void DrawInterruptOverlay(InGameFlowTask* flow) {

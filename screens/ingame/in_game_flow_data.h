@@ -34,6 +34,8 @@ inline constexpr uint32_t kPauseQuitB = 6;
 inline constexpr uint32_t kPauseListActive = 2;
 
 inline constexpr int32_t kOverlayNone = 6;
+// The overlay the flow gate opens and closes itself; only it is stepped from outside.
+inline constexpr int32_t kOverlaySelfClosing = 4;
 inline constexpr int32_t kOverlayControllerModeDefault = 2;
 inline constexpr uint32_t kOverlayKindCount = 6;
 // The overlay style words by overlay kind (game data): the text of the

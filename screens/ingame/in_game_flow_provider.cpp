@@ -58,7 +58,7 @@ class FlowProvider final : public InGameFlowPort {
     return ::OpenInterruptOverlay(flow, kind, argument);
   }
   void CloseFlowOverlay(InGameFlowTask* flow) override { ::CloseFlowOverlay(flow); }
-  void RunInterruptOverlayKind4(InGameFlowTask* flow) override { ::RunInterruptOverlayKind4(flow); }
+  void RunSelfClosingOverlay(InGameFlowTask* flow) override { ::RunSelfClosingOverlay(flow); }
   void OpenBreakScreen(InGameFlowTask* flow) override { ::OpenBreakScreen(flow); }
   uint32_t IsFlowScreenDone(InGameFlowTask* flow) override { return ::IsFlowScreenDone(flow); }
 

@@ -226,7 +226,7 @@ uint32_t OpenInterruptOverlay(InGameFlowTask* flow, int32_t kind, uint32_t argum
 void StepInterruptOverlay(InGameFlowTask* flow);
 void CloseFlowOverlay(InGameFlowTask* flow);
 void DeleteInterruptOverlay(InGameFlowTask* flow);
-void RunInterruptOverlayKind4(InGameFlowTask* flow);
+void RunSelfClosingOverlay(InGameFlowTask* flow);
 void DrawInterruptOverlay(InGameFlowTask* flow);
 
 // HUD.

@@ -251,8 +251,8 @@ void SetupStatRows(ResultsScreen* screen, const Actor* actor) {
     }
     if (band == 0) SetElementOff(scene, kResultsStatMarkers[m]);
     // The row's value element and its marker take the band's colour; alpha stays.
-    SetElementColor3(scene, static_cast<int32_t>(rows[m].id), kResultsStatBandColours[band]);
-    SetElementColor3(scene, kResultsStatMarkers[m], kResultsStatBandColours[band]);
+    SetElementTintRgb(scene, static_cast<int32_t>(rows[m].id), kResultsStatBandColours[band]);
+    SetElementTintRgb(scene, kResultsStatMarkers[m], kResultsStatBandColours[band]);
   }
 }
 

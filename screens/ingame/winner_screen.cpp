@@ -72,7 +72,7 @@ void FillWinnerElements(WinnerScreen* screen) {
                        memchr(slotName, 0, SlotDataLayout::kTextSize) != nullptr;
   SetObjectElementText(scene, kWinnerNameElement, firstName);
   SetObjectElementText(scene, kWinnerSecondElement, ownName ? slotName : secondText);
-  SetElementColor4(scene, kWinnerSecondElement, kWinnerNameColour);
+  SetElementTint(scene, kWinnerSecondElement, kWinnerNameColour);
 }
 
 void NameShownWinner(WinnerScreen* screen) {

@@ -278,14 +278,14 @@ uint32_t ProfileHandler::ShowFriendsUI(int32_t user) {
   return Accepted(XamShowFriendsUI(DWORD(user)), false);
 }
 
-uint32_t ProfileHandler::PartyUserAction773(int32_t user) {
+uint32_t ProfileHandler::PartyRequestOnSignIn(int32_t user) {
   return Accepted(XamPartyCall773(DWORD(user)), false);
 }
 
-uint32_t ProfileHandler::PartyUserAction779(int32_t user) {
+uint32_t ProfileHandler::PartyRequestFromSession(int32_t user) {
   return Accepted(XamPartyCall779(DWORD(user), pd::kParty779Flag), false);
 }
 
-uint32_t ProfileHandler::PartyUserAction2816(int32_t user) {
+uint32_t ProfileHandler::PartyRequestForMissingMembers(int32_t user) {
   return Accepted(XamPartyCall2816(pd::kParty2816Flag, DWORD(user), 0, 0), false);
 }

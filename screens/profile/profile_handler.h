@@ -39,14 +39,14 @@ class ProfileHandlerBase {
   virtual int32_t GetSignInChangeUser() = 0;
   virtual uint32_t ShowGamerCardUI(int32_t user, uint64_t xuid) = 0;
   virtual uint32_t ShowAchievementsUI(int32_t user) = 0;
-  virtual uint32_t PartyUserAction773(int32_t user) = 0;
+  virtual uint32_t PartyRequestOnSignIn(int32_t user) = 0;
   // The base answers 0; the handler reads the system's id.
   virtual uint64_t GetUserXuid(int32_t /*user*/) { return 0; }
-  virtual uint32_t PartyUserAction779(int32_t user) = 0;
+  virtual uint32_t PartyRequestFromSession(int32_t user) = 0;
   virtual uint32_t ShowFriendsUI(int32_t user) = 0;
   virtual int32_t GetPartyMemberCount() = 0;
   virtual int32_t GetPartySessionMemberCount() = 0;
-  virtual uint32_t PartyUserAction2816(int32_t user) = 0;
+  virtual uint32_t PartyRequestForMissingMembers(int32_t user) = 0;
   virtual uint32_t IsOnlineXuidWithGuestBits(uint64_t xuid) = 0;
   virtual uint32_t ShowPlayerReviewUI(int32_t user, uint64_t xuid) = 0;
   // The operation the sign-in prompt runs once a profile was taken; the
@@ -81,13 +81,13 @@ class ProfileHandler : public ProfileHandlerBase {
   int32_t GetSignInChangeUser() override { return signInChangeUser; }
   uint32_t ShowGamerCardUI(int32_t user, uint64_t xuid) override;
   uint32_t ShowAchievementsUI(int32_t user) override;
-  uint32_t PartyUserAction773(int32_t user) override;
+  uint32_t PartyRequestOnSignIn(int32_t user) override;
   uint64_t GetUserXuid(int32_t user) override;
-  uint32_t PartyUserAction779(int32_t user) override;
+  uint32_t PartyRequestFromSession(int32_t user) override;
   uint32_t ShowFriendsUI(int32_t user) override;
   int32_t GetPartyMemberCount() override { return partyMemberCount; }
   int32_t GetPartySessionMemberCount() override { return partySessionMemberCount; }
-  uint32_t PartyUserAction2816(int32_t user) override;
+  uint32_t PartyRequestForMissingMembers(int32_t user) override;
   uint32_t IsOnlineXuidWithGuestBits(uint64_t xuid) override;
   uint32_t ShowPlayerReviewUI(int32_t user, uint64_t xuid) override;
 

@@ -97,13 +97,13 @@ uint32_t ProfileUserRequestA(ProfileManager* manager, int32_t user) {
 uint32_t ProfileUserRequestB(ProfileManager* manager, int32_t user) {
   ProfileHandler* h = HandlerOf(manager);
   if (h == nullptr) return 0;
-  (void)h->PartyUserAction773(user);
+  (void)h->PartyRequestOnSignIn(user);
   return 1;
 }
 
 uint32_t ProfileArgRequestA(ProfileManager* manager, int32_t arg) {
   ProfileHandler* h = HandlerOf(manager);
-  return h != nullptr ? h->PartyUserAction779(arg) : 0;
+  return h != nullptr ? h->PartyRequestFromSession(arg) : 0;
 }
 
 uint32_t ProfileArgRequestB(ProfileManager* manager, int32_t arg) {

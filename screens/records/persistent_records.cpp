@@ -386,7 +386,7 @@ void SetSubRecordChoosing(PersistentRecordBlock* block, int32_t j, int32_t value
   for (int32_t k = 0; k < sideZero; ++k)
     if (DefinitionCode(record->definition, k) == sub->slotCode && record->participants[k].leadFlag != 0)
       return;
-  sub->leadFlag2 = 1;
+  sub->hasLed = 1;
   sub->leadFlag = 1;
 }
 

@@ -40,7 +40,7 @@ struct PersistentSubRecord {
   int32_t choosing;
   uint32_t controlMask;
   int32_t leadFlag;
-  int32_t leadFlag2;
+  int32_t hasLed;
   int32_t presentWord;
   int32_t taken;
   int32_t spareD;

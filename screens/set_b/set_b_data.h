@@ -568,9 +568,12 @@ struct ComparePair {
 };
 inline constexpr ComparePair kCompareCandidates[7] = {{1, 13691}, {10, 13692}, {8, 13693}, {9, 13694},
                                                       {6, 13695}, {2, 13696},  {14, 13697}};
-inline constexpr ComparePair kCompareKind8[4] = {{1, 13691}, {6, 13695}, {2, 13696}, {14, 13697}};
-inline constexpr ComparePair kCompareKind9[4] = {{1, 13691}, {10, 13692}, {9, 13694}, {8, 13693}};
-inline constexpr ComparePair kCompareKind10[4] = {{1, 13691}, {6, 13695}, {8, 13693}, {14, 13697}};
+// Slots 8, 9 and 10 compare fixed columns: row slot - kCompareFixedFirstSlot.
+inline constexpr int32_t kCompareFixedFirstSlot = 8, kCompareFixedSlots = 3;
+inline constexpr ComparePair kCompareFixedColumns[kCompareFixedSlots][kCompareColumns] = {
+    {{1, 13691}, {6, 13695}, {2, 13696}, {14, 13697}},
+    {{1, 13691}, {10, 13692}, {9, 13694}, {8, 13693}},
+    {{1, 13691}, {6, 13695}, {8, 13693}, {14, 13697}}};
 inline constexpr const char* kCompareValueFormat = "%d";
 
 }  // namespace set_b_data

@@ -32,19 +32,19 @@ class SceneElements : public ::testing::Test {
 
 TEST_F(SceneElements, ColoursAreScaledUnclampedAndThreeLeavesAlpha) {
   const int32_t components[4] = {255, -51, 510, 102};
-  SetElementColor4(&tables_, 2, components);
+  SetElementTint(&tables_, 2, components);
   EXPECT_FLOAT_EQ(elements_[2].tint[0], 255 * kFlowColourScale);
   EXPECT_FLOAT_EQ(elements_[2].tint[1], -51 * kFlowColourScale);
   EXPECT_FLOAT_EQ(elements_[2].tint[2], 510 * kFlowColourScale);
   EXPECT_FLOAT_EQ(elements_[2].tint[3], 102 * kFlowColourScale);
   const int32_t other[4] = {0, 0, 0, 0};
-  SetElementColor3(&tables_, 2, other);
+  SetElementTintRgb(&tables_, 2, other);
   EXPECT_FLOAT_EQ(elements_[2].tint[0], 0.0f);
   EXPECT_FLOAT_EQ(elements_[2].tint[3], 102 * kFlowColourScale);
   // Numbers the scene does not have change nothing.
-  SetElementColor4(&tables_, 6, components);
-  SetElementColor4(&tables_, -1, components);
-  SetElementColor4(nullptr, 0, components);
+  SetElementTint(&tables_, 6, components);
+  SetElementTint(&tables_, -1, components);
+  SetElementTint(nullptr, 0, components);
 }
 
 TEST_F(SceneElements, GroupFlagsReachOnlyTheGroupsElementsThatExist) {

@@ -226,7 +226,7 @@ TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
   {
     std::vector<uint8_t> list(zorn::xapi::kPartyListBytes);
     EXPECT_EQ(XamPartyGetUserList(1, list.data()), zorn::xapi::kPartyListNoParty);
-    EXPECT_EQ(gProfileManager->handler->PartyUserAction773(0), 1u);
+    EXPECT_EQ(gProfileManager->handler->PartyRequestOnSignIn(0), 1u);
     ASSERT_FALSE(zorn::xapi::RecordedPartyCalls().empty());
     EXPECT_EQ(zorn::xapi::RecordedPartyCalls().back().entry, 773u);
   }

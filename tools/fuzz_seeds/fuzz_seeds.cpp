@@ -152,17 +152,17 @@ void Files(std::vector<Seed>& seeds) {
     asset.endFrame = 12;
     asset.names = {"frame", "glow"};
     asset.entries = {{1, 2, 0, 0}, {3, 4, 1, 1}};
-    fixtures::Ag2dChannelSpec kind2;
-    kind2.animFlags = 0x7F;
-    kind2.end.frame = 8;
-    kind2.end.position[0] = 40.0f;
+    fixtures::Ag2dChannelSpec keyPair;
+    keyPair.animFlags = 0x7F;
+    keyPair.end.frame = 8;
+    keyPair.end.position[0] = 40.0f;
     fixtures::Ag2dChannelSpec track;
     track.kind = 3;
     track.parent = 0;
     track.animFlags = 0x1 | 0x4;
     track.track = {{0, {fixtures::Ag2dWord(0), fixtures::Ag2dWord(0), 0xFF8040C0u, 0x00000A0Au}},
                    {6, {fixtures::Ag2dWord(9), fixtures::Ag2dWord(3), 0x10203040u, 0x000000F6u}}};
-    asset.channels = {kind2, track};
+    asset.channels = {keyPair, track};
     seeds.push_back({"fuzz_ag2d_asset", "version0.ag2d", fixtures::WriteAg2dAsset(asset)});
     asset.version = 1;
     asset.channels[0].keyForm = 1;
@@ -811,7 +811,7 @@ void MotionRecords(std::vector<Seed>& seeds) {
     half.rotationKeys.push_back({uint8_t(k), 0x12, 0x34, 0x05, 0x80});
     wide.floatKeys.push_back({float(k), 0.5f, -1.0f});
     wide.rotationKeys.push_back(
-        fixtures::RotationKeyFormat2(0x4000, uint16_t(0x1000 * k), int16_t(-300 * k)));
+        fixtures::UnpackedRotationKey(0x4000, uint16_t(0x1000 * k), int16_t(-300 * k)));
   }
   fixtures::MotionRecordSpec motion{40, 1, 0, 4, 1, {half, wide}, {}};
   const std::vector<uint8_t> block = fixtures::WriteMotionBlockTable({"Hips", "Spine"}, {motion});

@@ -143,9 +143,9 @@ void GameState(std::vector<Seed>& seeds) {
   for (uint8_t k = 0; k < 10; ++k)
     saved.items[k] = {uint8_t(k + 1), uint16_t(100 * (k + 1)), uint8_t(k & 1), k};
   saved.tableNumber = 42;
-  seeds.push_back({"fuzz_state_record", "saved.bin", fixtures::WriteSavedStateRecord21(saved)});
+  seeds.push_back({"fuzz_state_record", "saved.bin", fixtures::WriteSavedPlayerStateRecord(saved)});
   saved.checksum = false;
-  seeds.push_back({"fuzz_state_record", "unchecked.bin", fixtures::WriteSavedStateRecord21(saved)});
+  seeds.push_back({"fuzz_state_record", "unchecked.bin", fixtures::WriteSavedPlayerStateRecord(saved)});
 
   fixtures::SaveImageSpec image;
   image.storeBlock = Repeated("store ", 2000);

@@ -341,8 +341,8 @@ void Online(std::vector<Seed>& seeds) {
   tagged("variant_u64.bin", 14, TaggedWriter().Byte(9).UInt64(0x0102030405060708ull));
   seeds.push_back({"fuzz_online_tagged", "peer_address.bin",
                    Concat({15}, fixtures::WritePeerAddress(0x7F000001, 1000, 40000))});
-  tagged("triple.bin", 16, TaggedWriter().Byte3(0).UInt(3).Block({1, 2, 3}));
-  tagged("triple_size_near_2_32.bin", 16, TaggedWriter().Byte3(0).UInt(0xFFFFFFF0u).Block({1, 2, 3}));
+  tagged("triple.bin", 16, TaggedWriter().UnsignedByte(0).UInt(3).Block({1, 2, 3}));
+  tagged("triple_size_near_2_32.bin", 16, TaggedWriter().UnsignedByte(0).UInt(0xFFFFFFF0u).Block({1, 2, 3}));
   fixtures::SessionDescriptionSpec description;
   seeds.push_back(
       {"fuzz_online_tagged", "descriptor.bin", Concat({17}, fixtures::WriteSessionDescription(description))});
@@ -431,7 +431,7 @@ void Online(std::vector<Seed>& seeds) {
       {{1, 3, 6, TaggedWriter().UInt(42).Take(), {}},
        {1, 4, 8, TaggedWriter().UInt(2).UInt(256).Take(), {}},
        {1, 1, 9, TaggedWriter().UInt(4).UInt(3).Take(), {}},
-       {1, 6, 10, TaggedWriter().Byte3(0x85).Take(), {}},
+       {1, 6, 10, TaggedWriter().UnsignedByte(0x85).Take(), {}},
        {1, 2, 14, {}, {}},
        {1, 3, 15, {}, {}},
        {1, 1, 16, {0x12, 0x34}, {}},
@@ -495,7 +495,7 @@ void SystemServices(std::vector<Seed>& seeds) {
   fixtures::CatalogItemSpec item;
   item.itemId = 10;
   item.contentId = 1;
-  item.value0 = 0x00010002;
+  item.recordId = 0x00010002;
   item.name = "ring gear";
   catalog.items = {item, item};
   catalog.items[1].recordBytes = 80;

@@ -24,7 +24,7 @@ fixtures::CatalogItemSpec PackageItem(uint16_t itemId, uint16_t kind, uint32_t i
   fixtures::CatalogItemSpec item;
   item.itemId = itemId;
   item.secondId = kind;
-  item.value0 = id;
+  item.recordId = id;
   item.contentId = key;
   item.name = name;
   return item;

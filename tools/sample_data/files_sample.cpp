@@ -172,18 +172,18 @@ bool WriteFilesSample(const std::filesystem::path& folder, std::string& error) {
   for (fixtures::DiscFileSpec& file : SampleOnlineSceneFiles()) scenes.files.push_back(std::move(file));
   for (fixtures::DiscFileSpec& file : SampleBannerFiles()) scenes.files.push_back(std::move(file));
   for (fixtures::DiscFileSpec& file : SampleRecordScreenSceneFiles()) scenes.files.push_back(std::move(file));
-  std::vector<DiscDirectorySpec> data0 = {data,
-                                          packs,
-                                          fighters,
-                                          SampleStageDirectory(),
-                                          SampleSoundDirectory(),
-                                          SampleFighterDataDirectory(),
-                                          SampleMatchDataDirectory(),
-                                          SampleCmifDirectory()};
+  std::vector<DiscDirectorySpec> firstArchive = {data,
+                                                 packs,
+                                                 fighters,
+                                                 SampleStageDirectory(),
+                                                 SampleSoundDirectory(),
+                                                 SampleFighterDataDirectory(),
+                                                 SampleMatchDataDirectory(),
+                                                 SampleCmifDirectory()};
   for (DiscDirectorySpec& d : itemPacks)
-    if (!d.files.empty()) data0.push_back(std::move(d));
+    if (!d.files.empty()) firstArchive.push_back(std::move(d));
   auto disc = fixtures::BuildDisc(
-      {{"data0.arc", data0},
+      {{"data0.arc", firstArchive},
        {"data1.arc",
         {text, effectSets, fonts, scenes, SampleItemRegistryDirectory(), SampleManagerDirectory(),
          SampleIdRecordsDirectory(), SampleMatchMenuDirectory(), flowFiles, SampleSystemScreensDirectory()}}},

@@ -539,7 +539,7 @@ fixtures::MotionTrackSpec FallingHips(uint16_t keys) {
     const float t = k < kSampleFallingKeys ? float(k) / float(kSampleFallingKeys) : 1.0f;
     const float height = kSampleHipHeight + (kSampleLyingHipHeight - kSampleHipHeight) * t;
     hips.floatKeys.push_back({0.0f, SampleHeight(height), 0.0f});
-    hips.rotationKeys.push_back(fixtures::RotationKeyFormat2(0, 0, int16_t(float(kSampleFallAngle) * t)));
+    hips.rotationKeys.push_back(fixtures::UnpackedRotationKey(0, 0, int16_t(float(kSampleFallAngle) * t)));
   }
   return hips;
 }
@@ -593,7 +593,7 @@ fixtures::MotionTrackSpec DownAndUpHips(uint16_t keys, uint16_t down, float lift
     }
     const float height = kSampleHipHeight + up + (kSampleLyingHipHeight - kSampleHipHeight) * t;
     hips.floatKeys.push_back({0.0f, SampleHeight(height), 0.0f});
-    hips.rotationKeys.push_back(fixtures::RotationKeyFormat2(0, 0, int16_t(float(kSampleFallAngle) * t)));
+    hips.rotationKeys.push_back(fixtures::UnpackedRotationKey(0, 0, int16_t(float(kSampleFallAngle) * t)));
   }
   return hips;
 }

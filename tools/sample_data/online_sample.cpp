@@ -100,12 +100,12 @@ void EntryList(SceneComposer& scene) {
     scene.Group(kRowGroupFirstNode + row, tallFirst + row * kRowElements,
                 tallFirst + (row + 1) * kRowElements - 1);
   }
-  for (uint32_t row = 0; row < U(fd::kEntryListRowsKind2); ++row) {
+  for (uint32_t row = 0; row < U(fd::kEntryListShortRows); ++row) {
     EntryRow(scene, shortFirst, row, kSampleEntryShortPitch, kSampleEntryShortHeight, false);
     const uint32_t node = kRowGroupFirstNode + U(fd::kEntryListRows) + row;
     scene.Group(node, shortFirst + row * kRowElements, shortFirst + (row + 1) * kRowElements - 1);
   }
-  const uint32_t shortLast = shortFirst + U(fd::kEntryListRowsKind2) * kRowElements - 1;
+  const uint32_t shortLast = shortFirst + U(fd::kEntryListShortRows) * kRowElements - 1;
   scene.Layer(U(fd::kEntryListFrameNode),
               {{kListPanel, U(fd::kEntryListIndicators[1][3])}, {kListCaptions, kListCaptions}});
   scene.Layer(U(fd::kEntryListKind1Node), {{kListCaptions + 1, kListCaptions + 1},
@@ -162,10 +162,10 @@ std::vector<uint8_t> SampleOnlineScene() {
   // elements before the rows make exactly as many runs.
   const fixtures::Scene2DSpec composed = scene.Composed();
   size_t before = 0;
-  bool rows = composed.groups.size() >= size_t(fd::kEntryListFirstGroupKind2 + fd::kEntryListRowsKind2);
+  bool rows = composed.groups.size() >= size_t(fd::kEntryListShortFirstGroup + fd::kEntryListShortRows);
   for (int32_t g = 0; rows && g < fd::kEntryListFirstGroup; ++g) before += composed.groups[size_t(g)].size();
   for (int32_t g = fd::kEntryListFirstGroup;
-       rows && g < fd::kEntryListFirstGroupKind2 + fd::kEntryListRowsKind2; ++g)
+       rows && g < fd::kEntryListShortFirstGroup + fd::kEntryListShortRows; ++g)
     rows = composed.groups[size_t(g)].size() == kRowElements;
   if (!rows || before != kFirstRowElement)
     throw std::logic_error("online scene: the rows are not the list's groups");

@@ -61,13 +61,13 @@ TEST_F(SlotCatalogueTest, ItemsAreConvertedToBigEndianImagesAsTheyAreCopied) {
   CatalogueItemSpec item = CatalogueItem(0x1234, 0xA1B2C3D4);
   item.words = {0x0102, 0x0304, 0x0506, 0x0708, 0x090A, 0x0B0C, 0x0D0E};
   item.groupDefaults = {0x2122, 0x2324, 0x2526};
-  item.word56 = 0x31323334;
+  item.hmclTarget = 0x31323334;
   item.lead = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
   item.variant = 1;
-  item.byte30 = 0x30;
+  item.groupKey = 0x30;
   item.hidden = 1;
-  item.tail44 = 0x44;
-  item.tail45 = 0x45;
+  item.levelC = 0x44;
+  item.levelD = 0x45;
   Load(fixtures::WriteCatalogueBlob({fixtures::WriteCataloguePack({CellOf(0, 3, {item})})}));
   ASSERT_NE(gSlotCatalogue, nullptr);
   EXPECT_EQ(gSlotCatalogue->Loaded, 1u);

@@ -104,7 +104,7 @@ int32_t FlowGateStep(FlowGate* gate) {
     ++gate->counter;
     int32_t limit = kSecondsBeforeNotify * int32_t(gDisplayTiming.frameRate);
     if (gate->counter == limit) gate->FlowGateNotify(kNotifyValue, kNotifyRecord);
-    if (gate->counter >= limit && flowExists) port.RunInterruptOverlayKind4(flow);
+    if (gate->counter >= limit && flowExists) port.RunSelfClosingOverlay(flow);
     return 1;
   }
   if (gate->mode == kSelfClosingMode && flowExists) {

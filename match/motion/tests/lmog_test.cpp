@@ -63,7 +63,7 @@ MotionTrackSpec Track(uint16_t id, uint8_t positionType, int32_t keys, float ste
   t.positionType = positionType;
   for (int32_t k = 0; k < keys; ++k) {
     if (positionType == 2) t.floatKeys.push_back({step * float(k), 0.5f + 0.01f * float(k), 0.0f});
-    t.rotationKeys.push_back(fixtures::RotationKeyFormat2(0x4000, 0x4000, int16_t(angleStep * k)));
+    t.rotationKeys.push_back(fixtures::UnpackedRotationKey(0x4000, 0x4000, int16_t(angleStep * k)));
   }
   return t;
 }

@@ -28,7 +28,7 @@ MotionTrackSpec PositionTrack(uint16_t id, float x) {
   t.rotationFormat = 2;
   for (int k = 0; k < 10; ++k) {
     t.floatKeys.push_back({x, 2.0f * x, 0.0f});
-    t.rotationKeys.push_back(fixtures::RotationKeyFormat2(0x4000, 0x4000, int16_t(x * 1000)));
+    t.rotationKeys.push_back(fixtures::UnpackedRotationKey(0x4000, 0x4000, int16_t(x * 1000)));
   }
   return t;
 }

@@ -55,7 +55,7 @@ std::vector<uint8_t> EncodeRotation(uint32_t format, uint32_t a, uint32_t b, int
       return {k0, k1, k2, k3, uint8_t(cc >> 8)};
     }
     case 2:
-      return fixtures::RotationKeyFormat2(uint16_t(a), uint16_t(b), int16_t(c));
+      return fixtures::UnpackedRotationKey(uint16_t(a), uint16_t(b), int16_t(c));
     case 3: {
       const uint8_t k0 = uint8_t(a >> 4), k1 = uint8_t(((a >> 12) & 15) | ((b >> 11) << 4));
       const uint8_t k2 = uint8_t(b >> 3);

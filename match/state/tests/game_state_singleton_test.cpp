@@ -246,7 +246,7 @@ TEST_F(ReadySingletonTest, LoadingAStoredRecordTakesItsItemsAndTheProfileAndForc
   fixtures::SavedStateRecordSpec recipe;
   for (uint8_t k = 0; k < 10; ++k) recipe.items[k] = {uint8_t(k + 1), uint16_t(100 * (k + 1)), 0, 0xFFFF};
   recipe.extra = {9, 901, 0, 0xFFFF};
-  std::vector<uint8_t> record = fixtures::WriteSavedStateRecord21(recipe);
+  std::vector<uint8_t> record = fixtures::WriteSavedPlayerStateRecord(recipe);
   std::vector<uint8_t> profile(StateItemTableLayout::kProfileSize);
   for (size_t i = 0; i < profile.size(); ++i) profile[i] = uint8_t(i * 7 + 1);
   LoadStateRecord21IntoState(profile.data(), record.data(), 44, 0);

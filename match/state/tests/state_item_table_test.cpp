@@ -100,7 +100,7 @@ TEST_F(StateItemTableTest, SavedStoredSetFromTheWriterChecksAndCarriesItsItems) 
   for (uint8_t k = 0; k < 10; ++k)
     recipe.items[k] = {uint8_t(k + 1), uint16_t(100 * (k + 1)), 0, uint16_t(k)};
   recipe.tableNumber = 42;
-  std::vector<uint8_t> saved = fixtures::WriteSavedStateRecord21(recipe);
+  std::vector<uint8_t> saved = fixtures::WriteSavedPlayerStateRecord(recipe);
   ASSERT_EQ(saved.size(), PlayerStateRecordLayout::kSize);
   EXPECT_EQ(CheckPlayerStateRecord(saved.data()), 1);
   // The writer's records are item records at their start values.
@@ -118,7 +118,7 @@ TEST_F(StateItemTableTest, SavedStoredSetFromTheWriterChecksAndCarriesItsItems) 
   EXPECT_EQ(CheckPlayerStateRecord(saved.data()), 0);
   fixtures::SavedStateRecordSpec unchecked = recipe;
   unchecked.checksum = false;
-  EXPECT_EQ(CheckPlayerStateRecord(fixtures::WriteSavedStateRecord21(unchecked).data()), 0);
+  EXPECT_EQ(CheckPlayerStateRecord(fixtures::WriteSavedPlayerStateRecord(unchecked).data()), 0);
 }
 
 class ParticipantBlockTest : public state_test::StateWorld {
@@ -156,7 +156,7 @@ TEST_F(ParticipantBlockTest, AdoptLoadSaveAndResetMoveTheRecords) {
   fixtures::SavedStateRecordSpec recipe;
   recipe.extra = {9, 901, 0, 0xFFFF};
   recipe.items[0] = {1, 101, 0, 0xFFFF};
-  std::vector<uint8_t> saved = fixtures::WriteSavedStateRecord21(recipe);
+  std::vector<uint8_t> saved = fixtures::WriteSavedPlayerStateRecord(recipe);
   AdoptStateRecord(block_, saved.data(), 17);
   EXPECT_EQ(block_->stateId, 17);
   EXPECT_EQ(block_->mode, 0);

@@ -25,8 +25,8 @@ TEST_F(OnlineMatchTest, CreationResetsEveryFieldAndOnlyOnce) {
   }
   EXPECT_EQ(s_->summary.filled, 0u);
   EXPECT_EQ(s_->summary.tableCode, 135u);
-  EXPECT_EQ(s_->summary.indexKind1, -1);
-  EXPECT_EQ(s_->summary.indexKind2, -1);
+  EXPECT_EQ(s_->summary.winnerIndex, -1);
+  EXPECT_EQ(s_->summary.loserIndex, -1);
   EXPECT_EQ(DestroyOnlineMatchSession(), 1u);
   EXPECT_EQ(DestroyOnlineMatchSession(), 0u);
   EXPECT_EQ(IsOnlineSessionObjectPresent(), 0u);

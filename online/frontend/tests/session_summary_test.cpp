@@ -40,7 +40,7 @@ TEST_F(SessionSummaryTest, AResetKeepsTheSecondValues) {
   ResetSessionSummary(&summary_);
   EXPECT_EQ(summary_.filled, 0u);
   EXPECT_EQ(summary_.tableCode, 135u);
-  EXPECT_EQ(summary_.indexKind1, -1);
+  EXPECT_EQ(summary_.winnerIndex, -1);
   EXPECT_EQ(summary_.entries[0].entryValue, 0u);
   EXPECT_EQ(summary_.entries[1].entryStatus, 0u);
   EXPECT_EQ(summary_.entries[0].entryPoints, 9u);
@@ -58,13 +58,13 @@ TEST_F(SessionSummaryTest, KindsBecomeStatusesAndTheLaterIndexWins) {
   EXPECT_EQ(summary_.tableCode, 42u);
   EXPECT_EQ(summary_.holderWord, 2u);
   EXPECT_EQ(summary_.entries[0].entryStatus, 3u);
-  EXPECT_EQ(summary_.indexKind1, -1);
-  EXPECT_EQ(summary_.indexKind2, 1);
+  EXPECT_EQ(summary_.winnerIndex, -1);
+  EXPECT_EQ(summary_.loserIndex, 1);
   EXPECT_EQ(summary_.entries[1].entryValue, 12u);
   EXPECT_EQ(summary_.entries[1].entryPoints, 22u);
   Entry(0, 11, 2, 1, 21);
   FillSessionSummary(&summary_);
-  EXPECT_EQ(summary_.indexKind2, 1);  // both kind 2 and active: the later one
+  EXPECT_EQ(summary_.loserIndex, 1);  // both kind 2 and active: the later one
 }
 
 TEST_F(SessionSummaryTest, ADepartedParticipantIsKindTwoWithoutItsSecondValue) {
@@ -75,7 +75,7 @@ TEST_F(SessionSummaryTest, ADepartedParticipantIsKindTwoWithoutItsSecondValue) {
   EXPECT_EQ(summary_.entries[0].entryStatus, 0u);
   EXPECT_EQ(summary_.entries[1].entryStatus, 2u);
   EXPECT_EQ(summary_.entries[1].entryPoints, 0u);
-  EXPECT_EQ(summary_.indexKind1, 1);
+  EXPECT_EQ(summary_.winnerIndex, 1);
 }
 
 TEST_F(SessionSummaryTest, WithoutAHolderOnlyTheTableCodeIsRead) {

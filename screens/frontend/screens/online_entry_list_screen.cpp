@@ -74,8 +74,8 @@ int32_t ClampTriple(int32_t v) {
 OnlineEntryListScreen::OnlineEntryListScreen(Object2D* object, ListStatePanel* panel, int32_t listKind)
     : OptionPageScreen(panel, 0, 1, 0),
       pulse(kEntryListPulseGroup, 1),
-      rows(listKind == 2 ? fd::kEntryListRowsKind2 : fd::kEntryListRows),
-      firstGroup(listKind == 2 ? fd::kEntryListFirstGroupKind2 : fd::kEntryListFirstGroup),
+      rows(listKind == 2 ? fd::kEntryListShortRows : fd::kEntryListRows),
+      firstGroup(listKind == 2 ? fd::kEntryListShortFirstGroup : fd::kEntryListFirstGroup),
       kind(listKind) {
   displayObject = object;
   buttonMask = fd::kEntryListButtons;
@@ -253,7 +253,7 @@ void FillListRows(OnlineEntryListScreen* s) {
 }
 
 void FormatRowTriple(OnlineEntryListScreen* s, int32_t row, int32_t a, int32_t b, int32_t c) {
-  if (s == nullptr || row < 0 || row >= fd::kEntryListRowsKind2) return;
+  if (s == nullptr || row < 0 || row >= fd::kEntryListShortRows) return;
   FormatString(s->tripleTexts[row], fd::kEntryListTripleBytes, fd::kEntryListTripleFormat, ClampTriple(a),
                ClampTriple(b), ClampTriple(c));
 }

@@ -47,8 +47,8 @@ class OnlineEntryListScreen : public OptionPageScreen {
   int32_t rows;
   int32_t top = 0;
   int32_t firstGroup;
-  char numberTexts[frontend_data::kEntryListRowsKind2][frontend_data::kEntryListNumberBytes] = {};
-  char tripleTexts[frontend_data::kEntryListRowsKind2][frontend_data::kEntryListTripleBytes] = {};
+  char numberTexts[frontend_data::kEntryListShortRows][frontend_data::kEntryListNumberBytes] = {};
+  char tripleTexts[frontend_data::kEntryListShortRows][frontend_data::kEntryListTripleBytes] = {};
   int32_t savedManagerState = 0;
   int32_t kind;
 };

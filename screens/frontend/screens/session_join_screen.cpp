@@ -92,7 +92,7 @@ void SessionJoinScreen::RestartJoin() {
 }
 
 void SessionJoinScreen::StartSettingsFetch() {
-  if (StartCommandKind5(gFrontEndCommandObject) == 0) return;
+  if (StartHandoffCommand(gFrontEndCommandObject) == 0) return;
   OpenPanel(fd::kJoinPanelText);
   joinPhase = 1;
 }

@@ -55,7 +55,7 @@ TEST_F(FrontEndCommandObjectTest, StartsIdleAndKnowsWhetherItIsInstalled) {
 // and the command's code stays.
 TEST_F(FrontEndCommandObjectTest, LibraryCommandsRunInUserZerosSlot) {
   online_test::LibraryInSession library(1);
-  for (auto start : {&StartCommandVarKindA, &StartCommandKind53, &StartCommandKind53B}) {
+  for (auto start : {&StartCommandVarKindA, &StartSessionLeaveCommand, &StartCommandKind53B}) {
     object_.command = 0;
     object_.pending = 0;
     ASSERT_EQ(start(&object_), 1);
@@ -76,7 +76,7 @@ TEST_F(FrontEndCommandObjectTest, LibraryCommandsRunInUserZerosSlot) {
 TEST_F(FrontEndCommandObjectTest, WithoutTheLibraryNothingStarts) {
   object_.command = 9;
   object_.pending = 0;
-  EXPECT_EQ(StartCommandKind53(&object_), 0);
+  EXPECT_EQ(StartSessionLeaveCommand(&object_), 0);
   EXPECT_EQ(StartCommandKind53B(&object_), 0);
   EXPECT_EQ(StartCommandVarKindA(&object_), 0);
   EXPECT_EQ(object_.command, 9);
@@ -92,32 +92,32 @@ TEST_F(FrontEndCommandObjectTest, WithoutTheLibraryNothingStarts) {
 // poll, and the command's code stays for the screen to take its outcome.
 TEST_F(FrontEndCommandObjectTest, Kind5LooksTheHandOffUpInUserZerosSlotWhileWordAIsSet) {
   state_.handoffPending = 1;
-  EXPECT_EQ(StartCommandKind5(&object_), 0);  // no library
+  EXPECT_EQ(StartHandoffCommand(&object_), 0);  // no library
   EXPECT_EQ(object_.command, 0);
   online_test::LibraryInSession library(0);
   state_.handoffPending = 0;
-  EXPECT_EQ(StartCommandKind5(&object_), 0);
+  EXPECT_EQ(StartHandoffCommand(&object_), 0);
   EXPECT_EQ(object_.command, 0);
   EXPECT_EQ(IsUserSlotBusy(0), 0u);
 
   state_.handoffPending = 1;
-  ASSERT_EQ(StartCommandKind5(&object_), 1);
-  EXPECT_EQ(object_.command, fc::kKind5);
+  ASSERT_EQ(StartHandoffCommand(&object_), 1);
+  EXPECT_EQ(object_.command, fc::kHandoff);
   EXPECT_EQ(object_.pending, fp::kRunning);
   EXPECT_EQ(IsUserSlotBusy(0), 1u);
   // One request at a time.
   FrontEndCommandObject other;
-  EXPECT_EQ(StartCommandKind5(&other), 0);
+  EXPECT_EQ(StartHandoffCommand(&other), 0);
   for (int i = 0; i < 4 && object_.pending == fp::kRunning; ++i) object_.Run();
   EXPECT_EQ(object_.pending, fp::kFailed);
-  EXPECT_EQ(object_.command, fc::kKind5);
+  EXPECT_EQ(object_.command, fc::kHandoff);
   EXPECT_EQ(IsUserSlotBusy(0), 0u);
   EXPECT_EQ(TakeCommand5Outcome(&object_, 2), 1);
   EXPECT_EQ(object_.command, 0);
 }
 
 TEST_F(FrontEndCommandObjectTest, TakingTheOutcomeOfCommand5) {
-  object_.command = fc::kKind5;
+  object_.command = fc::kHandoff;
   object_.pending = fp::kFailed;
   EXPECT_EQ(TakeCommand5Outcome(&object_, 1), 0);
   EXPECT_EQ(object_.pending, fp::kFailed);
@@ -125,13 +125,13 @@ TEST_F(FrontEndCommandObjectTest, TakingTheOutcomeOfCommand5) {
   EXPECT_EQ(object_.pending, 0);
   EXPECT_EQ(object_.command, 0);
 
-  object_.command = fc::kKind5;
+  object_.command = fc::kHandoff;
   object_.pending = fp::kFollowUp;
   EXPECT_EQ(TakeCommand5Outcome(&object_, 1), 0);
   EXPECT_EQ(object_.command, 0);
   EXPECT_EQ(object_.pending, 0);
 
-  object_.command = fc::kKind5;
+  object_.command = fc::kHandoff;
   object_.pending = fp::kRunning;
   EXPECT_EQ(TakeCommand5Outcome(&object_, 2), 0);
   EXPECT_EQ(object_.pending, fp::kRunning);
@@ -156,8 +156,8 @@ TEST_F(FrontEndCommandObjectTest, FinishedAndUnknownCodesAreNeverPolled) {
 }
 
 TEST_F(FrontEndCommandObjectTest, PostedCommandsAndTheSessionPick) {
-  EXPECT_EQ(PostCommand17(&object_), 1);
-  EXPECT_EQ(object_.command, fc::kPosted17);
+  EXPECT_EQ(PostUserListCommand(&object_), 1);
+  EXPECT_EQ(object_.command, fc::kUserListRequest);
   EXPECT_EQ(object_.pending, fp::kRunning);
   SetListDone(&object_);
   EXPECT_EQ(object_.command, fc::kListDone);
@@ -170,7 +170,7 @@ TEST_F(FrontEndCommandObjectTest, PostedCommandsAndTheSessionPick) {
   for (uint32_t session : {1u, 0u}) {
     GetGameRootPart()->words[GameRootPart::kOperationVariant] = session;
     EXPECT_EQ(StartCommandKind53Pick(&object_), 1);
-    EXPECT_EQ(object_.command, session != 0 ? fc::kKind53 : fc::kPendingDrainB);
+    EXPECT_EQ(object_.command, session != 0 ? fc::kSessionLeave : fc::kPendingDrainB);
     while (object_.pending == fp::kRunning) object_.Run();
   }
   EXPECT_EQ(StartCommandKind53Pick(nullptr), 0);

@@ -80,7 +80,7 @@ class ScriptedProfile final : public ProfileHandler {
     shownXuid = xuid;
     return 1;
   }
-  uint32_t PartyUserAction779(int32_t) override { return requestA; }
+  uint32_t PartyRequestFromSession(int32_t) override { return requestA; }
   uint32_t ShowFriendsUI(int32_t) override {
     ++friendsCalls;
     return friendsAnswer;
@@ -90,7 +90,7 @@ class ScriptedProfile final : public ProfileHandler {
     return partyMembers;
   }
   int32_t GetPartySessionMemberCount() override { return sessionMembers; }
-  uint32_t PartyUserAction2816(int32_t) override {
+  uint32_t PartyRequestForMissingMembers(int32_t) override {
     ++partyActions;
     return partyAnswer;
   }

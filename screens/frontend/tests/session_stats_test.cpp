@@ -246,7 +246,7 @@ TEST_F(SessionStatsTest, WritesGoOutOnlyInTheirRowForm) {
 TEST_F(SessionStatsTest, AFullSessionAppliesResultsAndWritesThreeTimes) {
   Result(0, 1, 300);  // a win
   Result(1, 3, 5000);
-  session_.summary.indexKind1 = 0;
+  session_.summary.winnerIndex = 0;
   session_.localRecord = 1;
   GameRecordList* own = GetTablePlayerObject(0);
   ASSERT_NE(own, nullptr);
@@ -402,7 +402,7 @@ class SessionStatsDepartureTest : public SessionStatsTest {
     table_.Join(1, "P1", 1, kLeaverKey);
     Result(0, 1, 300);
     Result(1, 2, 40);
-    session_.summary.indexKind1 = 0;
+    session_.summary.winnerIndex = 0;
     session_.localRecord = 0;
     sink_ = std::make_shared<spdlog::sinks::ostream_sink_mt>(lines_);
     EngineLog().sinks().push_back(sink_);

@@ -311,8 +311,8 @@ TEST_F(FlowScreens, OverlayOpensOnceByKindAndClosesToTheSavedState) {
   OpenInterruptOverlay(flow_, 2, 5);
   EXPECT_EQ(flow_->interruptOverlay, overlay);
   EXPECT_EQ(flow_->overlayArgument, 77u);
-  // Only kind 4 is stepped from outside (the progress moves a step).
-  RunInterruptOverlayKind4(flow_);
+  // Only the self-closing kind is stepped from outside (the progress moves a step).
+  RunSelfClosingOverlay(flow_);
   EXPECT_EQ(overlay->opacity, 0.0f);
   Frame();
   EXPECT_GT(overlay->opacity, 0.0f);
@@ -322,8 +322,8 @@ TEST_F(FlowScreens, OverlayOpensOnceByKindAndClosesToTheSavedState) {
   EXPECT_EQ(flow_->overlayKind, kOverlayNone);
   EXPECT_EQ(flow_->stateCode, kFlowFight);
 
-  OpenInterruptOverlay(flow_, 4, 0);
-  RunInterruptOverlayKind4(flow_);
+  OpenInterruptOverlay(flow_, kOverlaySelfClosing, 0);
+  RunSelfClosingOverlay(flow_);
   EXPECT_GT(flow_->interruptOverlay->opacity, 0.0f);
   // A different kind replaces the overlay.
   OpenInterruptOverlay(flow_, 1, 0);

@@ -55,7 +55,7 @@ void SetLevels(Object2D* layer, int32_t n, float r, float g, float b, float a) {
   }
 }
 
-void SetEntryColour(Object2D* layer, int32_t n, const int32_t* entry) { SetElementColor4(layer, n, entry); }
+void SetEntryColour(Object2D* layer, int32_t n, const int32_t* entry) { SetElementTint(layer, n, entry); }
 
 void SetValue(Object2D* layer, int32_t n, const char* text) {
   if (Scene2DElement* e = Element(layer, n)) {

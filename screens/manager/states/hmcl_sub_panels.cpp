@@ -60,9 +60,9 @@ HmclStateClassB::HmclStateClassB(HandlerGroup group, int32_t controller, int32_t
     : HmclPagedPanel({hd::kPanelBHeaderId, hd::kPanelBTitleBase, hd::kPanelBLineBase, hd::kPanelBPages},
                      group, controller) {}
 
-void HmclStateClassB::NextPage() { NextPanelPageOf17(this); }
+void HmclStateClassB::NextPage() { NextPanelBPage(this); }
 
-void HmclStateClassB::PreviousPage() { PreviousPanelPageOf17(this); }
+void HmclStateClassB::PreviousPage() { PreviousPanelBPage(this); }
 
 namespace {
 
@@ -155,11 +155,11 @@ void PreviousPanelPage(HmclPagedPanel* panel) {
   if (panel != nullptr) panel->page = Wrap(panel->page - 1, panel->texts.pages);
 }
 
-void NextPanelPageOf17(HmclPagedPanel* panel) {
+void NextPanelBPage(HmclPagedPanel* panel) {
   if (panel != nullptr) panel->page = Wrap(panel->page + 1, hd::kPanelBPages);
 }
 
-void PreviousPanelPageOf17(HmclPagedPanel* panel) {
+void PreviousPanelBPage(HmclPagedPanel* panel) {
   if (panel != nullptr) panel->page = Wrap(panel->page - 1, hd::kPanelBPages);
 }
 

@@ -147,8 +147,8 @@ void DrawPagedPanel(HmclPagedPanel* panel);
 void NextPanelPage(HmclPagedPanel* panel);
 void PreviousPanelPage(HmclPagedPanel* panel);
 // The second panel's turns: its seventeen pages wrap.
-void NextPanelPageOf17(HmclPagedPanel* panel);
-void PreviousPanelPageOf17(HmclPagedPanel* panel);
+void NextPanelBPage(HmclPagedPanel* panel);
+void PreviousPanelBPage(HmclPagedPanel* panel);
 void SetPanelSelection(HmclPagedPanel* panel, int32_t value);
 int32_t GetPanelSelection(const HmclPagedPanel* panel);
 // The input off, the fade restarted toward hidden, the state 3; the frame

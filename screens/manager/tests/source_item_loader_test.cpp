@@ -84,7 +84,7 @@ TEST_F(SourceItemLoaderTest, AValidStoredSetOfTheCategoryGivesItsItemsAndTheTens
   fixtures::SavedStateRecordSpec recipe;
   for (uint8_t k = 0; k < 10; ++k) recipe.items[k] = {uint8_t(k + 1), uint16_t(300 + k), 0, 0xFFFF};
   recipe.extra = {9, 390, 0, 0xFFFF};
-  const std::vector<uint8_t> saved = fixtures::WriteSavedStateRecord21(recipe);
+  const std::vector<uint8_t> saved = fixtures::WriteSavedPlayerStateRecord(recipe);
   std::memcpy(GetPlayerStateRecords() + 3 * PlayerStateRecordLayout::kSize, saved.data(),
               PlayerStateRecordLayout::kSize);
   Make(312);  // category 3, tens digit 1
@@ -103,7 +103,7 @@ TEST_F(SourceItemLoaderTest, AValidStoredSetOfTheCategoryGivesItsItemsAndTheTens
 TEST_F(SourceItemLoaderTest, AnInvalidStoredSetIsReplacedByDefaultsOneFrameLater) {
   fixtures::SavedStateRecordSpec recipe;
   recipe.checksum = false;
-  const std::vector<uint8_t> saved = fixtures::WriteSavedStateRecord21(recipe);
+  const std::vector<uint8_t> saved = fixtures::WriteSavedPlayerStateRecord(recipe);
   std::memcpy(GetPlayerStateRecords() + 2 * PlayerStateRecordLayout::kSize, saved.data(),
               PlayerStateRecordLayout::kSize);
   descriptor_[IdRecordLayout::kSmallValue] = 5;

@@ -276,7 +276,7 @@ void StepLeaderboardLoad(LeaderboardScreen* s) {
   switch (s->loadStep) {
     case 1:
       SetListStateArg(s->serviceTask, mt::kLoadingListArgument);
-      PostCommand17(watcher);
+      PostUserListCommand(watcher);
       s->loadStep = 2;
       StartUserListRequest();
       break;

@@ -311,10 +311,10 @@ TEST_F(ProfileTest, SystemInterfaceNotificationsAndRequests) {
   EXPECT_EQ(screens[1].call, "XamShowFriendsUI");
   EXPECT_EQ(screens[2].xuid, 0x43u);
   // Without the party functions the party requests are refused.
-  EXPECT_EQ(gProfileManager->handler->PartyUserAction773(0), 0u);
-  EXPECT_EQ(gProfileManager->handler->PartyUserAction2816(0), 0u);
+  EXPECT_EQ(gProfileManager->handler->PartyRequestOnSignIn(0), 0u);
+  EXPECT_EQ(gProfileManager->handler->PartyRequestForMissingMembers(0), 0u);
   xapi::InstallPartyFunctions({}, 0);
-  EXPECT_EQ(gProfileManager->handler->PartyUserAction779(0), 1u);
+  EXPECT_EQ(gProfileManager->handler->PartyRequestFromSession(0), 1u);
 }
 
 TEST_F(ProfileTest, XuidKindTestsAndFirstSignedInUser) {

@@ -71,8 +71,8 @@ TEST_F(ContentCatalogTest, RecordsAreReadWithTheirOwnLengths) {
   a.contentId = 13;
   a.flags = 0x20;
   a.thirdId = 14;
-  a.value0 = 0xA0A0A0A0;
-  a.value1 = 0xB1;
+  a.recordId = 0xA0A0A0A0;
+  a.recordSubId = 0xB1;
   a.name = std::string(32, 'N');  // 32 characters: 31 kept
   a.recordBytes = 80;             // 16 bytes after the name are skipped
   fixtures::CatalogItemSpec b;

@@ -13,8 +13,8 @@ namespace {
 
 struct ItemSource {
   uint16_t typeCode;
-  uint32_t value0;
-  uint32_t value1;
+  uint32_t recordId;
+  uint32_t recordSubId;
   uint32_t availability;
 };
 
@@ -35,8 +35,8 @@ class ContentEntryTest : public ::testing::Test {
     for (const ItemSource& s : items) {
       fixtures::CatalogItemSpec item;
       item.secondId = s.typeCode;
-      item.value0 = s.value0;
-      item.value1 = s.value1;
+      item.recordId = s.recordId;
+      item.recordSubId = s.recordSubId;
       plan.items.push_back(item);
     }
     const std::vector<uint8_t> image = fixtures::WriteContentCatalog(plan);

@@ -137,7 +137,7 @@ class ContentScanTest : public services_test::ContentHubTest {
 TEST_F(ContentScanTest, ScanRescanAndReleaseOfTwoPackages) {
   fixtures::CatalogItemSpec gear;
   gear.secondId = 3;
-  gear.value0 = 12;
+  gear.recordId = 12;
   gear.contentId = 4;  // depends on the entry itself
   WritePackage("PKG_A", 4, 2, 1, {gear});
   WritePackage("PKG_B", 3, 2);
@@ -459,12 +459,12 @@ TEST_F(ContentScanTest, TheSystemOperationRunsAsATaskOfTheHub) {
 
 namespace {
 
-fixtures::CatalogItemSpec GrantItem(uint16_t contentId, uint32_t value1, uint32_t value0) {
+fixtures::CatalogItemSpec GrantItem(uint16_t contentId, uint32_t recordSubId, uint32_t recordId) {
   fixtures::CatalogItemSpec item;
   item.secondId = 3;
   item.contentId = contentId;
-  item.value0 = value0;
-  item.value1 = value1;
+  item.recordId = recordId;
+  item.recordSubId = recordSubId;
   return item;
 }
 

@@ -143,7 +143,7 @@ TEST_F(HubContentTest, KeyMasksAndLevels) {
 TEST_F(HubContentTest, TheRecordTableAnswersTheFacadeUntilTheRelease) {
   fixtures::CatalogItemSpec gear;
   gear.secondId = 3;  // kind 3
-  gear.value0 = 12;
+  gear.recordId = 12;
   gear.contentId = 4;  // depends on the entry itself
   fixtures::CatalogItemSpec locked = gear;
   locked.secondId = 5;
@@ -167,7 +167,7 @@ TEST_F(HubContentTest, TheRecordTableAnswersTheFacadeUntilTheRelease) {
 TEST_F(HubContentTest, TheUnlockStoreAsksTheHubWhileItExists) {
   fixtures::CatalogItemSpec offered;
   offered.secondId = 13;  // kind 3
-  offered.value0 = 1033;
+  offered.recordId = 1033;
   offered.contentId = 4;
   fixtures::CatalogItemSpec listed = offered;
   listed.secondId = 15;   // kind 5

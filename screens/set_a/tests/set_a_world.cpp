@@ -71,7 +71,7 @@ fixtures::CatalogueItemSpec CatalogueItem(uint16_t id, int32_t slot, int32_t k, 
   item.partFlag = row == 0 ? kItemFurtherPart[k] : 0;
   item.groupFlag = 1;
   item.nameTextId = uint32_t(ItemNameText(id));
-  item.word56 = uint32_t(ItemTarget(id));
+  item.hmclTarget = uint32_t(ItemTarget(id));
   (void)slot;
   return item;
 }

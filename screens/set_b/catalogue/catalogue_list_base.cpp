@@ -97,7 +97,7 @@ void AwaitItemTask(CatalogueListBase* p) {
     case SystemTaskPoller::kCompleted: {
       ScreenSetBCatalogue* cat = gScreenSetBCatalogue;
       const int32_t index = CurrentItemIndex(p);
-      if (CatalogueEntryIsKind7or8(cat, index) == 0) CatalogueEntryQueryWithArg(cat, index, 1);
+      if (CatalogueEntryIsUnmarked(cat, index) == 0) CatalogueEntryQueryWithArg(cat, index, 1);
       if (cat != nullptr) cat->wordA = 1;
       if (CatalogueTableHasKey(cat, CatalogueEntryId(cat, index)) == 0)
         OpenNotListedMessage(p);

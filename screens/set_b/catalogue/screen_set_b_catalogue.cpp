@@ -244,7 +244,7 @@ int32_t CatalogueEntryQueryB(const ScreenSetBCatalogue* cat, int32_t i) {
   CatalogueEntry* e = CatalogueEntryAt(cat, i);
   return e != nullptr ? e->QueryB(i) : 0;
 }
-int32_t CatalogueEntryIsKind7or8(const ScreenSetBCatalogue* cat, int32_t i) {
+int32_t CatalogueEntryIsUnmarked(const ScreenSetBCatalogue* cat, int32_t i) {
   CatalogueEntry* e = CatalogueEntryAt(cat, i);
   if (e == nullptr) return 0;
   if (e->Category(i) == 7) return 1;

@@ -101,7 +101,7 @@ const char* CatalogueEntryName(const ScreenSetBCatalogue* cat, int32_t position)
 int32_t CatalogueEntryQueryA(const ScreenSetBCatalogue* cat, int32_t position);
 int32_t CatalogueEntryQueryWithArg(const ScreenSetBCatalogue* cat, int32_t position, int32_t x);
 int32_t CatalogueEntryQueryB(const ScreenSetBCatalogue* cat, int32_t position);
-int32_t CatalogueEntryIsKind7or8(const ScreenSetBCatalogue* cat, int32_t position);
+int32_t CatalogueEntryIsUnmarked(const ScreenSetBCatalogue* cat, int32_t position);
 // The table helpers (the item record table's look-ups; 9999 / 0 without a
 // table).
 uint16_t CatalogueTableValue(const ScreenSetBCatalogue* cat, uint32_t key, int32_t column);

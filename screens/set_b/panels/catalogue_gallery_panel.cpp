@@ -237,7 +237,7 @@ void CatalogueGalleryPanel::LayoutGalleryRows() {
     const int32_t e = listState.scrollOffset + int32_t(i);
     const sbd::GalleryRowRecords r = sbd::GalleryRowRecordsOf(int32_t(i));
     int32_t flag = CatalogueEntryQueryB(cat, e) != 0 ? 1 : 0;
-    if (CatalogueEntryIsKind7or8(cat, e) == 1) flag = 0;
+    if (CatalogueEntryIsUnmarked(cat, e) == 1) flag = 0;
     ShowRegistryRow(d, cat, e, flag, CatalogueEntryName(cat, e),
                     {r.value, r.marker, r.frame, r.highlight, r.name}, rowFlags[i].selected, text, v);
   }

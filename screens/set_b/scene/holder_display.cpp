@@ -161,9 +161,9 @@ void RefreshEntryComparison(ScreenSetBParamHolder* h) {
     for (const sbd::ComparePair& p : sbd::kCompareCandidates)
       if (count < sbd::kCompareColumns && IsValidSlotFieldValue(kind, uint32_t(p.field)) != 0)
         chosen[count++] = p;
-  } else if (kind >= 8 && kind <= 10) {
-    const sbd::ComparePair* fixed =
-        kind == 8 ? sbd::kCompareKind8 : (kind == 9 ? sbd::kCompareKind9 : sbd::kCompareKind10);
+  } else if (kind >= sbd::kCompareFixedFirstSlot &&
+             kind < sbd::kCompareFixedFirstSlot + sbd::kCompareFixedSlots) {
+    const sbd::ComparePair* fixed = sbd::kCompareFixedColumns[kind - sbd::kCompareFixedFirstSlot];
     for (int32_t k = 0; k < sbd::kCompareColumns; ++k) chosen[count++] = fixed[k];
   }
   for (int32_t c = 0; c < count; ++c) {

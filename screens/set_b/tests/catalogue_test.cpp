@@ -179,10 +179,10 @@ TEST_F(CatalogueTest, KindSevenOrEightAsksTheCategoryTwice) {
   entry->asked = 0;
   Cat()->displayOrder[0] = 0;
   Cat()->displayOrderCount = 1;
-  EXPECT_EQ(CatalogueEntryIsKind7or8(Cat(), 0), 0);  // 8, then 7: no
+  EXPECT_EQ(CatalogueEntryIsUnmarked(Cat(), 0), 0);  // 8, then 7: no
   EXPECT_EQ(entry->asked, 2u);
   entry->categories = {7};
-  EXPECT_EQ(CatalogueEntryIsKind7or8(Cat(), 0), 1);
+  EXPECT_EQ(CatalogueEntryIsUnmarked(Cat(), 0), 1);
   (void)list;
 }
 

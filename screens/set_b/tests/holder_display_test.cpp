@@ -133,7 +133,8 @@ TEST_F(HolderDisplayTest, EachEntryKindShowsItsColumns) {
   }
   entry_.kind = 9;
   RefreshEntryComparison(holder_);
-  EXPECT_EQ(Rec(sbd::CompareColumnRecordsOf(2).label).contentId, sbd::kCompareKind9[2].labelText);
+  EXPECT_EQ(Rec(sbd::CompareColumnRecordsOf(2).label).contentId,
+            sbd::kCompareFixedColumns[9 - sbd::kCompareFixedFirstSlot][2].labelText);
   EXPECT_EQ(holder_->comparisonState, 1);
 }
 

@@ -30,7 +30,7 @@ namespace {
 
 namespace fd = frontend_data;
 
-constexpr int kGroups = fd::kEntryListFirstGroupKind2 + fd::kEntryListRowsKind2;
+constexpr int kGroups = fd::kEntryListShortFirstGroup + fd::kEntryListShortRows;
 constexpr int kRowElements = 14;
 constexpr int kRowBase = 100;  // the rows' elements follow the indicators
 constexpr int kElements = kRowBase + kGroups * kRowElements;

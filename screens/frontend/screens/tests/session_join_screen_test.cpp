@@ -79,7 +79,7 @@ class SessionJoinTest : public manager_test::ManagerFixture {
     s.ObjectFrameRun();  // RestartJoin: the fetch
     ASSERT_EQ(s.stepCode, 10);
     ASSERT_EQ(s.joinPhase, 1);
-    ASSERT_EQ(command_.command, frontend_command::kKind5);
+    ASSERT_EQ(command_.command, frontend_command::kHandoff);
     ASSERT_EQ(GetUserRequestHandle(0).kind, 17u);  // the library's hand-off lookup
   }
   // The fetch ends with the follow-up and the settings of the join record:

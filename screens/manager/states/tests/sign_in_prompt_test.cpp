@@ -51,7 +51,7 @@ class ScriptedHandler final : public ProfileHandler {
     if (signInMakesReady >= 0) ready[signInMakesReady] = 1;
     return 1;
   }
-  uint32_t PartyUserAction773(int32_t controller) override {
+  uint32_t PartyRequestOnSignIn(int32_t controller) override {
     taken.push_back(controller);
     busyLeft = busyPolls;
     return 1;
