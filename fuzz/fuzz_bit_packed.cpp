@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   rig.modt->rotationBits = data[1] % 24;
   rig.modt->narrowBitsA = data[2] % 24;
   rig.modt->narrowBitsB = data[3] % 24;
-  rig.modt->omitJoint3 = data[4] & 1;
+  rig.modt->omitOptionalJoint = data[4] & 1;
   rig.owner.requestFlag = (data[4] >> 1) & 1;
   const std::vector<uint8_t> step(data + 5, data + size);
   DecodeMotionStep(rig.modt, step.data(), uint32_t(step.size()), 4, -1, 1);

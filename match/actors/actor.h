@@ -159,7 +159,7 @@ class Actor : public Character {
   uint8_t partnerCproBytes[16] = {};      // the partner's 'CPRO' pair bytes, halves exchanged
   float resyncFloat = 0.0f;               // zeroed when the match scene re-synchronises
   uint32_t statusFlags = 0;  // summary bits that other code tests with one mask (RefreshActorStatusBits)
-  uint32_t statusFlags2 = 0;
+  uint32_t companionStatusFlags = 0;
 
   // The motion blender's words: the action windows, the dominant channel's
   // play position and its copy (FloatFromFieldA) and the profile block

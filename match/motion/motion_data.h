@@ -89,7 +89,7 @@ struct HeightRampRow {
 };
 inline constexpr HeightRampRow kHeightRampRows[2] = {{2.0f, 3.0f}, {4.0f, 6.0f}};
 // The ramp factor of request state 5 (the only entry read): the full ramp.
-inline constexpr float kHeightRampFactor5 = 1.0f;
+inline constexpr float kDeepRampFactor = 1.0f;
 
 // ---------------------------------------------------------------------------
 // Motion holder ('MoHo') and its joints.
