@@ -707,7 +707,7 @@ uint32_t DecodeBitPackedFrame(TaskMoDt* task, const uint8_t* data, uint32_t leng
   if (translation) bits += 3 * uint64_t(task->translationBits);
   for (int32_t joint = 0; joint < holder->jointCount && joint < 25; ++joint) {
     if ((mask & (1u << joint)) == 0) continue;
-    if (allJoints && joint == 3 && task->omitOptionalJoint != 0) continue;
+    if (allJoints && joint == kNeckJoint && task->omitNeckJoint != 0) continue;
     const KindFields fields = FieldsOf(holder->joints[joint].kind, w, a, b);
     for (int i = 0; i < fields.count; ++i) bits += uint64_t(fields.widths[i]);
   }
@@ -732,7 +732,7 @@ uint32_t DecodeBitPackedFrame(TaskMoDt* task, const uint8_t* data, uint32_t leng
   for (int32_t joint = 0; joint < holder->jointCount && joint < 25; ++joint) {
     if ((mask & (1u << joint)) == 0) continue;
     uint8_t key[6] = {};
-    if (!(allJoints && joint == 3 && task->omitOptionalJoint != 0)) {
+    if (!(allJoints && joint == kNeckJoint && task->omitNeckJoint != 0)) {
       const uint8_t kind = holder->joints[joint].kind;
       const KindFields fields = FieldsOf(kind, w, a, b);
       uint32_t f[3] = {};

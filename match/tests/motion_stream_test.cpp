@@ -340,7 +340,7 @@ class BitPackedTest : public MotionTest {
     w.rotationBits = rig.modt->rotationBits;
     w.narrowBitsA = rig.modt->narrowBitsA;
     w.narrowBitsB = rig.modt->narrowBitsB;
-    w.omitOptionalJoint = rig.modt->omitOptionalJoint != 0;
+    w.omitNeckJoint = rig.modt->omitNeckJoint != 0;
     return w;
   }
   uint32_t Frame(const std::vector<uint8_t>& bytes, int32_t motionFrame = 10, int32_t fixedCount = -1,
@@ -408,7 +408,7 @@ TEST_F(BitPackedTest, FieldsBecomeKeysByKind) {
 
 TEST_F(BitPackedTest, OmittedJointThreeGetsAZeroKeyAndNoBits) {
   rig.SetAllKinds(23);
-  rig.modt->omitOptionalJoint = 1;
+  rig.modt->omitNeckJoint = 1;
   rig.joint(3).rotationKey = Vector4{1, 1, 1, 1};
   BitPackedFrameWriter w(rig.Kinds(), Widths());
   const int32_t t[3] = {0, 0, 0};
