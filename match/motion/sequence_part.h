@@ -81,7 +81,8 @@ SequencePart* ConstructSequencePartCore(SequencePart* part, const SequencePartPa
 // same operation (one class).
 SequencePart* DeleteSequencePart(SequencePart* part, uint32_t flags);
 SequencePart* DeleteSequencePartCore(SequencePart* part, uint32_t flags);
-// `SetPendingFactory` on a part: its pending factory.
+// The part's pending factory := factory (`StoreWordAt8` on a part); nothing
+// for null.
 inline void SetPendingFactory(SequencePart* part, SceneJobFactory* factory) {
   if (part != nullptr) part->factory = factory;
 }

@@ -52,6 +52,9 @@ class TaskC3DD : public TaskBase, public C3ddJobPart, public C3ddFramePart {
 
   ElementSetRecord* slots[kStageDisplaySlots] = {};  // one instance group per figure slot
   TaskBase* owner;
+  // The spare words are the derived display's and nothing here reads them;
+  // the reset clears spareWordA..E, sets spareIndex to -1 and keeps
+  // outerZoneFlag (the display's update writes it).
   uint32_t spareWordA = 0;
   uint32_t listCookie = 0;
   int32_t spareIndex = -1;
@@ -61,7 +64,7 @@ class TaskC3DD : public TaskBase, public C3ddJobPart, public C3ddFramePart {
   uint32_t aimRequest = 0;
   float radiusFactorCopy;
   float unitFloat = 1.0f;
-  uint32_t drawGate = 1;
+  uint32_t drawGate = 1;  // 0 keeps the draw run from writing anything
   uint32_t spareWordF = 0;
   float scaleMin[kStagePrimarySlots];
   float scaleMax[kStagePrimarySlots];
