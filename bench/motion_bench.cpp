@@ -99,7 +99,7 @@ void BM_SkinFourInfluences(benchmark::State& state) {
   for (Matrix4& m : palette) MatrixIdentity(&m);
   std::vector<uint8_t> out(recipe.vertices.size() * kSkinVertexBytes);
   for (auto _ : state) {
-    SkinFigureVertices4(nullptr, &mesh.subMeshes[0], palette.data(), out.data());
+    SkinFigureVertices<4>(nullptr, &mesh.subMeshes[0], palette.data(), out.data());
     benchmark::DoNotOptimize(out.data());
   }
   state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(recipe.vertices.size()));

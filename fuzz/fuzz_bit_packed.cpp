@@ -1,5 +1,5 @@
 // Bit-packed motion frames. First five bytes: translation, rotation and
-// narrow widths A and B, then flags (bit 0 omit joint 3, bit 1 mirror);
+// narrow widths A and B, then flags (bit 0 omit the neck joint, bit 1 mirror);
 // the rest is the step.
 #include <cstddef>
 #include <cstdint>
@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   rig.modt->rotationBits = data[1] % 24;
   rig.modt->narrowBitsA = data[2] % 24;
   rig.modt->narrowBitsB = data[3] % 24;
-  rig.modt->omitJoint3 = data[4] & 1;
+  rig.modt->omitNeckJoint = data[4] & 1;
   rig.owner.requestFlag = (data[4] >> 1) & 1;
   const std::vector<uint8_t> step(data + 5, data + size);
   DecodeMotionStep(rig.modt, step.data(), uint32_t(step.size()), 4, -1, 1);

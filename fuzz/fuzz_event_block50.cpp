@@ -16,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   rig.modt->streamMode = data[0] & 1;
   rig.owner.requestFlag = (data[0] >> 1) & 1;
   const std::vector<uint8_t> block(data + 1, data + size);
-  PlayEventBlock50(rig.modt, block.data(), uint32_t(block.size()), data[0] >> 4, -1,
-                   ((data[0] >> 2) & 3) + 1);
+  PlayPendingEventBlock(rig.modt, block.data(), uint32_t(block.size()), data[0] >> 4, -1,
+                        ((data[0] >> 2) & 3) + 1);
   UpdateTaskMoHo(rig.moho);
   UpdateTaskMoHo(rig.moho);
   return 0;

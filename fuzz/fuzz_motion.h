@@ -63,7 +63,7 @@ struct FuzzMotionRig {
     modt->rotationBits = kRotationBitsDefault;
     modt->narrowBitsA = kNarrowBitsADefault;
     modt->narrowBitsB = kNarrowBitsBDefault;
-    modt->omitJoint3 = 0;
+    modt->omitNeckJoint = 0;
     owner.requestFlag = 0;
     mctl->mirrorWord = 0;
   }

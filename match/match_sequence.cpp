@@ -48,7 +48,7 @@ FightSceneSequence::FightSceneSequence() : Sequence(kFightSceneSequenceId, kFigh
   params.words[2] = 1;
   SequencePart* part = ConstructSequencePart(AllocHeapBlock(sizeof(SequencePart), kAllocObject), params);
   // Without a part the factory has nowhere to go.
-  if (part != nullptr) StoreWordAt8(part, NewHeapObject<FightSceneJobFactory>());
+  if (part != nullptr) SetPendingFactory(part, NewHeapObject<FightSceneJobFactory>());
   GetGameStatics()->SetU32(GameStaticsLayout::kMemoryLayoutWord, kMatchMemoryLayout);
   GameModeWord = 1;
   SetThreadHeap(LastHeapIndex());

@@ -21,9 +21,7 @@ MotionTaskGlobal* GetMotionTaskGlobal(int32_t index) {
 
 void InitMotionWorkBlock(MotionWorkBlock* block) {
   if (!block) return;
-  std::memset(block->buffer0, 0, sizeof block->buffer0);
-  std::memset(block->buffer1, 0, sizeof block->buffer1);
-  std::memset(block->buffer2, 0, sizeof block->buffer2);
-  std::memset(block->buffer3, 0, sizeof block->buffer3);
+  std::memset(block->leadingBuffers, 0, sizeof block->leadingBuffers);
+  std::memset(block->trailingBuffers, 0, sizeof block->trailingBuffers);
   for (int32_t i = 0; i < MotionWorkBlock::kObjectCount; ++i) block->objects[i] = &gMotionTaskGlobals[i];
 }

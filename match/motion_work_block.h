@@ -14,12 +14,18 @@ struct MotionTaskGlobal {
 struct MotionWorkBlock {
   static constexpr size_t kBufferSize = 40960;
   static constexpr int32_t kObjectCount = 3;
-  uint8_t buffer0[kBufferSize];
-  uint8_t buffer1[kBufferSize];
+  static constexpr int32_t kBuffersEachSide = 2;
+  uint8_t leadingBuffers[kBuffersEachSide][kBufferSize];  // the two before the addresses
   MotionTaskGlobal* objects[kObjectCount];
-  uint8_t buffer2[kBufferSize];
-  uint8_t buffer3[kBufferSize];
+  uint8_t trailingBuffers[kBuffersEachSide][kBufferSize];  // the two after them
 };
+static_assert(offsetof(MotionWorkBlock, objects) ==
+              MotionWorkBlock::kBuffersEachSide * MotionWorkBlock::kBufferSize);
+static_assert(offsetof(MotionWorkBlock, trailingBuffers) ==
+              MotionWorkBlock::kBuffersEachSide * MotionWorkBlock::kBufferSize +
+                  sizeof(MotionTaskGlobal*) * MotionWorkBlock::kObjectCount);
+static_assert(sizeof(MotionWorkBlock) ==
+              4 * MotionWorkBlock::kBufferSize + sizeof(MotionTaskGlobal*) * MotionWorkBlock::kObjectCount);
 
 MotionWorkBlock* GetMotionWorkBlock();
 // The three globals, in the order the block stores their addresses.

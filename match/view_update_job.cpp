@@ -26,7 +26,8 @@ constexpr uint32_t kNearSetField = 5;
 constexpr uint32_t kFarSetField = 13;
 constexpr uint32_t kCurrentField = 21;
 constexpr uint32_t kBlendedValues = 8;
-constexpr uint32_t kMarginA1 = 23, kMarginB1 = 24, kMarginA2 = 26, kMarginB2 = 27;
+constexpr uint32_t kFirstNearMarginField = 23, kFirstFarMarginField = 24, kSecondNearMarginField = 26,
+                   kSecondFarMarginField = 27;
 constexpr uint32_t kDepthField = 29;
 constexpr uint32_t kViewSumField = 45;
 
@@ -143,8 +144,8 @@ void UpdateViewParameters(ViewUpdateJob*, ViewCamera* view) {
   }
 
   const bool second = MarginSelector.load(std::memory_order_relaxed) != 0;
-  const float a = p->F(second ? kMarginA2 : kMarginA1);
-  const float b = p->F(second ? kMarginB2 : kMarginB1);
+  const float a = p->F(second ? kSecondNearMarginField : kFirstNearMarginField);
+  const float b = p->F(second ? kSecondFarMarginField : kFirstFarMarginField);
   const float n = view->nearPlane;
   const float f = view->farPlane;
   const float z1 = ClampToClip(nearest, n, f);

@@ -35,15 +35,17 @@ keep+='|(Numpad|Key|kKeyF|KeyF|F)[0-9]+|m[0-3][0-3]'
 keep+='|crypto_[a-z0-9_]+|_mm_[a-z0-9_]+|__builtin_[a-z0-9_]+|Format_[A-Z0-9]+|GetTexDataAs[A-Z0-9]+'
 keep+='|[ip]?X?[Aa]udio2|I?XAudio2|[iu]?vec[2-4]|compress2|fromLatin1|wait4|libX11|imgui_impl_opengl3'
 keep+='|XChaCha20|ChaCha20|Poly1305|Ed25519|X25519|Curve25519|Sha256|Sha512|Blake2b'
-# Widths: the bits of a value, a lane or a character (swap16, kIndexFormat16,
+# Widths: the bits of a value, a lane or a character (swap16, kIndexFormat16
+# and the figure buffers' kFigureIndexFormat16 by index width,
 # CacheStoreText8/16 by character width, Pack565, the 16-bit text and key
 # look-ups, Type3PayloadSetId32/64 by the id's width).
-keep+='|swap(16|32)|k(IndexFormat|ResetIndexMask|TgaFormatIndexed)(8|16)|(Cache(Store|Lookup)Text|gTextFallback|GetText)(8|16)'
+keep+='|swap(16|32)|k(FigureIndexFormat|IndexFormat|ResetIndexMask|TgaFormatIndexed)(8|16)|(Cache(Store|Lookup)Text|gTextFallback|GetText)(8|16)'
 keep+='|(Unpack|Pack)565|PackVector32|(FindByKey|FindKey|PachLastKey)16|Type3PayloadSetId(32|64)'
-# Counts: how many lanes, slots, entries, bytes or influences (kFloat2..4,
+# Counts: how many lanes, slots, entries, bytes or influences (kFloat2..4 and
+# the stage display's vertex element types kStageDeclFloat2..4 by float count,
 # PackHalf2/4/6, the 16-slot entry cache, a 16-byte name, 3-component length,
 # kBase0..4/kMorph0..4 by skin influence count, sample grids 2x2/4x4).
-keep+='|k(Element|DeclType)?(Float|Half)[1-4]|RecordFloat4|PackHalf[246]|Length3'
+keep+='|k(Element|DeclType|StageDecl)?(Float|Half)[1-4]|RecordFloat4|PackHalf[246]|Length3'
 keep+='|(g|Init|Create|Destroy)?EntryCache16(Singleton)?|(NameFrom|NameLength|PositionToIndex)16'
 keep+='|k(Base|Morph)[0-4]|(k|Build)SampleOffsets(2x2|4x4)'
 # Quantities: an alignment, a pool size, a fraction, a square, a percentile.

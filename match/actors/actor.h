@@ -75,7 +75,7 @@ struct ActorMotionRecord {
 };
 
 // The action windows the motion blender opens and closes at the frames the
-// motion parameter table names (StoreWordAt8 / StoreWordAtC). The window
+// motion parameter table names (SetGuardWindow / StoreWordAtC). The window
 // flags are also the shape set's element flags: a flag bit turns on the
 // attack spheres whose part mask shares it (0x204 the one arm's, 0x408 the
 // other's, 0x10 and 0x20 the legs'), so a move's spheres hit only between
@@ -159,7 +159,7 @@ class Actor : public Character {
   uint8_t partnerCproBytes[16] = {};      // the partner's 'CPRO' pair bytes, halves exchanged
   float resyncFloat = 0.0f;               // zeroed when the match scene re-synchronises
   uint32_t statusFlags = 0;  // summary bits that other code tests with one mask (RefreshActorStatusBits)
-  uint32_t statusFlags2 = 0;
+  uint32_t companionStatusFlags = 0;
 
   // The motion blender's words: the action windows, the dominant channel's
   // play position and its copy (FloatFromFieldA) and the profile block
@@ -667,7 +667,7 @@ Actor* ConstructActor(void* memory, const ParamRecord* setupEntry, FigureResourc
 Actor* DeleteActor(Actor* actor, uint32_t flags);
 // The actor whose 'CHAR' root is `root`; null for null.
 Actor* ActorOf(const TaskBase* root);
-inline void StoreWordAt8(ActorStateRecord* record, uint32_t value) { record->guardWindow = value; }
+inline void SetGuardWindow(ActorStateRecord* record, uint32_t value) { record->guardWindow = value; }
 inline void StoreWordAtC(ActorStateRecord* record, uint32_t value) { record->windowFlags = value; }
 // The actor's motion frame and its copy = value; nothing for null.
 inline void FloatFromFieldA(Actor* actor, float value) {

@@ -12,7 +12,7 @@
 struct ActorStatusRecord {
   uint32_t recordPresent = 0;  // word 0: the status word (StoreWordAt); the frame run needs it
   uint32_t spareA = 0;
-  uint32_t word8 = 0;  // byte 8 (StoreWordAt8): set by the placement for fixed-spot and copied actors
+  uint32_t word8 = 0;  // byte 8 (SetPlacementWord): set by the placement for fixed-spot and copied actors
   uint32_t spareB = 0;
   uint32_t bodyPresent = 0;  // word 4, byte 16 (SetBodyPresent): the presence word; the drawing needs it
   uint32_t words5[12] = {};
@@ -39,7 +39,7 @@ inline void StoreWordAtF(ActorStatusRecord* record, uint32_t value) { record->Dr
 inline void StoreWordAtG(ActorStatusRecord* record, uint32_t value) { record->DrawFlagD = value; }
 inline void SetNavIdleWord(ActorStatusRecord* record, uint32_t value) { record->navIdleWord = value; }
 inline void StoreNavStateWord(ActorStatusRecord* record, uint32_t value) { record->navStateWord = value; }
-inline void StoreWordAt8(ActorStatusRecord* record, uint32_t value) { record->word8 = value; }
+inline void SetPlacementWord(ActorStatusRecord* record, uint32_t value) { record->word8 = value; }
 inline void StoreWordAt88(ActorStatusRecord* record, uint32_t value) { record->word88 = value; }
 inline void StoreWordAtD(ActorStatusRecord* record, uint32_t value) { record->wordD = value; }
 inline void StoreWordAtB(ActorStatusRecord* record, uint32_t value) { record->wordB = value; }

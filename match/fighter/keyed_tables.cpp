@@ -196,7 +196,7 @@ int32_t ItemGroupHasCode52(int32_t budget, const uint8_t* items, uint32_t availa
     const uint8_t code = items[pos];
     const uint8_t n = lengths[code];
     if (n == 0) return 0;
-    if (code == kItemCode52) return 1;
+    if (code == kScriptEventRestartFrame) return 1;
     budget -= n;
     pos += n;
     if (budget <= 0) return 0;

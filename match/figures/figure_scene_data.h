@@ -155,8 +155,8 @@ struct FigureSceneData {
   // pass, near pass), the shader whose parameter table holds its shader
   // parameters (its object is the shader's 16-byte name), and its named
   // graphics resource.
-  HandleRef programHandle0{0, nullptr};
-  HandleRef programHandle1{0, nullptr};
+  HandleRef farPassProgram{0, nullptr};
+  HandleRef nearPassProgram{0, nullptr};
   HandleRef paramTableHandle{0, nullptr};
   HandleRef namedResource{0, nullptr};
   uint32_t namedResourcePresent = 0;

@@ -60,29 +60,25 @@ void Skin(const SkinSubMeshView* s, const Matrix4* palette, uint8_t* out) {
 
 }  // namespace
 
-void SkinFigureVertices1(FigureSceneData*, const SkinSubMeshView* s, const Matrix4* palette, uint8_t* out) {
-  Skin<1>(s, palette, out);
+template <int Influences>
+void SkinFigureVertices(FigureSceneData*, const SkinSubMeshView* s, const Matrix4* palette, uint8_t* out) {
+  Skin<Influences>(s, palette, out);
 }
-void SkinFigureVertices2(FigureSceneData*, const SkinSubMeshView* s, const Matrix4* palette, uint8_t* out) {
-  Skin<2>(s, palette, out);
-}
-void SkinFigureVertices3(FigureSceneData*, const SkinSubMeshView* s, const Matrix4* palette, uint8_t* out) {
-  Skin<3>(s, palette, out);
-}
-void SkinFigureVertices4(FigureSceneData*, const SkinSubMeshView* s, const Matrix4* palette, uint8_t* out) {
-  Skin<4>(s, palette, out);
-}
+template void SkinFigureVertices<1>(FigureSceneData*, const SkinSubMeshView*, const Matrix4*, uint8_t*);
+template void SkinFigureVertices<2>(FigureSceneData*, const SkinSubMeshView*, const Matrix4*, uint8_t*);
+template void SkinFigureVertices<3>(FigureSceneData*, const SkinSubMeshView*, const Matrix4*, uint8_t*);
+template void SkinFigureVertices<4>(FigureSceneData*, const SkinSubMeshView*, const Matrix4*, uint8_t*);
 
 SkinKernel SkinKernelFor(int32_t influences) {
   switch (influences) {
     case 1:
-      return &SkinFigureVertices1;
+      return &SkinFigureVertices<1>;
     case 2:
-      return &SkinFigureVertices2;
+      return &SkinFigureVertices<2>;
     case 3:
-      return &SkinFigureVertices3;
+      return &SkinFigureVertices<3>;
     case 4:
-      return &SkinFigureVertices4;
+      return &SkinFigureVertices<4>;
     default:
       return nullptr;
   }

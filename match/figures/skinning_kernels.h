@@ -25,15 +25,11 @@ struct FigureBonePalette {
 
 // The palette has `boneCount` matrices of the sub-mesh. An influence whose
 // index is 0xFF, or that lies past the palette, adds nothing (kernel 1
-// included, whose single influence otherwise applies in full).
-void SkinFigureVertices1(FigureSceneData* data, const SkinSubMeshView* subMesh, const Matrix4* palette,
-                         uint8_t* out);
-void SkinFigureVertices2(FigureSceneData* data, const SkinSubMeshView* subMesh, const Matrix4* palette,
-                         uint8_t* out);
-void SkinFigureVertices3(FigureSceneData* data, const SkinSubMeshView* subMesh, const Matrix4* palette,
-                         uint8_t* out);
-void SkinFigureVertices4(FigureSceneData* data, const SkinSubMeshView* subMesh, const Matrix4* palette,
-                         uint8_t* out);
+// included, whose single influence otherwise applies in full). Made for 1..4
+// influences (skinning_kernels.cpp).
+template <int Influences>
+void SkinFigureVertices(FigureSceneData* data, const SkinSubMeshView* subMesh, const Matrix4* palette,
+                        uint8_t* out);
 // The kernel of an influence count, or null for counts other than 1..4.
 using SkinKernel = void (*)(FigureSceneData*, const SkinSubMeshView*, const Matrix4*, uint8_t*);
 SkinKernel SkinKernelFor(int32_t influences);

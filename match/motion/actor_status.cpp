@@ -20,7 +20,7 @@ void RefreshActorStatusBits(Actor* actor) {
   f &= ~(1u << 29);
   SetBit(f, kStatusRepeat, IsActionId(actor, kActionRepeat) != 0);
   f &= ~((1u << 27) | (1u << 26) | (1u << 20) | (1u << 15) | (1u << 8));
-  actor->statusFlags2 &= ~Bits(31, 30);
+  actor->companionStatusFlags &= ~Bits(31, 30);
   SetBit(f, kStatusRequestWord, (actor->controlRecord[kRequestWord] & 1) != 0);
   f &= ~(1u << 5);
 }
@@ -33,7 +33,7 @@ void RefreshActorStatusBitsFull(Actor* actor) {
   f &= ~(1u << 29);
   f &= ~(Bits(25, 17) | Bits(15, 12));
   SetBit(f, kStatusRanges, IsActionInRanges(actor) != 0);
-  actor->statusFlags2 &= ~Bits(29, 27);
+  actor->companionStatusFlags &= ~Bits(29, 27);
   SetBit(f, kStatusHitReaction, IsActionIn2100To2139Or2160(actor) != 0);
   f &= ~(1u << 10);
   SetBit(f, kStatusTurn, IsActionInRange(actor, kActionTurnFirst, kActionTurnCountedLast) != 0);

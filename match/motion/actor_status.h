@@ -1,5 +1,5 @@
 // An actor's status flag words (`ActorStatusFlags`: `statusFlags` and
-// `statusFlags2`): facts that other code tests with a single bit mask. Only
+// `companionStatusFlags`): facts that other code tests with a single bit mask. Only
 // these two refreshes write them; bits they do not name keep their value.
 #pragma once
 

@@ -15,7 +15,7 @@ namespace {
 // k - (k - s) x w, one fused multiply-add.
 float Lerp(float k, float s, float w) { return std::fma(-(k - s), w, k); }
 
-float Atan2(float y, float x) { return float(std::atan2(double(y), double(x))); }
+float Atan2f(float y, float x) { return float(std::atan2(double(y), double(x))); }
 
 // The first three rows of R go into the matrix of bone-map slot n (the
 // model's root matrix when the slot has no bone); its translation row stays.
@@ -176,7 +176,7 @@ void PrepareJointRotationKey(MoHoJoint* joint) {
   } else {
     TurnBackAboutXThenY(&u, &p, &ax, &ay);
   }
-  const float az = Atan2(p.y, -p.z);
+  const float az = Atan2f(p.y, -p.z);
   float sum = az + ax;
   if (sum > kAngleMax) {
     sum = sum - kAnglePeriodMotion;

@@ -161,7 +161,7 @@ int32_t RunMatchSetup(MatchSetupJob* job) {
   {
     ScopedThreadHeap onHeapZero(0);
     if (GameModeWord == 1 || GameModeWord == 6 || GameModeWord == 7) {
-      StoreWordAt8(CurrentSequencePart, NewHeapObject<MatchJobFactory>());
+      SetPendingFactory(CurrentSequencePart, NewHeapObject<MatchJobFactory>());
     }
   }
   CreateSimObject();

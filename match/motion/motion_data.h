@@ -80,16 +80,21 @@ inline constexpr float kBaseBlendStep = 0.2f;
 inline constexpr int32_t kBaseBlendFrames = 5;
 // `requestState` of a fresh task and of every direct request.
 inline constexpr uint8_t kRequestStateDirect = 2;
+// The first of the deep request states, whose ramp takes the second row of
+// ramp terms; at this state itself the ramp factor is kDeepRampFactor.
+inline constexpr uint8_t kRequestStateDeepRamp = 5;
 // The two rows of ramp terms of the height ramp (the two floats a row keeps
 // at bytes 40 and 44): heights in world units by which a ramped body sinks;
-// the second row (request states 5 and above) sinks twice as far.
+// the second row (request states kRequestStateDeepRamp and above) sinks
+// twice as far.
 struct HeightRampRow {
   float termA;
   float termB;
 };
 inline constexpr HeightRampRow kHeightRampRows[2] = {{2.0f, 3.0f}, {4.0f, 6.0f}};
-// The ramp factor of request state 5 (the only entry read): the full ramp.
-inline constexpr float kHeightRampFactor5 = 1.0f;
+// The ramp factor of request state kRequestStateDeepRamp (the only entry
+// read): the full ramp.
+inline constexpr float kDeepRampFactor = 1.0f;
 
 // ---------------------------------------------------------------------------
 // Motion holder ('MoHo') and its joints.
@@ -114,6 +119,9 @@ inline constexpr uint8_t kJointKindTable[kMoHoJointCount] = {
     7,  2,  23, 10,      // left thigh, knee, ankle, toe
     7,  2,  23, 10,      // right thigh, knee, ankle, toe
 };
+// The neck joint (index 3 of the table above): the one joint an all-joint
+// bit-packed frame leaves out when the stream says so (omitNeckJoint).
+inline constexpr int32_t kNeckJoint = 3;
 
 // Bone names A to D of the joint set-up: A marks a skeleton of kind 2 (with
 // forearm twist bones), B one of kind 1 (with forearm roll bones), C the
@@ -230,10 +238,9 @@ inline constexpr float kNoHeight = -9999.0f;
 // The game-wide motion pace between events (`phaseRate`'s unit value).
 inline constexpr float kPhaseRateUnit = 1.0f;
 
-// Selector of the script event that makes the 50 Hz path play frame 1.
+// Selector of the script event that makes the 50 Hz path play frame 1; the
+// item code (0x52) that ItemGroupHasCode52 looks for in a group of items.
 inline constexpr uint8_t kScriptEventRestartFrame = 82;
-// Item code that ItemGroupHasCode52 looks for.
-inline constexpr uint8_t kItemCode52 = 0x52;
 
 // ---------------------------------------------------------------------------
 // Actor motion state.

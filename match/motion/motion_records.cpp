@@ -74,7 +74,7 @@ void InitFloatBlockA(ChannelBlock* c) {
   c->position = kBlendZero;
   c->ended = 0;
   c->speed = FrameTimeScale();
-  c->speed2 = FrameTimeScale();
+  c->pairedSpeed = FrameTimeScale();
   LevelFaderSet(&c->weight, kBlendOne);
   c->frame = kBlendZero;
   c->prevFrame = kCosineFloor;

@@ -37,7 +37,7 @@ struct ChannelBlock {
   float position = 0.0f;   // play position in frames
   int32_t ended = 0;
   float speed = 0.0f;
-  float speed2 = 0.0f;
+  float pairedSpeed = 0.0f;
   FloatParamRecord weight;
   float frame = 0.0f;
   float prevFrame = 0.0f;
@@ -125,7 +125,7 @@ void CopyMotionPose(PoseBlock* destination, const PoseBlock* source, int32_t n);
 void InitBlendLayer(BlendLayer* layer);
 void ResetBlendLayer(BlendLayer* layer);
 void LatchChannelFrame(ChannelBlock* channel);
-// Every field except rootMotion, speed2, endMark, rootStart and rootDelta.
+// Every field except rootMotion, pairedSpeed, endMark, rootStart and rootDelta.
 void CopyChannelBlock(ChannelBlock* destination, const ChannelBlock* source);
 
 // The last frame of a bound motion: (B - 1) / key-rate factor, B its base

@@ -707,7 +707,7 @@ uint32_t DecodeBitPackedFrame(TaskMoDt* task, const uint8_t* data, uint32_t leng
   if (translation) bits += 3 * uint64_t(task->translationBits);
   for (int32_t joint = 0; joint < holder->jointCount && joint < 25; ++joint) {
     if ((mask & (1u << joint)) == 0) continue;
-    if (allJoints && joint == 3 && task->omitJoint3 != 0) continue;
+    if (allJoints && joint == kNeckJoint && task->omitNeckJoint != 0) continue;
     const KindFields fields = FieldsOf(holder->joints[joint].kind, w, a, b);
     for (int i = 0; i < fields.count; ++i) bits += uint64_t(fields.widths[i]);
   }
@@ -732,7 +732,7 @@ uint32_t DecodeBitPackedFrame(TaskMoDt* task, const uint8_t* data, uint32_t leng
   for (int32_t joint = 0; joint < holder->jointCount && joint < 25; ++joint) {
     if ((mask & (1u << joint)) == 0) continue;
     uint8_t key[6] = {};
-    if (!(allJoints && joint == 3 && task->omitJoint3 != 0)) {
+    if (!(allJoints && joint == kNeckJoint && task->omitNeckJoint != 0)) {
       const uint8_t kind = holder->joints[joint].kind;
       const KindFields fields = FieldsOf(kind, w, a, b);
       uint32_t f[3] = {};
@@ -756,8 +756,8 @@ uint32_t PlayCompactEvent(TaskMoDt* task, const uint8_t* events, uint32_t length
   return DecodeBitPackedFrame(task, events, length, offset, mirror, frame, forcedCount, durationFactor, true);
 }
 
-int32_t PlayEventBlock50(TaskMoDt* task, const uint8_t* block, uint32_t length, int32_t frame,
-                         int32_t forcedCount, int32_t durationFactor) {
+int32_t PlayPendingEventBlock(TaskMoDt* task, const uint8_t* block, uint32_t length, int32_t frame,
+                              int32_t forcedCount, int32_t durationFactor) {
   if (task == nullptr || block == nullptr || length == 0 || task->motionControl == nullptr ||
       !HasHolder(task))
     return 0;

@@ -4,7 +4,7 @@
 // (root and joint translation keys, single-joint rotation keys and whole or
 // masked poses) or bit-packed frames (streamMode 1). At 60 Hz
 // DecodeMotionStep installs the keys as the joints' current transitions; at
-// 50 Hz PlayEventBlock50 installs them as pending follow-ups, which the
+// 50 Hz PlayPendingEventBlock installs them as pending follow-ups, which the
 // motion holder hands over when the running transitions end.
 //
 // Stream data is little-endian. Every read is bounded by the bytes given:
@@ -76,8 +76,8 @@ uint32_t DecodeBitPackedFrame(TaskMoDt* task, const uint8_t* data, uint32_t leng
 // The 50 Hz block interpreter: position keys and channel keys become pending
 // follow-ups of joints that have none (under the stamps of the frame the
 // motion-data step plays, as ReadJointRotationKey says). Always 0.
-int32_t PlayEventBlock50(TaskMoDt* task, const uint8_t* block, uint32_t length, int32_t frame,
-                         int32_t forcedCount, int32_t durationFactor);
+int32_t PlayPendingEventBlock(TaskMoDt* task, const uint8_t* block, uint32_t length, int32_t frame,
+                              int32_t forcedCount, int32_t durationFactor);
 // One event of the compact (bit-packed) encoding on the 50 Hz path: the
 // offset after it (its own offset when it makes no progress).
 uint32_t PlayCompactEvent(TaskMoDt* task, const uint8_t* events, uint32_t length, uint32_t offset,

@@ -81,8 +81,9 @@ SequencePart* ConstructSequencePartCore(SequencePart* part, const SequencePartPa
 // same operation (one class).
 SequencePart* DeleteSequencePart(SequencePart* part, uint32_t flags);
 SequencePart* DeleteSequencePartCore(SequencePart* part, uint32_t flags);
-// `StoreWordAt8` on a part: its pending factory.
-inline void StoreWordAt8(SequencePart* part, SceneJobFactory* factory) {
+// The part's pending factory := factory (`StoreWordAt8` on a part); nothing
+// for null.
+inline void SetPendingFactory(SequencePart* part, SceneJobFactory* factory) {
   if (part != nullptr) part->factory = factory;
 }
 // Once per frame: steps the job, and at state 4 goes on with

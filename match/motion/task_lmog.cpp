@@ -401,8 +401,8 @@ void ApplyGuardFrames(TasklMoG* task, const ChannelBlock* c, int32_t from, int32
   TableAEntry entry;
   if (!CopyParameterEntry(c, &entry)) return;
   ActorStateRecord* record = &task->actor->stateRecord;
-  if (InRange(from, LoadBE16(entry.bytes + kGuardOnAt), to)) StoreWordAt8(record, 1);
-  if (InRange(from, LoadBE16(entry.bytes + kGuardOffAt), to)) StoreWordAt8(record, 0);
+  if (InRange(from, LoadBE16(entry.bytes + kGuardOnAt), to)) SetGuardWindow(record, 1);
+  if (InRange(from, LoadBE16(entry.bytes + kGuardOffAt), to)) SetGuardWindow(record, 0);
 }
 
 // ---------------------------------------------------------------------------

@@ -23,7 +23,7 @@ class SkeletonModel;
 
 inline constexpr int32_t kLmogChannels = 8;
 inline constexpr int32_t kLmogLayers = 7;
-// The motion layers whose playback-rate pair (`speed`, `speed2`) the
+// The motion layers whose playback-rate pair (`speed`, `pairedSpeed`) the
 // fighter's condition sets: channels 0..4.
 inline constexpr int32_t kLmogMotionLayers = 5;
 inline constexpr int32_t kFrozenChannel = 7;  // channel 7 shows poseC while it fades

@@ -175,8 +175,8 @@ float AdjustRootHeight(TaskMCTL* task, float height) {
     target = actor->scaleE * f;
     if (control[kHeightRamp] != 0) {
       // The ramp: the body sinks by the row's terms, blended like a scale.
-      const HeightRampRow& row = kHeightRampRows[task->requestState >= 5 ? 1 : 0];
-      const float k = task->requestState == 5 ? kHeightRampFactor5 : task->rampFactor;
+      const HeightRampRow& row = kHeightRampRows[task->requestState >= kRequestStateDeepRamp ? 1 : 0];
+      const float k = task->requestState == kRequestStateDeepRamp ? kDeepRampFactor : task->rampFactor;
       const float c = k * -(row.termA + row.termB);
       const float v = std::fma(c, target, y - c);
       const float effective = y != 0.0f ? v / y : target;

@@ -110,7 +110,7 @@ void* ScriptTaskOf(TaskMoDt* task) {
 // The 50 Hz path's play: the keys of the frames from the first one not yet
 // taken by its joints up to `last` (lastTime: the motion time it is played
 // at; a frame before it plays at its own start), in frame order, as pending
-// keys (PlayEventBlock50). The first frame one of whose keys found its
+// keys (PlayPendingEventBlock). The first frame one of whose keys found its
 // joint's slot taken is where the next step starts again; the frames after
 // it are played now as well (that joint's slot refuses them too, so its keys
 // keep their order), and the stamps keep every key from being taken twice.
@@ -135,7 +135,7 @@ void DeliverFrames(TaskMoDt* task, int32_t last, int32_t lastTime, int32_t durat
     if (b.length != 0 && BlockHeaderHasEvent82(headerLength, b.data + 1, b.base) != 0) frame = 1;
     d.frame = f;
     d.refused = 0;
-    PlayEventBlock50(task, b.data, b.length, frame, -1, durationFactor);
+    PlayPendingEventBlock(task, b.data, b.length, frame, -1, durationFactor);
     d.frame = -1;
     if (d.refused != 0 && firstRefused < 0) firstRefused = f;
   }

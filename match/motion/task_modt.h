@@ -59,13 +59,13 @@ class TaskMoDt : public TaskBase {
   const MotionTable* motionBank;      // `motionTable`
   uint32_t streamWordA = 0;
   int32_t lastActionId = 0;
-  int32_t lastSubState = 0;  // the second state word at the end of the last completed step
-  uint32_t restart = 1;      // `changed`: the next step treats the action as new
-  uint32_t stepWord = 0;     // `changedInStep`: set with `restart` by a script re-run
-  MotionEntryRef stream;     // `entry`: the motion being played
-  uint32_t streamMode = 0;   // `compactFormat`: 1 = bit-packed frames
-  uint32_t omitJoint3 = 0;   // all-joint bit-packed frames carry no joint 3
-  int32_t translationBits;   // bit widths of bit-packed frames
+  int32_t lastSubState = 0;    // the second state word at the end of the last completed step
+  uint32_t restart = 1;        // `changed`: the next step treats the action as new
+  uint32_t stepWord = 0;       // `changedInStep`: set with `restart` by a script re-run
+  MotionEntryRef stream;       // `entry`: the motion being played
+  uint32_t streamMode = 0;     // `compactFormat`: 1 = bit-packed frames
+  uint32_t omitNeckJoint = 0;  // all-joint bit-packed frames carry no neck joint
+  int32_t translationBits;     // bit widths of bit-packed frames
   int32_t rotationBits;
   int32_t narrowBitsB;
   int32_t narrowBitsA;

@@ -141,14 +141,14 @@ void SortPlacementActors(PlacementSet* set) {
         SetActorFacing(actor, spot.heading);
         actor->heightMode = 1;
         actor->rolePlacedFlag = 1;
-        StoreWordAt8(&actor->savedStatusRecord, 1);
-        StoreWordAt8(&actor->statusRecord, 1);
+        SetPlacementWord(&actor->savedStatusRecord, 1);
+        SetPlacementWord(&actor->statusRecord, 1);
         // The embedded record's hold word (the spare record has none of its own).
         actor->recordR1Word = 1;
         break;
       }
       case kRoleControlCopy:
-        StoreWordAt8(&actor->savedStatusRecord, 1);
+        SetPlacementWord(&actor->savedStatusRecord, 1);
         StoreWordAt88(&actor->savedStatusRecord, 1);
         StoreWordAtD(&actor->savedStatusRecord, 1);
         SetBodyPresent(&actor->savedStatusRecord, 0);

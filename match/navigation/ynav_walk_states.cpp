@@ -68,7 +68,7 @@ void WalkStartMotion(YNavNavigator* n, ChannelBlock* layers[3], float w) {
   layers[0]->frame = w;
   layers[0]->prevFrame = w;
   layers[0]->speed = step;
-  layers[0]->speed2 = step;
+  layers[0]->pairedSpeed = step;
   CopyChannelBlock(layers[1], layers[0]);
   CopyChannelBlock(layers[2], layers[0]);
 }

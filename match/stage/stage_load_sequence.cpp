@@ -120,7 +120,7 @@ int32_t QueueNextSequence(StageLoadSequence* sequence) {
   NextSequenceFactory* factory = NewHeapObject<NextSequenceFactory>();
   // Without a sequence part nobody would take the factory.
   if (CurrentSequencePart != nullptr) {
-    StoreWordAt8(CurrentSequencePart, factory);
+    SetPendingFactory(CurrentSequencePart, factory);
   } else if (factory != nullptr) {
     DeleteHeapObject(factory, 1);
   }

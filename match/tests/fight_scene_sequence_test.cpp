@@ -540,7 +540,7 @@ TEST_F(FighterTest, SequencePartsRunTheirJobsOneAfterTheOther) {
   EXPECT_EQ(CurrentSequencePart, part);
   EXPECT_EQ(IsSequencePartIdle(part), 1);
   auto* factory = NewHeapObject<CountingFactory>(2, &calls);
-  StoreWordAt8(part, factory);
+  SetPendingFactory(part, factory);
   EXPECT_EQ(IsSequencePartIdle(part), 0);
   SequencePartsStep(part);  // starts the job
   EXPECT_EQ(part->flagStarted, 1u);
@@ -549,7 +549,7 @@ TEST_F(FighterTest, SequencePartsRunTheirJobsOneAfterTheOther) {
   SequencePartsStep(part);  // state 0: stays
   EXPECT_NE(part->job, nullptr);
   // A factory installed meanwhile starts in the step that ends the job.
-  StoreWordAt8(part, NewHeapObject<CountingFactory>(5, &calls));
+  SetPendingFactory(part, NewHeapObject<CountingFactory>(5, &calls));
   SequencePartsStep(part);
   EXPECT_NE(part->job, nullptr);
   EXPECT_EQ(part->flagMatched, 1u);  // the new job answers 7 = word 2
@@ -583,11 +583,11 @@ TEST_F(FighterTest, TheResumeEntryAndTheConstructorSteps) {
   ASSERT_NE(part, nullptr);
   SceneJobResumeEntry(part);  // nothing held: stays idle
   EXPECT_EQ(IsSequencePartIdle(part), 1);
-  StoreWordAt8(part, NewHeapObject<NotingFactory>());
+  SetPendingFactory(part, NewHeapObject<NotingFactory>());
   SequencePartsStep(part);
   ASSERT_NE(part->job, nullptr);
   EXPECT_EQ(part->flagStarted, 1u);
-  StoreWordAt8(part, NewHeapObject<NotingFactory>());
+  SetPendingFactory(part, NewHeapObject<NotingFactory>());
   SceneJobResumeEntry(part);  // the unfinished job goes, the next one starts
   EXPECT_EQ(NotingJob::deleted, 1);
   ASSERT_NE(part->job, nullptr);
@@ -597,7 +597,7 @@ TEST_F(FighterTest, TheResumeEntryAndTheConstructorSteps) {
   EXPECT_EQ(IsSequencePartIdle(part), 1);
   SceneJobResumeEntry(nullptr);
 
-  StoreWordAt8(part, NewHeapObject<NotingFactory>());
+  SetPendingFactory(part, NewHeapObject<NotingFactory>());
   SequencePartsStep(part);
   CurrentSequencePart = nullptr;
   const SequencePartParams next{{1, 0, 1, 1}};

@@ -739,7 +739,7 @@ TEST(SkinKernelTest, ThreeInfluencesImplyTheLastWeightAndSkipMissingBones) {
   FigureMesh mesh;
   ASSERT_TRUE(ParseFigureMesh(&mesh, fixtures::WriteFigureMesh({recipe})));
   std::vector<uint8_t> out(3 * kSkinVertexBytes);
-  SkinFigureVertices3(nullptr, &mesh.subMeshes[0], palette.data(), out.data());
+  SkinFigureVertices<3>(nullptr, &mesh.subMeshes[0], palette.data(), out.data());
   float x;
   std::memcpy(&x, out.data(), 4);
   EXPECT_FLOAT_EQ(x, 0.5f * 10.0f + 0.25f * 20.0f + 0.25f * 30.0f);
@@ -752,7 +752,7 @@ TEST(SkinKernelTest, ThreeInfluencesImplyTheLastWeightAndSkipMissingBones) {
   recipe.influences = 1;
   recipe.vertices = {none};
   ASSERT_TRUE(ParseFigureMesh(&mesh, fixtures::WriteFigureMesh({recipe})));
-  SkinFigureVertices1(nullptr, &mesh.subMeshes[0], palette.data(), out.data());
+  SkinFigureVertices<1>(nullptr, &mesh.subMeshes[0], palette.data(), out.data());
   std::memcpy(zeros, out.data(), sizeof zeros);
   for (float z : zeros) EXPECT_EQ(z, 0.0f);
 }
@@ -771,7 +771,7 @@ TEST(SkinKernelTest, HalfFloatsTruncateAndSaturate) {
   SkinSubMeshView empty;
   empty.influences = 1;
   uint8_t out[4] = {1, 2, 3, 4};
-  SkinFigureVertices1(nullptr, &empty, nullptr, out);
+  SkinFigureVertices<1>(nullptr, &empty, nullptr, out);
   EXPECT_EQ(out[0], 1);
 }
 

@@ -269,7 +269,7 @@ TEST_F(FloatKernelActors, StatusBitsFollowTheActor) {
   for (const Case& c : cases) {
     a.actionId = c.action;
     a.statusFlags = 0xFFFFFFFFu & ~c.set;
-    a.statusFlags2 = 0xFFFFFFFFu;
+    a.companionStatusFlags = 0xFFFFFFFFu;
     if (c.full) {
       RefreshActorStatusBitsFull(&a);
     } else {
@@ -288,11 +288,11 @@ TEST_F(FloatKernelActors, StatusBitsFollowTheActor) {
   RefreshActorStatusBitsFull(&a);
   EXPECT_EQ(a.statusFlags & kept, 0u);
   // Companion word: 31, 30 by the base refresh; 29..27 by the full one.
-  a.statusFlags2 = 0xFFFFFFFFu;
+  a.companionStatusFlags = 0xFFFFFFFFu;
   RefreshActorStatusBits(&a);
-  EXPECT_EQ(a.statusFlags2, 0x3FFFFFFFu);
+  EXPECT_EQ(a.companionStatusFlags, 0x3FFFFFFFu);
   RefreshActorStatusBitsFull(&a);
-  EXPECT_EQ(a.statusFlags2, 0x07FFFFFFu);
+  EXPECT_EQ(a.companionStatusFlags, 0x07FFFFFFu);
   // The words of the control record.
   a.controlRecord[kWordA] = 1;
   a.controlRecord[kWordB] = 2;

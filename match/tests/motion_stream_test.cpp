@@ -340,7 +340,7 @@ class BitPackedTest : public MotionTest {
     w.rotationBits = rig.modt->rotationBits;
     w.narrowBitsA = rig.modt->narrowBitsA;
     w.narrowBitsB = rig.modt->narrowBitsB;
-    w.omitJoint3 = rig.modt->omitJoint3 != 0;
+    w.omitNeckJoint = rig.modt->omitNeckJoint != 0;
     return w;
   }
   uint32_t Frame(const std::vector<uint8_t>& bytes, int32_t motionFrame = 10, int32_t fixedCount = -1,
@@ -408,7 +408,7 @@ TEST_F(BitPackedTest, FieldsBecomeKeysByKind) {
 
 TEST_F(BitPackedTest, OmittedJointThreeGetsAZeroKeyAndNoBits) {
   rig.SetAllKinds(23);
-  rig.modt->omitJoint3 = 1;
+  rig.modt->omitNeckJoint = 1;
   rig.joint(3).rotationKey = Vector4{1, 1, 1, 1};
   BitPackedFrameWriter w(rig.Kinds(), Widths());
   const int32_t t[3] = {0, 0, 0};
@@ -463,7 +463,7 @@ class Block50Test : public MotionTest {
   int32_t Play(const std::vector<uint8_t>& block, int32_t frame = 5, int32_t factor = 1,
                int32_t forced = -1) {
     data = block;
-    return PlayEventBlock50(rig.modt, data.data(), Len(data), frame, forced, factor);
+    return PlayPendingEventBlock(rig.modt, data.data(), Len(data), frame, forced, factor);
   }
   std::vector<uint8_t> data;
 };
@@ -681,7 +681,7 @@ TEST_F(Block50Test, MalformedBlocksStop) {
     EXPECT_EQ(Play(bytes), 0);
     EXPECT_EQ(data, copy);
   }
-  EXPECT_EQ(PlayEventBlock50(rig.modt, nullptr, 4, 0, -1, 1), 0);
+  EXPECT_EQ(PlayPendingEventBlock(rig.modt, nullptr, 4, 0, -1, 1), 0);
 }
 
 }  // namespace

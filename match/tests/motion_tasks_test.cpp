@@ -316,7 +316,7 @@ TEST_F(RootHeightTest, RampSinksTheBodyAndAnswersVAtHeightZero) {
   task.requestState = 5;
   task.blendDuration = 0.5f;
   const HeightRampRow& row = kHeightRampRows[1];
-  const float c = kHeightRampFactor5 * -(row.termA + row.termB);
+  const float c = kDeepRampFactor * -(row.termA + row.termB);
   const float v = c * 1.0f + (100.0f - c);
   EXPECT_FLOAT_EQ(AdjustRootHeight(&task, 100.0f), v);
   EXPECT_FLOAT_EQ(task.heightScale, v / 100.0f);

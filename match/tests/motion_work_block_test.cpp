@@ -17,18 +17,18 @@ TEST(MotionWorkBlock, IsReadyBeforeMain) {
   const MotionWorkBlock* block = GetMotionWorkBlock();
   for (int32_t i = 0; i < MotionWorkBlock::kObjectCount; ++i)
     EXPECT_EQ(block->objects[i], GetMotionTaskGlobal(i));
-  EXPECT_TRUE(AllZero(block->buffer0, MotionWorkBlock::kBufferSize));
-  EXPECT_TRUE(AllZero(block->buffer3, MotionWorkBlock::kBufferSize));
+  EXPECT_TRUE(AllZero(block->leadingBuffers[0], MotionWorkBlock::kBufferSize));
+  EXPECT_TRUE(AllZero(block->trailingBuffers[1], MotionWorkBlock::kBufferSize));
 }
 
 TEST(MotionWorkBlock, InitClearsTheFourBuffersAndStoresTheThreeAddresses) {
   auto block = std::make_unique<MotionWorkBlock>();
   std::memset(block.get(), 0x77, sizeof(MotionWorkBlock));
   InitMotionWorkBlock(block.get());
-  EXPECT_TRUE(AllZero(block->buffer0, MotionWorkBlock::kBufferSize));
-  EXPECT_TRUE(AllZero(block->buffer1, MotionWorkBlock::kBufferSize));
-  EXPECT_TRUE(AllZero(block->buffer2, MotionWorkBlock::kBufferSize));
-  EXPECT_TRUE(AllZero(block->buffer3, MotionWorkBlock::kBufferSize));
+  EXPECT_TRUE(AllZero(block->leadingBuffers[0], MotionWorkBlock::kBufferSize));
+  EXPECT_TRUE(AllZero(block->leadingBuffers[1], MotionWorkBlock::kBufferSize));
+  EXPECT_TRUE(AllZero(block->trailingBuffers[0], MotionWorkBlock::kBufferSize));
+  EXPECT_TRUE(AllZero(block->trailingBuffers[1], MotionWorkBlock::kBufferSize));
   for (int32_t i = 0; i < MotionWorkBlock::kObjectCount; ++i) {
     ASSERT_NE(block->objects[i], nullptr);
     EXPECT_EQ(block->objects[i], GetMotionTaskGlobal(i));

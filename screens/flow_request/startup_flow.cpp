@@ -82,7 +82,7 @@ void StartupEnterGame(ServiceStartupFlow* flow) {
     ScopedThreadHeap onHeap{0};
     // A failed allocation leaves no part (or a part without a factory).
     SequencePart* part = NewHeapObject<SequencePart>(params);
-    StoreWordAt8(part, NewHeapObject<StartupPartFactory>());
+    SetPendingFactory(part, NewHeapObject<StartupPartFactory>());
   }
   GameModeWord = startup_data::kGameMode;
   flow->stepState = 13;

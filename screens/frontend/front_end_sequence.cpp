@@ -445,7 +445,7 @@ FrontEndSequence::FrontEndSequence(int32_t entryKind, int32_t entryArg)
     ScopedThreadHeap onHeap{0};
     SequencePartParams params{{1, 0, 1, 1}};
     if (SequencePart* part = NewHeapObject<SequencePart>(params)) {
-      StoreWordAt8(part, NewHeapObject<FrontEndSequenceCompanion>());
+      SetPendingFactory(part, NewHeapObject<FrontEndSequenceCompanion>());
     }
   }
   GameModeWord = kFrontEndGameMode;

@@ -411,7 +411,7 @@ void PrepareMatchParticipants(MatchSceneHandler*) {
   void* memory = AllocHeapBlock(uint32_t(sizeof(SequencePart)), kAllocObject);
   SequencePart* part = memory != nullptr ? ConstructSequencePart(memory, params) : nullptr;
   // A failed allocation builds no part, or a part without its job factory.
-  if (part != nullptr) StoreWordAt8(part, NewHeapObject<MatchSceneJobFactory>());
+  if (part != nullptr) SetPendingFactory(part, NewHeapObject<MatchSceneJobFactory>());
   ApplySceneParameters();
 }
 

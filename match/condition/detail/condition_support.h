@@ -58,7 +58,7 @@ inline void SetLayerSteps(const Actor* actor, float value) {
   if (lmog == nullptr) return;
   for (int32_t k = 0; k < kLmogMotionLayers; ++k) {
     lmog->channels[k].speed = value;
-    lmog->channels[k].speed2 = value;
+    lmog->channels[k].pairedSpeed = value;
   }
 }
 

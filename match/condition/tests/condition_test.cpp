@@ -270,7 +270,7 @@ TEST_F(ConditionTest, MotionSpeedFollowsTheActionClass) {
     ChpApplyMotionSpeed(chp);
     for (int32_t k = 0; k < kLmogMotionLayers; ++k) {
       EXPECT_EQ(b_.lmog->channels[k].speed, c.speed);
-      EXPECT_EQ(b_.lmog->channels[k].speed2, c.speed);
+      EXPECT_EQ(b_.lmog->channels[k].pairedSpeed, c.speed);
     }
   }
   // An exhausted fighter whose style is not 14 moves at the base speed in
@@ -855,7 +855,7 @@ TEST_F(ConditionHitTest, AFighterThroughCostsHitsAndFrames) {
   EXPECT_GT(ChpPartGrade(chp, 3), 0);
   EXPECT_EQ(b_.actor.gradeWorsened, 1);
   // The exhausted fighter's layers were set to the frame's scale by the hits.
-  EXPECT_EQ(b_.lmog->channels[4].speed2, gDisplayTiming.frameStep);
+  EXPECT_EQ(b_.lmog->channels[4].pairedSpeed, gDisplayTiming.frameStep);
 
   // Resting in the 2800s: the total regenerates toward its ceiling and the
   // gauge refills; once full, 'GLMS' 3 and the fighter is fresh again.

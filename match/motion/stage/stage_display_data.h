@@ -31,11 +31,11 @@ inline constexpr char kStageDisplayShaderName[16] = "crowd";
 inline constexpr uint32_t kStageDeclFloat4 = 0x1A23A6;
 inline constexpr uint32_t kStageDeclFloat3 = 0x2A23B9;
 inline constexpr uint32_t kStageDeclFloat2 = 0x2C83A5;
-inline constexpr d3d::VertexElement kStageDisplayProgram0[] = {
+inline constexpr d3d::VertexElement kFarPassProgramElements[] = {
     {0, 0, kStageDeclFloat4, 0, 0, 0, 0},
     {d3d::kEndStream, 0, 0, 0, 0, 0, 0},
 };
-inline constexpr d3d::VertexElement kStageDisplayProgram1[] = {
+inline constexpr d3d::VertexElement kNearPassProgramElements[] = {
     {0, 0, kStageDeclFloat3, 0, 0, 0, 0},
     {0, 12, kStageDeclFloat2, 0, 5, 0, 0},
     {0, 20, kStageDeclFloat2, 0, 3, 0, 0},

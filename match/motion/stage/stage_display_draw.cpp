@@ -115,7 +115,7 @@ Matrix4 TransposedInstanceMatrix(const Vector4& position, float scale) {
 void StageDisplayDraw(StageDisplayTask* display) {
   if (display == nullptr) return;
   Renderer* renderer = gRenderer.load();
-  if (GetThreadRenderWordB(renderer) != 0 || display->state7 == 0) return;
+  if (GetThreadRenderWordB(renderer) != 0 || display->drawGate == 0) return;
   FigureSceneData* f = FigureSceneDataPtr;
   if (f == nullptr) return;  // mended: no figure data, nothing to schedule or draw
   ScheduleFigureSceneJobs(f);
@@ -239,13 +239,13 @@ void DrawStageDisplayPointGroups(StageDisplayTask* display) {
   const StagePassBlock& nearBlock = spotMap ? kNearPassBlockB : kNearPassBlockA;
   const HandleRef nearEffect = PassEffect(nearBlock);
   EmitBeginPassByName(scratch, &nearEffect, nearBlock.technique, nearBlock.pass, flag);
-  EmitSetVertexDeclaration(scratch, &f->programHandle1);
+  EmitSetVertexDeclaration(scratch, &f->nearPassProgram);
   for (int32_t k = 0; k < kPointGroups; ++k) DrawNearPointGroup(display, k);
   EmitEndPass(scratch, &nearEffect);
   if (FarPointPassEnabled != 0 || NearScaleSwitch != 0) {
     const StagePassBlock& farBlock = spotMap ? kFarPassBlockB : kFarPassBlockA;
     const HandleRef farEffect = PassEffect(farBlock);
-    EmitSetVertexDeclaration(scratch, &f->programHandle0);
+    EmitSetVertexDeclaration(scratch, &f->farPassProgram);
     EmitSetStreamSource(scratch, 0, f->quadVertices, 0, kFarQuadVertexSize);
     EmitSetIndexBuffer(scratch, f->quadIndices);
     EmitBeginPassByName(scratch, &farEffect, farBlock.technique, farBlock.pass, flag);

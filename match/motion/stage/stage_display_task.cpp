@@ -130,8 +130,8 @@ StageDisplayTask::StageDisplayTask(TaskBase* owner) : TaskC3DD(owner) {
     }
     ShaderLibrary* library = gShaderLibrary.load();
     if (library != nullptr) {
-      FindVertexDeclaration(&f->programHandle0, library, kStageDisplayProgram0);
-      FindVertexDeclaration(&f->programHandle1, library, kStageDisplayProgram1);
+      FindVertexDeclaration(&f->farPassProgram, library, kFarPassProgramElements);
+      FindVertexDeclaration(&f->nearPassProgram, library, kNearPassProgramElements);
     }
     // The handle's second word names the shader whose table holds the
     // parameters.
@@ -192,7 +192,7 @@ StageDisplayTask::~StageDisplayTask() {
 }
 
 void StageDisplayTask::UpdateRun() {
-  state4 = AnyPlainActorInHeightModeOne() != 0 ? 1 : 0;
+  outerZoneFlag = AnyPlainActorInHeightModeOne() != 0 ? 1 : 0;
   AimInstanceGroups(this);
   for (ElementSetRecord* g : slots) {
     if (g != nullptr) g->Update(this);
@@ -225,8 +225,8 @@ void DestroyStageDisplayTask(StageDisplayTask* task) {
 void RegisterStageDisplayShaders() {
   ShaderLibrary* library = gShaderLibrary.load();
   if (library == nullptr) return;
-  AddVertexDeclaration(library, kStageDisplayProgram0);
-  AddVertexDeclaration(library, kStageDisplayProgram1);
+  AddVertexDeclaration(library, kFarPassProgramElements);
+  AddVertexDeclaration(library, kNearPassProgramElements);
 }
 
 int32_t StageDisplayDrawMode() {

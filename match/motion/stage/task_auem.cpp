@@ -327,9 +327,10 @@ void DispatchAuemReactions(TaskAUEM* task) {
       std::swap(lists[k][a], lists[k][b]);
     }
     const int32_t mA = TruncateSaturating(float(n[k] * r.percentA) * kReactionShareScaleA);
-    int32_t limit2 = mA;
+    int32_t secondShareLimit = mA;
     const bool twoShares = k == 0 || k == 2;
-    if (twoShares) limit2 = mA - TruncateSaturating(float(n[k] * r.percentB) * kReactionShareScaleB);
+    if (twoShares)
+      secondShareLimit = mA - TruncateSaturating(float(n[k] * r.percentB) * kReactionShareScaleB);
     for (int32_t i = 0; i < n[k]; ++i) {
       const int32_t j = lists[k][i];
       const int32_t t = NextReactionByteA();
@@ -337,7 +338,7 @@ void DispatchAuemReactions(TaskAUEM* task) {
       int16_t s;
       if (i < mA) {
         s = kNewState[k][0];
-      } else if (twoShares && i < limit2) {
+      } else if (twoShares && i < secondShareLimit) {
         s = kNewState[k][1];
       } else {
         s = twoShares ? kNewState[k][2] : kNewState[k][1];

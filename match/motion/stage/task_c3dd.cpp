@@ -108,9 +108,9 @@ void ResetTaskC3DD(TaskC3DD* task) {
   task->unitFloat = 1.0f;
   task->zeroFloat = 0.0f;
   task->aimRequest = 0;
-  task->state1 = -1;
-  task->state0 = task->state2 = task->state3 = task->state5 = task->state6 = 0;
-  task->state7 = 1;
+  task->spareIndex = -1;
+  task->spareWordA = task->spareWordB = task->spareWordC = task->spareWordD = task->spareWordE = 0;
+  task->drawGate = 1;
   for (uint32_t& e : task->enables) e = 1;
   task->target = Vector4{0.0f, 0.0f, 0.0f, 1.0f};
   StageNearDistance = kStageDefaultNearDistance;

@@ -52,17 +52,20 @@ class TaskC3DD : public TaskBase, public C3ddJobPart, public C3ddFramePart {
 
   ElementSetRecord* slots[kStageDisplaySlots] = {};  // one instance group per figure slot
   TaskBase* owner;
-  uint32_t state0 = 0;
+  // The spare words are the derived display's and nothing here reads them;
+  // the reset clears spareWordA..E, sets spareIndex to -1 and keeps
+  // outerZoneFlag (the display's update writes it).
+  uint32_t spareWordA = 0;
   uint32_t listCookie = 0;
-  int32_t state1 = -1;
-  uint32_t state2 = 0, state3 = 0, state4 = 0, state5 = 0, state6 = 0;
+  int32_t spareIndex = -1;
+  uint32_t spareWordB = 0, spareWordC = 0, outerZoneFlag = 0, spareWordD = 0, spareWordE = 0;
   uint32_t enables[18];
   Vector4 target{0.0f, 0.0f, 0.0f, 1.0f};
   uint32_t aimRequest = 0;
   float radiusFactorCopy;
   float unitFloat = 1.0f;
-  uint32_t state7 = 1;
-  uint32_t state8 = 0;
+  uint32_t drawGate = 1;  // 0 keeps the draw run from writing anything
+  uint32_t spareWordF = 0;
   float scaleMin[kStagePrimarySlots];
   float scaleMax[kStagePrimarySlots];
   float zeroFloat = 0.0f;

@@ -69,10 +69,10 @@ TEST_F(YNavStateTest, AHandOverStateBelongsToTheCurrentStatesNavigator) {
 TEST(MotionLayerCopyTest, TheSecondStepAndThePrivateBlocksStay) {
   ChannelBlock source{};
   source.state = 7;
-  source.position = 0.25f;  // blendValue
-  source.ended = 3;         // blendFrame
-  source.speed = 1.5f;      // blendStep
-  source.speed2 = 9.0f;     // blendStep2: not copied
+  source.position = 0.25f;    // blendValue
+  source.ended = 3;           // blendFrame
+  source.speed = 1.5f;        // blendStep
+  source.pairedSpeed = 9.0f;  // blendStep2: not copied
   source.weight.value = 0.5f;
   source.weight.rate = 0.125f;
   source.frame = 0.75f;       // blendValueB
@@ -92,12 +92,12 @@ TEST(MotionLayerCopyTest, TheSecondStepAndThePrivateBlocksStay) {
   source.rootStart = {1.0f, 2.0f, 3.0f, 4.0f};  // second private block: not copied
   source.rootDelta = {5.0f, 6.0f, 7.0f, 8.0f};
   ChannelBlock destination{};
-  destination.speed2 = -1.0f;
+  destination.pairedSpeed = -1.0f;
   destination.endMark = 9;
   destination.rootStart = {-1.0f, -2.0f, -3.0f, -4.0f};
   destination.rootDelta = {-5.0f, -6.0f, -7.0f, -8.0f};
   CopyChannelBlock(&destination, &source);
-  EXPECT_EQ(destination.speed2, -1.0f);
+  EXPECT_EQ(destination.pairedSpeed, -1.0f);
   EXPECT_EQ(destination.endMark, 9u);
   EXPECT_EQ(destination.rootStart.x, -1.0f);
   EXPECT_EQ(destination.rootDelta.w, -8.0f);

@@ -163,8 +163,8 @@ TEST_F(LobbyTest, RepliesMoveTheStageByTheirAnswer) {
 TEST_F(LobbyTest, HostReceiversDecideSyncAndAnswer) {
   struct Case {
     const char* name;
-    uint32_t state0;  // record 0's state before (held by key 5)
-    uint32_t state1;  // record 1's state (held by key 6)
+    uint32_t firstRecordState;   // record 0's state before (held by key 5)
+    uint32_t secondRecordState;  // record 1's state (held by key 6)
     uint32_t id;
     std::vector<uint8_t> payload;
     uint32_t answer;
@@ -198,9 +198,9 @@ TEST_F(LobbyTest, HostReceiversDecideSyncAndAnswer) {
     link_.sent.clear();
     link_.host = 1;
     lobby_.SetLobbyRecordCount(2);
-    lobby_.records[0].SetState(c.state0);
+    lobby_.records[0].SetState(c.firstRecordState);
     lobby_.records[0].SetUserKey(5);
-    lobby_.records[1].SetState(c.state1);
+    lobby_.records[1].SetState(c.secondRecordState);
     lobby_.records[1].SetUserKey(6);
     EXPECT_EQ(Dispatch(lobby_, 5, c.id, c.payload), 1u);
     ASSERT_FALSE(link_.sent.empty());

@@ -308,7 +308,7 @@ TEST_F(FrontEndSequenceTest, ABusySequencePartDelaysTheSwitch) {
     SceneJob* Create(int32_t) override { return NewHeapObject<LongJob>(); }
   };
   FrontEndSequence* s = Make(1, 0);
-  StoreWordAt8(CurrentSequencePart, NewHeapObject<LongFactory>());
+  SetPendingFactory(CurrentSequencePart, NewHeapObject<LongFactory>());
   s->step = kFrontEndModeSwitch;
   s->nextMode = kFrontEndToRelaunch;
   Frames(s, 5);

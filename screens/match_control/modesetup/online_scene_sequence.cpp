@@ -208,7 +208,7 @@ void BuildScenePart(OnlineSceneSequence* s) {
     ScopedThreadHeap onHeapZero(0);
     void* memory = AllocHeapBlock(uint32_t(sizeof(SequencePart)), kAllocObject);
     SequencePart* part = memory != nullptr ? ConstructSequencePart(memory, params) : nullptr;
-    if (part != nullptr) StoreWordAt8(part, NewHeapObject<OnlineSceneJobFactory>());
+    if (part != nullptr) SetPendingFactory(part, NewHeapObject<OnlineSceneJobFactory>());
   }
   s->state = OnlineSceneSequence::kStateAwaitStage;
 }

@@ -280,7 +280,7 @@ TEST_F(MatchSessionTest, TheFrameHookStartsThePreparedPartsSetUpJobAndStepsItToI
   // the part is idle.
   MakeSequencePart();
   int32_t steps = 0;
-  StoreWordAt8(CurrentSequencePart, NewHeapObject<CountedSceneJobFactory>(&steps));
+  SetPendingFactory(CurrentSequencePart, NewHeapObject<CountedSceneJobFactory>(&steps));
   RunSceneFrame(handler_);
   EXPECT_EQ(steps, 0);
   EXPECT_EQ(IsSequencePartIdle(CurrentSequencePart), 0);

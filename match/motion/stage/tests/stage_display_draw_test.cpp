@@ -233,12 +233,12 @@ TEST_F(StageDisplayDrawTest, ConstructionFindsWhatTheDrawingNeeds) {
   // arrays.
   HandleRef program0{0, nullptr};
   HandleRef program1{0, nullptr};
-  FindVertexDeclaration(&program0, library, kStageDisplayProgram0);
-  FindVertexDeclaration(&program1, library, kStageDisplayProgram1);
+  FindVertexDeclaration(&program0, library, kFarPassProgramElements);
+  FindVertexDeclaration(&program1, library, kNearPassProgramElements);
   ASSERT_NE(program0.object, nullptr);
   ASSERT_NE(program1.object, nullptr);
-  EXPECT_EQ(data->programHandle0.handle, program0.handle);
-  EXPECT_EQ(data->programHandle1.handle, program1.handle);
+  EXPECT_EQ(data->farPassProgram.handle, program0.handle);
+  EXPECT_EQ(data->nearPassProgram.handle, program1.handle);
   EXPECT_NE(program0.handle, program1.handle);
   // The parameters' registers and counts are the shader table's.
   for (int32_t p = 1; p <= kDisplayShaderParamCount; ++p) {
@@ -384,18 +384,18 @@ TEST_F(StageDisplayDrawTest, DestructionReleasesEveryEntryAndAcceptsMissingBlock
 }
 
 TEST_F(StageDisplayDrawTest, GatesWriteNoRecordAtAll) {
-  const char* const cases[] = {"state7 0", "render word B", "drawing off", "no figure data"};
+  const char* const cases[] = {"drawGate 0", "render word B", "drawing off", "no figure data"};
   data->drawEnabled = 1;
   for (int c = 0; c < 4; ++c) {
     SCOPED_TRACE(cases[c]);
     ResetCommandBuffers(rt);
-    if (c == 0) display->state7 = 0;
+    if (c == 0) display->drawGate = 0;
     if (c == 1) SetThreadRenderWordB(renderer, 1);
     if (c == 2) data->drawEnabled = 0;
     if (c == 3) FigureSceneDataPtr = nullptr;
     StageDisplayDraw(display);
     EXPECT_TRUE(Records(false).empty());
-    display->state7 = 1;
+    display->drawGate = 1;
     SetThreadRenderWordB(renderer, 0);
     data->drawEnabled = 1;
     FigureSceneDataPtr = data.get();
@@ -622,7 +622,7 @@ TEST_F(StageDisplayDrawTest, PointPassesWriteTheirRecordsInOrder) {
   EXPECT_EQ(LoadField(records[0].at, CmdBeginPassByNameLayout::technique), kNearPassBlockA.technique);
   EXPECT_EQ(LoadField(records[0].at, CmdBeginPassByNameLayout::pass), kNearPassBlockA.pass);
   EXPECT_EQ(LoadField(records[0].at, CmdBeginPassByNameLayout::commit), 0u);
-  EXPECT_EQ(LoadField(records[1].at, CmdHandleRefLayout::object).handle, data->programHandle1.handle);
+  EXPECT_EQ(LoadField(records[1].at, CmdHandleRefLayout::object).handle, data->nearPassProgram.handle);
   // Group 0 level 0: set A's first buffer (28 bytes a vertex), its index
   // buffer, the point's rows and a strip of its whole index list.
   EXPECT_EQ(LoadField(records[3].at, CmdSetStreamSourceLayout::buffer), vertexBuffersA[0]);
@@ -640,7 +640,7 @@ TEST_F(StageDisplayDrawTest, PointPassesWriteTheirRecordsInOrder) {
   for (size_t i = 1; i < records.size(); ++i) {
     if (records[i].type == 5) far = i;
   }
-  EXPECT_EQ(LoadField(records[far].at, CmdHandleRefLayout::object).handle, data->programHandle0.handle);
+  EXPECT_EQ(LoadField(records[far].at, CmdHandleRefLayout::object).handle, data->farPassProgram.handle);
   EXPECT_EQ(LoadField(records[far + 1].at, CmdSetStreamSourceLayout::buffer), data->quadVertices);
   EXPECT_EQ(LoadField(records[far + 1].at, CmdSetStreamSourceLayout::stride), kFarQuadVertexSize);
   EXPECT_EQ(LoadField(records[far + 2].at, CmdSetIndexBufferLayout::buffer), data->quadIndices);
@@ -791,7 +791,7 @@ TEST_F(StageDisplayDrawTest, TheFarPassReplaysAsQuadDrawsOnTheDevice) {
   sink->Clear();
   ReplayRecorded();
   const std::vector<d3d::RecordedCall> calls = Calls();
-  const void* program0 = static_cast<VertexDeclarationEntry*>(data->programHandle0.object)->declaration;
+  const void* program0 = static_cast<VertexDeclarationEntry*>(data->farPassProgram.object)->declaration;
   size_t at = 0;
   while (at < calls.size() && !(calls[at].op == d3d::Op::SetVertexDeclaration &&
                                 calls[at].Arg(0) == reinterpret_cast<uintptr_t>(program0)))

@@ -58,10 +58,10 @@ TEST_F(StageDisplayTest, ResetTurnsEveryInstanceAndPacksItsCode) {
   display.scaleMin[0] = 2.0f;
   display.scaleMax[0] = 2.0f;
   display.aimRequest = 1;
-  display.state4 = 9;
+  display.outerZoneFlag = 9;
   ResetTaskC3DD(&display);
   EXPECT_EQ(display.aimRequest, 0u);
-  EXPECT_EQ(display.state4, 9u);  // kept
+  EXPECT_EQ(display.outerZoneFlag, 9u);  // kept
   const ElementSetEntry& e = display.slots[0]->entries[0];
   const uint32_t word = std::bit_cast<uint32_t>(e.vectorRef->w);
   EXPECT_EQ(word & 0x80FFFFFFu, 0x808080u);  // hidden bit clear
