@@ -103,11 +103,11 @@ void ResetActorForRound(Actor* a) {
     if (FindTaskByTag(head, kTagSARA) != nullptr) MoHoS3mwUpdate(a, head, a->saraFloat);
   }
   a->saraFloat = kActorRoundMotionFloat;
-  StoreWordAt88(&a->statusRecord, 0);
+  SetControlCopyMark(&a->statusRecord, 0);
   StoreWordAtB(&a->statusRecord, 0);
   if (ActorActionCheckAfterMath(a) != 0 && a->actionSubState == 0) {
     a->reactionWord = -1;
-    StoreWordAt44(&a->statusRecord, 1);
+    SetAfterMathMark(&a->statusRecord, 1);
   }
   if (IsActionInRange(a, kActionHitReactionFirst, kActionHitFromBehind) != 0 && a->actionSubState == 0)
     a->reactionWord = -1;

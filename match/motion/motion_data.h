@@ -232,7 +232,7 @@ inline constexpr float kPhaseRateUnit = 1.0f;
 
 // Selector of the script event that makes the 50 Hz path play frame 1.
 inline constexpr uint8_t kScriptEventRestartFrame = 82;
-// Item code that ItemGroupHasCode52 looks for.
+// Item code that ItemGroupHasRestartFrameItem looks for.
 inline constexpr uint8_t kItemCode52 = 0x52;
 
 // ---------------------------------------------------------------------------
