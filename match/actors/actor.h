@@ -387,7 +387,8 @@ class Actor : public Character {
   CountersBlock* countersBlock = &counters;
   // The three tuning floats a parameter code sets (ApplyActorParamCode,
   // match/actor_presets.h) and what it chooses them by: the link mode (1
-  // takes P1 from the opponent), the value table's index and the presets'.
+  // takes the tuning value from the opponent), the value table's index and
+  // the presets'. A preset sets all three; code 10 clears the preset pair.
   int32_t linkMode = 0;
   uint8_t valueIndex = 0;
   uint8_t presetIndex = 0;

@@ -7,6 +7,7 @@
 // give the word's place).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 struct ActorStatusRecord {
@@ -15,6 +16,7 @@ struct ActorStatusRecord {
   uint32_t word8 = 0;  // byte 8 (StoreWordAt8): set by the placement for fixed-spot and copied actors
   uint32_t word3 = 0;
   uint32_t bodyPresent = 0;  // word 4, byte 16 (SetBodyPresent): the presence word; the drawing needs it
+  // The runs of words no step of this system sets, named by the word before.
   uint32_t reservedAfterPresence[12] = {};
   uint32_t afterMathMark = 0;  // byte 0x44 (SetAfterMathMark)
   uint32_t reservedAfterAfterMath[8] = {};
@@ -32,6 +34,9 @@ struct ActorStatusRecord {
   uint32_t reservedTail[36] = {};
 };
 static_assert(sizeof(ActorStatusRecord) == 304);
+static_assert(offsetof(ActorStatusRecord, afterMathMark) == 0x44);
+static_assert(offsetof(ActorStatusRecord, navIdleWord) == 0x68);
+static_assert(offsetof(ActorStatusRecord, controlCopyMark) == 0x88);
 
 inline void StoreWordAt(ActorStatusRecord* record, uint32_t value) { record->recordPresent = value; }
 inline void SetBodyPresent(ActorStatusRecord* record, uint32_t value) { record->bodyPresent = value; }

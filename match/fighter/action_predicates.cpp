@@ -12,13 +12,6 @@ constexpr int32_t Answer(bool b) { return b ? 1 : 0; }
 int32_t IdOf(const Actor* actor) { return actor->actionId; }
 int32_t StateOf(const Actor* actor) { return actor->actionSubState; }
 
-// The guard groups' ids and the state word each stands for.
-struct GuardGroupRange {
-  int32_t first, last, subState;
-};
-constexpr GuardGroupRange kGuardGroups[] = {
-    {kActionGuardFirst, 2153, 22}, {2154, 2155, 20}, {2156, kActionGuardLast, 21}};
-
 constexpr bool IsHitReactionId(int32_t id) {
   return In(id, 2100, 2109) || In(id, 2110, 2119) || In(id, 2120, 2129) || In(id, 2130, 2139);
 }
@@ -114,7 +107,7 @@ int32_t IsActionId2080OrState7(const Actor* actor) {
   return Answer(In(id, 2050, 2051) && StateOf(actor) == 7);
 }
 int32_t IsInGuardGroupOrSubState(const Actor* actor, GuardGroup group) {
-  const GuardGroupRange& g = kGuardGroups[int32_t(group)];
+  const ActionGuardGroup& g = kActionGuardGroups[int32_t(group)];
   if (StateOf(actor) == g.subState) return 1;
   return Answer(In(IdOf(actor), g.first, g.last));
 }
