@@ -143,7 +143,7 @@ struct ActionGuardGroup {
 };
 // In GuardGroup's order (match/fighter/action_predicates.h).
 inline constexpr ActionGuardGroup kActionGuardGroups[] = {
-    {kActionGuardFirst, 2153, 22}, {2154, 2155, kActionGuardSubStateFirst}, {2156, kActionGuardLast, 21}};
+    {kActionGuardFirst, 2153, 22}, {2154, 2155, 20}, {2156, kActionGuardLast, 21}};
 // The attack blocks 2300..2799 (five blocks of a hundred: the punch's 2300s,
 // the kick's 2400s, ...); the paired attacks 2750..2799 ask whether the
 // pairing is allowed.
