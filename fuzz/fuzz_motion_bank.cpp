@@ -25,9 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (b.status != MotionBlockStatus::kFound) continue;
       for (bool compact : {false, true}) {
         const ScriptHeader h = ReadScriptHeader(b.data, b.length, compact);
-        if (h.present) (void)BlockHeaderHasEvent82(h.length, h.payload, b.base);
+        if (h.present) (void)BlockHeaderHasRestartFrameEvent(h.length, h.payload, b.base);
       }
-      (void)ItemGroupHasCode52(int32_t(b.length), b.data, b.length, b.base);
+      (void)ItemGroupHasRestartFrameItem(int32_t(b.length), b.data, b.length, b.base);
     }
   }
   return 0;

@@ -29,7 +29,7 @@ void RunRecord(const uint8_t* record) {
   std::vector<uint8_t> array(kItemRecords11Size);
   for (uint32_t k = 0; k < 10; ++k) {
     CopyPlayerStateRecordItems(array.data(), record, k);
-    for (size_t r = 0; r < kItemRecords11; ++r) {
+    for (size_t r = 0; r < kItemRecordCount; ++r) {
       const uint8_t* item = ItemRecordAt(array.data(), r);
       CountUsedItemRecords(item);
       CountItemsBelowCodeLimit(item);
@@ -64,7 +64,7 @@ void RunRecord(const uint8_t* record) {
     CommitParticipant(block, i, record);
   }
   RefreshStateRecordId(block, 7);
-  CheckPlayerStateRecord(GetStateRecord21(block));
+  CheckPlayerStateRecord(GetPlayerStateRecord(block));
   block->~ParticipantStateBlock();
   HeapFree(block, kAllocObject);
 }

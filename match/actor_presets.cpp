@@ -12,17 +12,17 @@ void ApplyActorParamCode(Actor* actor, int32_t code) {
     // leaves the actor as it is.
     if (actor->presetIndex >= ad::kPresetEntries) return;
     const ad::PresetEntry& e = (code == 5 ? ad::kPresetTableA : ad::kPresetTableB)[actor->presetIndex];
-    actor->paramP2 = e.p2;
-    actor->paramP3 = e.p3;
-    actor->paramP1 = e.p1;
+    actor->tuningPresetFirst = e.p2;
+    actor->tuningPresetSecond = e.p3;
+    actor->tuningValue = e.p1;
   } else if (code == 10) {
-    actor->paramP2 = 0.0f;
-    actor->paramP3 = 0.0f;
+    actor->tuningPresetFirst = 0.0f;
+    actor->tuningPresetSecond = 0.0f;
     if (actor->linkMode == 1) {
       // An actor without an opponent keeps its P1.
-      if (actor->opponent != nullptr) actor->paramP1 = actor->opponent->paramP1;
+      if (actor->opponent != nullptr) actor->tuningValue = actor->opponent->tuningValue;
     } else if (actor->valueIndex < ad::kPresetEntries) {
-      actor->paramP1 = ad::kValueTable[actor->valueIndex];
+      actor->tuningValue = ad::kValueTable[actor->valueIndex];
     }
   }
 }

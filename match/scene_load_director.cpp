@@ -358,7 +358,7 @@ void RefreshSlot(SceneLoadDirector* d, int32_t i, int32_t force) {
     started = true;
   }
   if (record->flag != 0 && GetGameRoot() != nullptr && GetGameRootPart()->sharedFrameMode != 0 &&
-      TestUserBlockListState() != 0 && IsIdBelow5000(record->codeWord) != 0) {
+      TestUserBlockListState() != 0 && IsPlayerRecordCode(record->codeWord) != 0) {
     const SelectionStateObject* selection = gSelectionStateObject;
     record->valueWord = GetPairListEntry(selection != nullptr ? &selection->list : nullptr, record->slot);
   }

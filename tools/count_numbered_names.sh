@@ -41,6 +41,8 @@ keep+='|XChaCha20|ChaCha20|Poly1305|Ed25519|X25519|Curve25519|Sha256|Sha512|Blak
 # look-ups, Type3PayloadSetId32/64 by the id's width).
 keep+='|swap(16|32)|k(FigureIndexFormat|IndexFormat|ResetIndexMask|TgaFormatIndexed)(8|16)|(Cache(Store|Lookup)Text|gTextFallback|GetText)(8|16)'
 keep+='|(Unpack|Pack)565|PackVector32|(FindByKey|FindKey|PachLastKey)16|Type3PayloadSetId(32|64)'
+# A 12-bit angle (4096 a full turn): the hit resolution's side angle.
+keep+='|(HitAngle|angle)12'
 # Counts: how many lanes, slots, entries, bytes or influences (kFloat2..4 and
 # the stage display's vertex element types kStageDeclFloat2..4 by float count,
 # PackHalf2/4/6, the 16-slot entry cache, a 16-byte name, 3-component length,

@@ -149,7 +149,7 @@ int32_t IdRecordsShareFieldA(int32_t a, int32_t b) {
                                                                                                           : 0;
 }
 
-int32_t IsIdBelow5000(uint32_t code) { return code < 5000 ? 1 : 0; }
+int32_t IsPlayerRecordCode(uint32_t code) { return code < records_data::kPlayerRecordCodeLimit ? 1 : 0; }
 uint32_t TensDigit(uint32_t code) { return (code % 100) / 10; }
 uint32_t OnesDigit(uint32_t value) { return value % 10; }
 uint32_t ComposeDigits(uint32_t a, uint32_t b, uint32_t c) { return a * 100u + b * 10u + c; }

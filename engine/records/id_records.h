@@ -32,7 +32,7 @@ int32_t CheckIdByHundreds(uint32_t code);
 int32_t IdRecordsShareFieldA(int32_t a, int32_t b);
 
 // Numbers and codes.
-int32_t IsIdBelow5000(uint32_t code);
+int32_t IsPlayerRecordCode(uint32_t code);
 uint32_t TensDigit(uint32_t code);
 uint32_t OnesDigit(uint32_t value);
 uint32_t ComposeDigits(uint32_t a, uint32_t b, uint32_t c);

@@ -23,6 +23,8 @@ inline constexpr int32_t kNoModeIndex = 135;
 // remaining 50 indices for records added by content packs. Ids 7..49 have
 // no record, matching the rule that codes below 5000 belong to player-like
 // ids.
+// Codes below this belong to the player records' categories (IsPlayerRecordCode).
+inline constexpr uint32_t kPlayerRecordCodeLimit = 5000;
 inline constexpr int32_t kBaseSetFirstId = 100;
 inline constexpr int32_t kPackFirstId = 50;
 inline constexpr int32_t kPackFirstIndex = 125;

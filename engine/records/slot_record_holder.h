@@ -14,7 +14,7 @@ struct SlotSummaryEntry {
   uint32_t value = 0;
   uint32_t kind = 0;
   uint32_t active = 0;
-  uint32_t value2 = 0;
+  uint32_t grandTotal = 0;
 };
 struct SlotSummaryBlock {
   uint32_t statusWord = 0;

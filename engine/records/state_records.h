@@ -117,8 +117,8 @@ static_assert(PlayerStateRecordLayout::kTableChecksum ==
               PlayerStateRecordLayout::kExpandedRecord + StateItemTableLayout::kChecksum);
 
 // An array of eleven item records: the ten of a table, then the extra one.
-inline constexpr size_t kItemRecords11 = 11;
-inline constexpr size_t kItemRecords11Size = kItemRecords11 * ItemRecordLayout::kSize;
+inline constexpr size_t kItemRecordCount = 11;
+inline constexpr size_t kItemRecords11Size = kItemRecordCount * ItemRecordLayout::kSize;
 
 // Item record `k` of an array that starts at `records`.
 inline uint8_t* ItemRecordAt(uint8_t* records, size_t k) { return records + k * ItemRecordLayout::kSize; }

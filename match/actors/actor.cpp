@@ -115,7 +115,8 @@ Actor* ConstructActor(void* memory, const ParamRecord* setupEntry, FigureResourc
     actor->scaleB = setupEntry->floatB;
     // An id below 5000 takes the data's float for both, whatever the
     // record holds.
-    if (IsIdBelow5000(setupEntry->id) != 0) actor->scaleA = actor->scaleB = task_data::kActorSmallIdFloat;
+    if (IsPlayerRecordCode(setupEntry->id) != 0)
+      actor->scaleA = actor->scaleB = task_data::kActorSmallIdFloat;
     actor->actorId = setupEntry->id;
   }
   GiveFigureItsBones(descriptor);

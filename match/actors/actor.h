@@ -268,7 +268,7 @@ class Actor : public Character {
   float poseFloatA = 0.0f;
   float poseFloatB = 0.0f;
   float poseFloatC = 0.0f;
-  Vector4 poseVector8{0.0f, 0.0f, 0.0f, 1.0f};  // poseVector1-7 are the motion object's seven vectors
+  Vector4 restPoseVector{0.0f, 0.0f, 0.0f, 1.0f};  // poseVector1-7 are the motion object's seven vectors
   int32_t linkSlotA = -1;
   int32_t linkSlotB = -1;
   uint8_t scratchBlockB[kActorScratchBlockBBytes] = {};
@@ -387,13 +387,14 @@ class Actor : public Character {
   CountersBlock* countersBlock = &counters;
   // The three tuning floats a parameter code sets (ApplyActorParamCode,
   // match/actor_presets.h) and what it chooses them by: the link mode (1
-  // takes P1 from the opponent), the value table's index and the presets'.
+  // takes the tuning value from the opponent), the value table's index and
+  // the presets'. A preset sets all three; code 10 clears the preset pair.
   int32_t linkMode = 0;
   uint8_t valueIndex = 0;
   uint8_t presetIndex = 0;
-  float paramP1 = 0.0f;
-  float paramP2 = 0.0f;
-  float paramP3 = 0.0f;
+  float tuningValue = 0.0f;
+  float tuningPresetFirst = 0.0f;
+  float tuningPresetSecond = 0.0f;
 
   // The bout placement (match/arena/bout/actor_walkers.h): the set-up
   // entry it reads, its switches and the parameter records they live in.

@@ -103,13 +103,14 @@ void ResetActorForRound(Actor* a) {
     if (FindTaskByTag(head, kTagSARA) != nullptr) MoHoS3mwUpdate(a, head, a->saraFloat);
   }
   a->saraFloat = kActorRoundMotionFloat;
-  StoreWordAt88(&a->statusRecord, 0);
+  SetControlCopyMark(&a->statusRecord, 0);
   StoreWordAtB(&a->statusRecord, 0);
   if (ActorActionCheckAfterMath(a) != 0 && a->actionSubState == 0) {
     a->reactionWord = -1;
-    StoreWordAt44(&a->statusRecord, 1);
+    SetAfterMathMark(&a->statusRecord, 1);
   }
-  if (IsActionIn2100To2160(a) != 0 && a->actionSubState == 0) a->reactionWord = -1;
+  if (IsActionInRange(a, kActionHitReactionFirst, kActionHitFromBehind) != 0 && a->actionSubState == 0)
+    a->reactionWord = -1;
   ResetIkteAndCnsp(a);
   a->roundByteA = 0;
   a->roundByteB = 1;
@@ -197,7 +198,8 @@ void FaceFighterTowardOpponent(Actor* a) {
   float bearing = YawBetweenPoints(Vector3{from.x, from.y, from.z}, Vector3{to.x, to.y, to.z});
   FloatKernelP(&bearing);
   a->wantedFacing = bearing;
-  if (a->facingDriveWord != 0 || IsKnockDownAction(a) != 0 || IsActionIdValueIn2000To2005(a->actionId) != 0)
+  if (a->facingDriveWord != 0 || IsKnockDownAction(a) != 0 ||
+      IsActionIdValueInRange(a->actionId, kActionThrowFirst, kActionThrowLast) != 0)
     return;
   const float before = a->facingAngle;
   TurnAngleToward(&a->facingAngle, bearing, kFighterFaceTurnStep);

@@ -187,7 +187,7 @@ ActorSlotManager* ConstructActorSlotManager(ActorSlotManager* manager) {
 }
 
 template <typename T>
-int32_t AllocArray8(SlotWordVector<T>* vector, uint32_t count) {
+int32_t ResizeSlotWordVector(SlotWordVector<T>* vector, uint32_t count) {
   if (vector == nullptr) return 0;
   if (vector->size() < count) {
     HeapFree(vector->begin, kAllocArray);
@@ -202,13 +202,13 @@ int32_t AllocArray8(SlotWordVector<T>* vector, uint32_t count) {
   vector->end = vector->begin + count;
   return 1;
 }
-template int32_t AllocArray8<Actor*>(SlotWordVector<Actor*>*, uint32_t);
-template int32_t AllocArray8<uint32_t>(SlotWordVector<uint32_t>*, uint32_t);
+template int32_t ResizeSlotWordVector<Actor*>(SlotWordVector<Actor*>*, uint32_t);
+template int32_t ResizeSlotWordVector<uint32_t>(SlotWordVector<uint32_t>*, uint32_t);
 
 int32_t ResizeSlotVectors(ActorSlotManager* manager, uint32_t count) {
   if (manager == nullptr) return 0;
-  const int32_t actors = AllocArray8(&manager->slotActors, count);
-  const int32_t inUse = AllocArray8(&manager->slotInUse, count);
+  const int32_t actors = ResizeSlotWordVector(&manager->slotActors, count);
+  const int32_t inUse = ResizeSlotWordVector(&manager->slotInUse, count);
   for (uint32_t i = 0; i < manager->slotInUse.size(); ++i) manager->slotInUse.begin[i] = 0;
   for (uint32_t i = 0; i < manager->slotActors.size(); ++i) manager->slotActors.begin[i] = nullptr;
   return actors != 0 && inUse != 0 ? 1 : 0;
@@ -457,9 +457,9 @@ void AssignActorsFromSlots(ActorSlotManager* manager) {
       actor->rootSlot = entry->rootSlotId;
       actor->entryValue = entry->sourceIndex == 255 ? entry->index : entry->sourceIndex;
       actor->rootValue0 = root->S8(SlotDataLayout::kPositionValues + 0);
-      actor->rootValue1 = root->S8(SlotDataLayout::kPositionValues + 1);
-      actor->rootValue2 = root->S8(SlotDataLayout::kPositionValues + 2);
-      actor->rootValue3 = root->S8(SlotDataLayout::kPositionValues + 3);
+      actor->slotValueB = root->S8(SlotDataLayout::kPositionValues + 1);
+      actor->slotValueC = root->S8(SlotDataLayout::kPositionValues + 2);
+      actor->slotValueD = root->S8(SlotDataLayout::kPositionValues + 3);
       const uint8_t style = GameModeWord == scene_data::kEntryStylePlayMode
                                 ? entry->styleByte
                                 : root->U8(SlotDataLayout::kPosition);

@@ -128,8 +128,8 @@ void InitActorSlots(ActorSlotManager* manager, uint32_t count);
 // cases. A failed allocation leaves the vector empty. Answers 1 when the
 // vector holds count words.
 template <typename T>
-int32_t AllocArray8(SlotWordVector<T>* vector, uint32_t count);
-// AllocArray8 on both vectors, then every in-use word 0.
+int32_t ResizeSlotWordVector(SlotWordVector<T>* vector, uint32_t count);
+// ResizeSlotWordVector on both vectors, then every in-use word 0.
 int32_t ResizeSlotVectors(ActorSlotManager* manager, uint32_t count);
 // Under the lock frees the records; then frees both vectors.
 void DestroyActorSlots(ActorSlotManager* manager);

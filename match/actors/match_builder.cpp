@@ -370,11 +370,11 @@ void MatchBuilderAlt(ActorSlotManager* manager, uint32_t slot, ParamRecord* setu
   // The player index: fighters 0 and 1 select their own effect record.
   actor->effectSelector = actor->tableIndex;
   actor->rootValue0 = setupEntry->params[0];
-  actor->rootValue2 = setupEntry->params[2];
-  actor->rootValue1 = setupEntry->params[1];
+  actor->slotValueC = setupEntry->params[2];
+  actor->slotValueB = setupEntry->params[1];
   actor->rootSlot = setupEntry->rootSlotId;
   actor->entryValue = setupEntry->sourceIndex == 255 ? setupEntry->index : setupEntry->sourceIndex;
-  actor->rootValue3 = setupEntry->params[3];
+  actor->slotValueD = setupEntry->params[3];
 
   BuildRow(b, 1);
   YieldGraphicsDeviceIfDue(renderer);

@@ -154,7 +154,7 @@ inline constexpr uint32_t kNodeTreeMinRowBytes = 2;
 inline constexpr uint32_t kNodeTreeDepthLimit = 64;
 
 // --- the draw lists -------------------------------------------------------------------
-inline constexpr uint32_t kDrawListGroupSDL0 = 22;
+inline constexpr uint32_t kDrawListGroupGeneral = 22;
 inline constexpr uint32_t kDrawListGroupSDTR = 29;
 inline constexpr uint32_t kDrawListGroupSDTA = 33;
 inline constexpr uint32_t kDrawListGroupCSDP = 33;

@@ -93,7 +93,7 @@ uint32_t EvalActorCondition(CmifResponseCursor* cursor, uint32_t code) {
     case 113:
       return IsFacingOpponentNarrowest(s, a);
     case 114:
-      return IsCmifActionInRange(a, kActionGuardStatesFirst, kActionGuardStatesLast);
+      return IsCmifActionInRange(a, kActionListedMoveFirst, kActionListedMoveLast);
     case 115:
       return bit(kCmifTest27xx);
     case 116:

@@ -58,7 +58,7 @@ uint32_t Tests(Actor* a) {
   set(IsActionInRange(a, kActionIdleFirst, kActionIdleLast), kCmifTestIdle);
   for (const int32_t kind : {11, 13, 15, 17}) set(HasLinkedKind(a, uint8_t(kind)), CmifLinkedKindTest(kind));
   for (const int32_t guardState : {0, 1, 2, 3})
-    set(IsActionId2020Or2500To2699WithState(a, guardState), CmifGuardStateTest(guardState));
+    set(IsComboOrListedMoveWithState(a, guardState), CmifGuardStateTest(guardState));
   if (IsActionId27xx(a) != 0 && a->actionSubState == 0) {
     const uint32_t id = uint32_t(a->actionId.load());
     for (const uint32_t kind : {20u, 22u})

@@ -33,7 +33,7 @@ enum CmifSnapshotTest : uint32_t {
   // HasLinkedKind(actor, kind) for the 'lMoG' link's kinds 11, 13, 15 and
   // 17: four bits from here, in that order (CmifLinkedKindTest).
   kCmifTestLinkedKinds = 1u << 7,
-  // IsActionId2020Or2500To2699WithState(actor, state) for the states 0..3:
+  // IsComboOrListedMoveWithState(actor, state) for the states 0..3:
   // four bits from here (CmifGuardStateTest).
   kCmifTestGuardStates = 1u << 11,
   // 27xx with second word 0 whose packed record of kind 20 (then 22), sub-key

@@ -261,8 +261,8 @@ void ChpRegenerate(TaskCHP* chp) {
   if (actor == nullptr) return;
   if (GetGameStatics()->U32(GameStaticsLayout::kHoldWord) != 0) return;
   if (IsCommand51Held(static_cast<const TaskgPAD*>(actor->taskLinks[kTaskLinkgPAD])) != 0) return;
-  if (IsActionInRanges(actor) != 0 || IsActionId2020Or2500To2699(actor) != 0 ||
-      IsActionIn2100To2139Or2160(actor) != 0 ||
+  if (IsActionInRanges(actor) != 0 || IsComboOrListedMove(actor) != 0 ||
+      IsHitReactionOrFromBehind(actor) != 0 ||
       IsActionInRange(actor, kActionIdleFirst, kActionIdleLast) != 0 ||
       IsActionInRange(actor, kActionRecoveryHoldFirst, kActionRecoveryHoldLast) != 0 || actor->holdByte != 0)
     return;
@@ -288,7 +288,7 @@ void TaskCHPUpdate(TaskCHP* chp) {
 void ChpRecoveryStep(TaskCHP* chp) {
   const Actor* actor = chp->actor;
   if (actor == nullptr) return;
-  if (IsActionInRanges(actor) != 0 || IsActionId2020Or2500To2699(actor) != 0 ||
+  if (IsActionInRanges(actor) != 0 || IsComboOrListedMove(actor) != 0 ||
       IsActionInRange(actor, kActionIdleFirst, kActionIdleLast) != 0 ||
       IsActionInRange(actor, kActionRecoveryHoldFirst, kActionRecoveryHoldLast) != 0)
     return;

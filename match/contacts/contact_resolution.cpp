@@ -25,7 +25,7 @@ TaskCHP* ChpOf(const Actor* actor) {
   return actor != nullptr ? static_cast<TaskCHP*>(actor->taskLinks[kTaskLinkCHP]) : nullptr;
 }
 
-bool IsThrowId(int32_t id) { return IsActionIdValueIn2000To2005(id) != 0; }
+bool IsThrowId(int32_t id) { return IsActionIdValueInRange(id, kActionThrowFirst, kActionThrowLast) != 0; }
 
 uint32_t ContactKindOf(const uint32_t* word) { return ContactInputByte(*word, kContactKindByte); }
 
@@ -221,7 +221,7 @@ int32_t ApplyContactDecision(ActorShapeSet* task) {
 
   task->requestArgA = 0;
   task->requestArgB = 0;
-  if (IsActionIdValueIn2100To2159(task->decision) != 0) {
+  if (IsActionIdValueInRange(task->decision, kActionHitReactionFirst, kActionReactionsLast) != 0) {
     task->requestArgA = PickRandomActionVariant(task->decision);
     task->requestArgB = 0;
   }

@@ -35,8 +35,8 @@ void DrawSubModel(SubModelEntry* entry, int32_t drawMode, int32_t partSelect, in
     Renderer* renderer = gRenderer.load();
     ViewCamera* view = GetThreadRenderWordA(renderer);
     if (view != nullptr && model->worldMatrices != nullptr && model->BoneCount() > 0) {
-      const Matrix4& bone0 = model->worldMatrices[0];
-      Vector4 p{bone0.at(3, 0), bone0.at(3, 1), bone0.at(3, 2), bone0.at(3, 3)};
+      const Matrix4& firstBone = model->worldMatrices[0];
+      Vector4 p{firstBone.at(3, 0), firstBone.at(3, 1), firstBone.at(3, 2), firstBone.at(3, 3)};
       TransformVectorByTranspose(&p, view->view);
       const float distance = Vec3Length(Vector3{p.x, p.y, p.z});
       if (distance > kFloatZero) {

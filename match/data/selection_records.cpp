@@ -13,7 +13,7 @@ int32_t BuildRecordsFromSelectionList(const SlotDataTables* area, uint8_t* recor
   if (!list || !list->members || !records) return 1;
   for (uint32_t j = 0; j < list->count; ++j) {
     const int64_t place = j < 10 ? int64_t(j) : int64_t(10) + offset + int64_t(j - 10);
-    if (place < 0 || place >= int64_t(kItemRecords11)) break;
+    if (place < 0 || place >= int64_t(kItemRecordCount)) break;
     uint8_t* record = ItemRecordAt(records, size_t(place));
     const SlotPresetMember& member = list->members[j];
     InitItemRecord(record);

@@ -197,7 +197,7 @@ int32_t EventSubStateReset(TaskS4AT* task, EventRecord record) {
 }
 
 int32_t EventSetControlWord1(TaskS4AT* task, EventRecord) {
-  if (Actor* actor = task->actor) StoreWordAt4(&actor->controlRecord, 1);
+  if (Actor* actor = task->actor) SetMarkEventWord(&actor->controlRecord, 1);
   return 1;
 }
 
@@ -229,7 +229,7 @@ int32_t EventSetControlBits(TaskS4AT* task, EventRecord record) {
             ((bits & 32) != 0 ? 16 : 0);
   }
   character->controlRecord[kControlWordThirty] = value;
-  StoreWordAt52(&character->controlRecord, 0);
+  SetBitsEventWord(&character->controlRecord, 0);
   if (TaskBase* cata = FindTaskByTag(&character->taskRoot, kTagCATA)) cata->Visit();
   return 1;
 }

@@ -15,10 +15,10 @@ int32_t StateOf(const Actor* actor) { return actor->actionSubState; }
 constexpr bool IsHitReactionId(int32_t id) {
   return In(id, 2100, 2109) || In(id, 2110, 2119) || In(id, 2120, 2129) || In(id, 2130, 2139);
 }
-constexpr bool Is2020Or2500To2699(int32_t id) {
-  return id == 2020 || In(id, 2500, 2599) || In(id, 2600, 2699);
+constexpr bool IsComboOrListedMoveId(int32_t id) {
+  return id == kActionCombo || In(id, kActionListedMoveFirst, 2599) || In(id, 2600, kActionListedMoveLast);
 }
-constexpr bool Is2300To2799(int32_t id) {
+constexpr bool IsAttackBlockId(int32_t id) {
   return In(id, 2300, 2399) || In(id, 2400, 2499) || In(id, 2500, 2599) || In(id, 2600, 2699) ||
          In(id, 2700, 2799);
 }
@@ -38,7 +38,6 @@ int32_t IsThrowAction(const Actor* actor, ThrowSide side) {
   const int32_t id = IdOf(actor);
   return Answer(In(id, kActionThrowFirst, kActionThrowLast) && (id - kActionThrowFirst) % 2 == int32_t(side));
 }
-int32_t IsActionIn2050To2051(const Actor* actor) { return Answer(In(IdOf(actor), 2050, 2051)); }
 int32_t IsKnockDownAction(const Actor* actor) {
   const int32_t id = IdOf(actor);
   return Answer(In(id, kActionKnockDownFirst, kActionKnockDownLast) || id == kActionKnockDownOther);
@@ -47,15 +46,12 @@ int32_t IsHitReactionOfClass(const Actor* actor, int32_t hitClass) {
   const int32_t first = kActionHitReactionFirst + (hitClass - 1) * kActionHitClassSpan;
   return Answer(In(IdOf(actor), first, first + kActionHitClassSpan - 1));
 }
-int32_t IsActionIn2100To2139Or2160(const Actor* actor) {
+int32_t IsHitReactionOrFromBehind(const Actor* actor) {
   const int32_t id = IdOf(actor);
-  return Answer(IsHitReactionId(id) || id == 2160);
+  return Answer(IsHitReactionId(id) || id == kActionHitFromBehind);
 }
-int32_t IsActionIn2100To2159(const Actor* actor) { return IsActionIdValueIn2100To2159(IdOf(actor)); }
-int32_t IsActionIn2100To2160(const Actor* actor) { return Answer(In(IdOf(actor), 2100, 2160)); }
-int32_t IsActionIn2150To2159(const Actor* actor) { return Answer(In(IdOf(actor), 2150, 2159)); }
 int32_t IsActionId2160(const Actor* actor) { return Answer(IdOf(actor) == 2160); }
-int32_t IsActionId2020Or2500To2699(const Actor* actor) { return Answer(Is2020Or2500To2699(IdOf(actor))); }
+int32_t IsComboOrListedMove(const Actor* actor) { return Answer(IsComboOrListedMoveId(IdOf(actor))); }
 int32_t IsActionIn2300Or2500Block(const Actor* actor) {
   const int32_t id = IdOf(actor);
   return Answer(In(id, 2300, 2399) || In(id, 2500, 2599));
@@ -64,13 +60,12 @@ int32_t IsActionIn2400Or2600Block(const Actor* actor) {
   const int32_t id = IdOf(actor);
   return Answer(In(id, 2400, 2499) || In(id, 2600, 2699));
 }
-int32_t IsActionInRanges(const Actor* actor) { return Answer(Is2300To2799(IdOf(actor))); }
+int32_t IsActionInRanges(const Actor* actor) { return Answer(IsAttackBlockId(IdOf(actor))); }
 int32_t IsActionIn2300To2499Or27xx(const Actor* actor) {
   const int32_t id = IdOf(actor);
   return Answer(In(id, 2300, 2399) || In(id, 2400, 2499) || In(id, 2700, 2799));
 }
 int32_t IsActionId27xx(const Actor* actor) { return Answer(In(IdOf(actor), 2700, 2799)); }
-int32_t IsActionIn2750To2799(const Actor* actor) { return Answer(In(IdOf(actor), 2750, 2799)); }
 int32_t IsActionId9200Or9201(const Actor* actor) { return Answer(In(IdOf(actor), 9200, 9201)); }
 int32_t IsActionFlagged(const Actor* actor) { return Answer(ActionFlagLookup(int16_t(IdOf(actor))) != 0); }
 int32_t IsActionIn20500Band(const void*, const Actor* actor) {
@@ -81,9 +76,6 @@ int32_t IsActionIn20500Band(const void*, const Actor* actor) {
 int32_t IsActionIdValueInRange(int32_t value, int32_t first, int32_t last) {
   return Answer(In(value, first, last));
 }
-int32_t IsActionIdValueIn2000To2005(int32_t value) { return Answer(In(value, 2000, 2005)); }
-int32_t IsActionIdValueIn2100To2159(int32_t value) { return Answer(In(value, 2100, 2159)); }
-int32_t IsActionIdValueIn2300To2799(int32_t value) { return Answer(Is2300To2799(value)); }
 int32_t IsActionIdValueIn2700To2799WithEntry(int32_t value) {
   if (!In(value, 2700, 2799)) return 0;
   const PackedRecordTables* set = CurrentPackedRecordSet();
@@ -91,14 +83,14 @@ int32_t IsActionIdValueIn2700To2799WithEntry(int32_t value) {
   return Answer(TestPackedRecord(set, uint32_t(value), 22, 0) != 0);
 }
 
-int32_t IsActionId2020Or2500To2699WithState(const Actor* actor, int32_t state) {
-  if (!Is2020Or2500To2699(IdOf(actor))) return 0;
+int32_t IsComboOrListedMoveWithState(const Actor* actor, int32_t state) {
+  if (!IsComboOrListedMoveId(IdOf(actor))) return 0;
   return Answer(StateOf(actor) == state);
 }
-int32_t IsActionId2050Or2051NotState7(const Actor* actor) {
+int32_t IsKnockDownNotHeld(const Actor* actor) {
   const int32_t id = IdOf(actor);
-  if (id == 2050) return 1;
-  return Answer(id == 2051 && StateOf(actor) != 7);
+  if (id == kActionKnockDownFirst) return 1;
+  return Answer(id == kActionKnockDownLast && StateOf(actor) != kActionKnockDownHeldSubState);
 }
 int32_t IsActionInGuardBlock(const Actor* actor) {
   const int32_t id = IdOf(actor);
@@ -113,21 +105,14 @@ int32_t IsActionId2080OrState7(const Actor* actor) {
   if (id == 2080) return 1;
   return Answer(In(id, 2050, 2051) && StateOf(actor) == 7);
 }
-int32_t IsActionIn2150To2153OrState22(const Actor* actor) {
-  if (StateOf(actor) == 22) return 1;
-  return Answer(In(IdOf(actor), 2150, 2153));
+int32_t IsInGuardGroupOrSubState(const Actor* actor, GuardGroup group) {
+  const ActionGuardGroup& g = kActionGuardGroups[int32_t(group)];
+  if (StateOf(actor) == g.subState) return 1;
+  return Answer(In(IdOf(actor), g.first, g.last));
 }
-int32_t IsActionIn2154To2155OrState20(const Actor* actor) {
-  if (StateOf(actor) == 20) return 1;
-  return Answer(In(IdOf(actor), 2154, 2155));
-}
-int32_t IsActionIn2156To2157OrState21(const Actor* actor) {
-  if (StateOf(actor) == 21) return 1;
-  return Answer(In(IdOf(actor), 2156, 2157));
-}
-int32_t IsActionIn2150To2157OrState20To22(const Actor* actor) {
-  if (In(StateOf(actor), 20, 22)) return 1;
-  return Answer(In(IdOf(actor), 2150, 2157));
+int32_t IsInGuardBlockOrSubState(const Actor* actor) {
+  if (In(StateOf(actor), kActionGuardSubStateFirst, kActionGuardSubStateLast)) return 1;
+  return Answer(In(IdOf(actor), kActionGuardFirst, kActionGuardLast));
 }
 
 int32_t GetActorWordA(const Actor* actor) { return actor->controlRecord[kWordA]; }

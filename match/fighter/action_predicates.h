@@ -30,18 +30,14 @@ int32_t IsActionInRange(const Actor* actor, int32_t first, int32_t last);
 // A throw of the side: kFirst 2000, 2002, 2004; kSecond 2001, 2003, 2005.
 enum class ThrowSide : int32_t { kFirst = 0, kSecond = 1 };
 int32_t IsThrowAction(const Actor* actor, ThrowSide side);
-int32_t IsActionIn2050To2051(const Actor* actor);
 int32_t IsKnockDownAction(const Actor* actor);  // 2050, 2051 or 2089
 // A hit reaction of class `hitClass` (1 to 4): 2100..2109 .. 2130..2139.
 int32_t IsHitReactionOfClass(const Actor* actor, int32_t hitClass);
-// One of the four hit-reaction blocks, or 2160.
-int32_t IsActionIn2100To2139Or2160(const Actor* actor);
-int32_t IsActionIn2100To2159(const Actor* actor);  // 2160 is outside
-int32_t IsActionIn2100To2160(const Actor* actor);  // 2160 included
-int32_t IsActionIn2150To2159(const Actor* actor);  // 2160 is outside
+// One of the four hit-reaction classes, or the hit from behind (2160).
+int32_t IsHitReactionOrFromBehind(const Actor* actor);
 int32_t IsActionId2160(const Actor* actor);
-// 2020, 2500..2599 or 2600..2699.
-int32_t IsActionId2020Or2500To2699(const Actor* actor);
+// The combo step's action (2020) or a listed move (2500..2599 or 2600..2699).
+int32_t IsComboOrListedMove(const Actor* actor);
 int32_t IsActionIn2300Or2500Block(const Actor* actor);  // 2300..2399 or 2500..2599
 int32_t IsActionIn2400Or2600Block(const Actor* actor);  // 2400..2499 or 2600..2699
 // 2300..2799, tested as the five blocks 2300s to 2700s in that order.
@@ -50,7 +46,6 @@ int32_t IsActionInRanges(const Actor* actor);
 // attacks the navigator's cancel and hold states react to.
 int32_t IsActionIn2300To2499Or27xx(const Actor* actor);
 int32_t IsActionId27xx(const Actor* actor);  // 2700..2799
-int32_t IsActionIn2750To2799(const Actor* actor);
 int32_t IsActionId9200Or9201(const Actor* actor);
 // False for every actor: the low 16 bits of the id, sign-extended, go to the
 // action-flag lookup, which answers 0 for every id.
@@ -66,30 +61,27 @@ int32_t IsActionInGuardBlock(const Actor* actor);
 
 // --- plain values -----------------------------------------------------------
 int32_t IsActionIdValueInRange(int32_t value, int32_t first, int32_t last);
-int32_t IsActionIdValueIn2000To2005(int32_t value);
-int32_t IsActionIdValueIn2100To2159(int32_t value);
-// 2300..2799 as the five blocks.
-int32_t IsActionIdValueIn2300To2799(int32_t value);
 // 2700..2799 and the packed record set (CurrentPackedRecordSet) holds the key
 // (value, kind 20, sub-key 0) or, failing that, (value, kind 22, sub-key 0).
 // Outside the range no look-up is made.
 int32_t IsActionIdValueIn2700To2799WithEntry(int32_t value);
 
 // --- the action id with the second state word ------------------------------
-// IsActionId2020Or2500To2699 and the state word is `state` (the game tests 0
+// IsComboOrListedMove and the state word is `state` (the game tests 0
 // to 3; the state word is read only when the id test held).
-int32_t IsActionId2020Or2500To2699WithState(const Actor* actor, int32_t state);
-// 2050 with any state word, or 2051 with a state word other than 7.
-int32_t IsActionId2050Or2051NotState7(const Actor* actor);
+int32_t IsComboOrListedMoveWithState(const Actor* actor, int32_t state);
+// 2050 with any state word, or 2051 with a state word other than the held
+// one (7).
+int32_t IsKnockDownNotHeld(const Actor* actor);
 // 2080, or 2050 or 2051 with state word 7.
 int32_t IsActionId2080OrState7(const Actor* actor);
-// The guard groups: the state word alone, or the id alone, suffices (the
-// state word is read first).
-int32_t IsActionIn2150To2153OrState22(const Actor* actor);
-int32_t IsActionIn2154To2155OrState20(const Actor* actor);
-int32_t IsActionIn2156To2157OrState21(const Actor* actor);
+// The guard groups: kFirst 2150..2153 or state word 22, kSecond 2154..2155
+// or 20, kThird 2156..2157 or 21. The state word alone, or the id alone,
+// suffices (the state word is read first).
+enum class GuardGroup : int32_t { kFirst = 0, kSecond = 1, kThird = 2 };
+int32_t IsInGuardGroupOrSubState(const Actor* actor, GuardGroup group);
 // State word 20, 21 or 22, or 2150..2157 (the guard block).
-int32_t IsActionIn2150To2157OrState20To22(const Actor* actor);
+int32_t IsInGuardBlockOrSubState(const Actor* actor);
 
 // --- other words of the actor -----------------------------------------------
 int32_t GetActorWordA(const Actor* actor);  // `controlRecord` word 17 (`wordA`)

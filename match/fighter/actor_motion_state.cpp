@@ -98,7 +98,7 @@ void ResetActorMotionState(TaskBase* listHead) {
     actor->poseFloatA = kFloatZero;
     actor->poseFloatC = kFloatZero;
     actor->poseFloatB = kRestPoseFloat;
-    actor->poseVector8 = rest;
+    actor->restPoseVector = rest;
   }
   character->flagByteB = 1;
   CreateMotionListTask(character);

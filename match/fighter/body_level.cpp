@@ -44,7 +44,7 @@ int32_t ClassifyBodyLevel(const Actor* actor) {
   }
   // The heights do not change the answer for 2050 and 2051, so that test may
   // come first.
-  if (IsActionIn2050To2051(actor) != 0) return 1;
+  if (IsActionInRange(actor, kActionKnockDownFirst, kActionKnockDownLast) != 0) return 1;
   if (!HasPoints(actor, {kBodyPointA, kBodyPointB, kBodyPointC, kBodyPointE})) return 0;
   const float a = HeightOf(actor, kBodyPointA);
   const float b = HeightOf(actor, kBodyPointB);

@@ -147,11 +147,11 @@ class Character : public MotionObject, public CharacterFramePart, public Charact
   int32_t rootFlag = 1;
   // Set from the slot's root-slot record when the slot is assigned.
   int32_t rootValue0 = 0;
-  int32_t rootValue2 = 0;
-  int32_t rootValue1 = 0;
+  int32_t slotValueC = 0;
+  int32_t slotValueB = 0;
   int32_t rootSlot = -1;
   int32_t entryValue = -1;
-  int32_t rootValue3 = 0;
+  int32_t slotValueD = 0;
 };
 
 // The character whose 'CHAR' root is `root` (its payload); null for null.

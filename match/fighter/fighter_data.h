@@ -121,10 +121,6 @@ inline constexpr int32_t kActionIdleLast = 2014;
 // so it is named for that hold.
 inline constexpr int32_t kActionRecoveryHoldFirst = 2070;
 inline constexpr int32_t kActionRecoveryHoldLast = 2077;
-// The actions whose second state word the guard-state tests read (with the
-// combo, kActionCombo): 2500..2699.
-inline constexpr int32_t kActionGuardStatesFirst = 2500;
-inline constexpr int32_t kActionGuardStatesLast = 2699;
 // The knock-down group: 2050, 2051 and 2089.
 inline constexpr int32_t kActionKnockDownFirst = 2050;
 inline constexpr int32_t kActionKnockDownLast = 2051;
@@ -135,3 +131,32 @@ inline constexpr int32_t kActionRepeatSecond = 2081;
 // 2100..2109, class 4 2130..2139).
 inline constexpr int32_t kActionHitReactionFirst = 2100;
 inline constexpr int32_t kActionHitClassSpan = 10;
+// The reactions: the four hit-reaction classes and the guard reactions
+// (below) lie in 2100..2159; the hit from behind is 2160.
+inline constexpr int32_t kActionReactionsLast = 2159;
+inline constexpr int32_t kActionHitFromBehind = 2160;
+// The knock-down's second action (2051) is held while its sub-state is 7.
+inline constexpr int32_t kActionKnockDownHeldSubState = 7;
+// The guard reactions 2150..2157, in three groups, each of which a guard
+// sub-state (20..22) stands for as well.
+inline constexpr int32_t kActionGuardFirst = 2150;
+inline constexpr int32_t kActionGuardLast = 2157;
+inline constexpr int32_t kActionGuardSubStateFirst = 20;
+inline constexpr int32_t kActionGuardSubStateLast = 22;
+struct ActionGuardGroup {
+  int32_t first, last, subState;
+};
+// In GuardGroup's order (match/fighter/action_predicates.h).
+inline constexpr ActionGuardGroup kActionGuardGroups[] = {
+    {kActionGuardFirst, 2153, 22}, {2154, 2155, 20}, {2156, kActionGuardLast, 21}};
+// The attack blocks 2300..2799 (five blocks of a hundred: the punch's 2300s,
+// the kick's 2400s, ...); the paired attacks 2750..2799 ask whether the
+// pairing is allowed.
+inline constexpr int32_t kActionAttackBlocksFirst = 2300;
+inline constexpr int32_t kActionAttackBlocksLast = 2799;
+inline constexpr int32_t kActionPairedAttackFirst = 2750;
+// The listed moves 2500..2699 (the stances, walk-ins and bows the profile's
+// category lists offer), which go with the combo step's action; the
+// guard-state tests read their second state word.
+inline constexpr int32_t kActionListedMoveFirst = 2500;
+inline constexpr int32_t kActionListedMoveLast = 2699;

@@ -176,7 +176,7 @@ ScriptHeader ReadScriptHeader(const uint8_t* block, uint32_t length, bool compac
   return header;
 }
 
-int32_t BlockHeaderHasEvent82(uint32_t length, const uint8_t* payload, const uint8_t* lengthTable) {
+int32_t BlockHeaderHasRestartFrameEvent(uint32_t length, const uint8_t* payload, const uint8_t* lengthTable) {
   if (payload == nullptr || lengthTable == nullptr) return 0;
   uint32_t pos = 0;
   while (pos < length) {
@@ -189,7 +189,8 @@ int32_t BlockHeaderHasEvent82(uint32_t length, const uint8_t* payload, const uin
   return 0;
 }
 
-int32_t ItemGroupHasCode52(int32_t budget, const uint8_t* items, uint32_t available, const uint8_t* lengths) {
+int32_t ItemGroupHasRestartFrameItem(int32_t budget, const uint8_t* items, uint32_t available,
+                                     const uint8_t* lengths) {
   if (items == nullptr || lengths == nullptr) return 0;
   uint32_t pos = 0;
   while (pos < available) {

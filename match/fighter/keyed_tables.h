@@ -132,9 +132,10 @@ ScriptHeader ReadScriptHeader(const uint8_t* block, uint32_t length, bool compac
 // 1 when one of the script events in the payload has selector 82. Each
 // event is as long as the length table says for its selector; a length of 0
 // ends the scan, and so does an event that would run past the payload.
-int32_t BlockHeaderHasEvent82(uint32_t length, const uint8_t* payload, const uint8_t* lengthTable);
+int32_t BlockHeaderHasRestartFrameEvent(uint32_t length, const uint8_t* payload, const uint8_t* lengthTable);
 // Walks a group of items (budget bytes, lengths from the 256-entry table):
 // 1 when an item of code 0x52 comes before a zero-length item or the end of
 // the budget, else 0. The first item is examined even with a budget of 0;
 // items are read only inside the group's bytes (`available`).
-int32_t ItemGroupHasCode52(int32_t budget, const uint8_t* items, uint32_t available, const uint8_t* lengths);
+int32_t ItemGroupHasRestartFrameItem(int32_t budget, const uint8_t* items, uint32_t available,
+                                     const uint8_t* lengths);

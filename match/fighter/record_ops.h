@@ -43,10 +43,10 @@ class TaskLkCl : public TaskBase {
 TaskLkCl* ConstructTaskLkCl(void* storage);
 TaskLkCl* DeleteTaskLkCl(TaskLkCl* task, uint32_t flags);
 
-// `StoreWordAt4`: word 1 of a control record = value.
-inline void StoreWordAt4(ControlRecord* record, int32_t value) { (*record)[1] = value; }
-// `StoreWordAt52`: word 13 of a control record = value.
-inline void StoreWordAt52(ControlRecord* record, int32_t value) { (*record)[13] = value; }
+// `SetMarkEventWord`: word 1 of a control record = value.
+inline void SetMarkEventWord(ControlRecord* record, int32_t value) { (*record)[1] = value; }
+// `SetBitsEventWord`: word 13 of a control record = value.
+inline void SetBitsEventWord(ControlRecord* record, int32_t value) { (*record)[13] = value; }
 // `StoreWordAtC`: word 30 of a control record (a word no field number
 // reaches) = value.
 inline void StoreWordAtC(ControlRecord* record, int32_t value) { (*record)[30] = value; }

@@ -34,7 +34,7 @@ void RefreshActorStatusBitsFull(Actor* actor) {
   f &= ~(Bits(25, 17) | Bits(15, 12));
   SetBit(f, kStatusRanges, IsActionInRanges(actor) != 0);
   actor->companionStatusFlags &= ~Bits(29, 27);
-  SetBit(f, kStatusHitReaction, IsActionIn2100To2139Or2160(actor) != 0);
+  SetBit(f, kStatusHitReaction, IsHitReactionOrFromBehind(actor) != 0);
   f &= ~(1u << 10);
   SetBit(f, kStatusTurn, IsActionInRange(actor, kActionTurnFirst, kActionTurnCountedLast) != 0);
   f &= ~((1u << 16) | (1u << 9) | Bits(4, 0));

@@ -135,7 +135,9 @@ int32_t TryStartPairedAction(Actor* a, Actor* b, int32_t blocking) {
     if (kPairKeyTable[i] != category ||
         TestPackedRecord(records, actionId, uint32_t(kPairIdTable[i]), 0) == 0)
       continue;
-    if (IsActionIn2750To2799(a) != 0 && PairingAllowed(chooser, a, category) == 0) return 0;
+    if (IsActionInRange(a, kActionPairedAttackFirst, kActionAttackBlocksLast) != 0 &&
+        PairingAllowed(chooser, a, category) == 0)
+      return 0;
     matched = true;
     chosen = kPairIdTable[i];
     break;

@@ -397,7 +397,7 @@ void ApplyMotionFlagFrames(TasklMoG* task, const ChannelBlock* c, int32_t from, 
 }
 
 void ApplyGuardFrames(TasklMoG* task, const ChannelBlock* c, int32_t from, int32_t to) {
-  if (task->actor == nullptr || IsActionId2020Or2500To2699(task->actor) == 0) return;
+  if (task->actor == nullptr || IsComboOrListedMove(task->actor) == 0) return;
   TableAEntry entry;
   if (!CopyParameterEntry(c, &entry)) return;
   ActorStateRecord* record = &task->actor->stateRecord;
@@ -592,8 +592,8 @@ void BlendLayers(TasklMoG* task, PoseBlock* scratch, PoseBlock* blended, const B
 float HeightScale(TaskIKTE* ik) {
   if (ik == nullptr || ik->actor == nullptr) return kBlendOne;
   Actor* actor = ik->actor;
-  if (IsActionIn2050To2051(actor) != 0 && actor->profileBlock != nullptr &&
-      actor->profileBlock->profileByte > 10)
+  if (IsActionInRange(actor, kActionKnockDownFirst, kActionKnockDownLast) != 0 &&
+      actor->profileBlock != nullptr && actor->profileBlock->profileByte > 10)
     return float(actor->profileBlock->profileByte) * kByteScale;
   if (ik->heightCurrent == ik->heightTarget) {
     ik->heightRate[0] = ik->heightRate[1] = ik->heightRate[2] = kBlendZero;

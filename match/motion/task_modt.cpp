@@ -132,7 +132,7 @@ void DeliverFrames(TaskMoDt* task, int32_t last, int32_t lastTime, int32_t durat
     if (b.status != MotionBlockStatus::kFound) continue;
     const uint32_t headerLength = b.length != 0 ? std::min<uint32_t>(b.data[0] & 0x7F, b.length - 1) : 0;
     int32_t frame = (lastTime >> 1) == f ? lastTime : 2 * f;
-    if (b.length != 0 && BlockHeaderHasEvent82(headerLength, b.data + 1, b.base) != 0) frame = 1;
+    if (b.length != 0 && BlockHeaderHasRestartFrameEvent(headerLength, b.data + 1, b.base) != 0) frame = 1;
     d.frame = f;
     d.refused = 0;
     PlayPendingEventBlock(task, b.data, b.length, frame, -1, durationFactor);

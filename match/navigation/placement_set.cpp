@@ -149,7 +149,7 @@ void SortPlacementActors(PlacementSet* set) {
       }
       case kRoleControlCopy:
         SetPlacementWord(&actor->savedStatusRecord, 1);
-        StoreWordAt88(&actor->savedStatusRecord, 1);
+        SetControlCopyMark(&actor->savedStatusRecord, 1);
         StoreWordAtD(&actor->savedStatusRecord, 1);
         SetBodyPresent(&actor->savedStatusRecord, 0);
         actor->statusRecord = actor->savedStatusRecord;

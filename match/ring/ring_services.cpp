@@ -5,7 +5,7 @@
 #include "engine/core/heap_object.h"
 #include "render/display_timing.h"
 
-int32_t IsRefreshRate50() {
+int32_t IsPalRefreshRate() {
   const uint32_t rate = gDisplayTiming.frameRate;
   return rate == 50 || rate == 25 ? 1 : 0;
 }

@@ -10,7 +10,7 @@
 #include "engine/core/task_list.h"
 
 // 1 when the display rate is 50 or 25, else 0.
-int32_t IsRefreshRate50();
+int32_t IsPalRefreshRate();
 
 inline constexpr HandlerGroup kStageFrameAdapterGroup = 15;
 

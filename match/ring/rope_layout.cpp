@@ -8,7 +8,7 @@ float ringHalfSize = kRingHalfSize;
 
 namespace {
 
-float Distance3(const Vector4& a, const Vector4& b) {
+float DistanceXyz(const Vector4& a, const Vector4& b) {
   const float dx = a.x - b.x;
   const float dy = a.y - b.y;
   const float dz = a.z - b.z;
@@ -84,7 +84,7 @@ void BuildRopeLayout(RopeLayout* layout, float h) {
   }
   for (int32_t k = 0; k < kRopeLinkCount; ++k) {
     const float d =
-        Distance3(layout->node[layout->links[k].a].position, layout->node[layout->links[k].b].position);
+        DistanceXyz(layout->node[layout->links[k].a].position, layout->node[layout->links[k].b].position);
     layout->restLength[k] = k < kRopeSideNodes + 4 ? d * kRopeLinkRestFactor : kPostLinkRestFactor * d;
   }
   const Vector4 fill{kRopeFillQ, kRopeFillQ, kRopeFillQ, kRopeFillP};

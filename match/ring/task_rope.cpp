@@ -25,7 +25,7 @@ void ResetModelTransform(StageModel* model) {
 }
 
 TaskRopeNodes* ChildOf(TaskROPE* rope) {
-  TaskBase* member = FindTaskByTag(static_cast<TaskBase*>(rope), kTagBRC0);
+  TaskBase* member = FindTaskByTag(static_cast<TaskBase*>(rope), kTagRopeNodes);
   return member != nullptr && member->payload != nullptr ? static_cast<TaskRopeNodes*>(member->payload)
                                                          : nullptr;
 }

@@ -11,7 +11,7 @@ TaskRopeNodes* currentRopeNodes = nullptr;
 float RopeHeight() { return kRopeHeightBase - kRopeHeightScale * 0.0f; }
 
 TaskRopeNodes::TaskRopeNodes()
-    : FrameHandler(kBrc0FrameGroup, 1), JobHandler(kBrc0JobGroup, 1), TaskBase(kTagBRC0) {
+    : FrameHandler(kBrc0FrameGroup, 1), JobHandler(kBrc0JobGroup, 1), TaskBase(kTagRopeNodes) {
   payload = this;
   currentRopeNodes = this;
   void* memory = AllocHeapBlock(uint32_t(sizeof(RopeLayout)), kAllocObject);

@@ -253,7 +253,7 @@ void ApplyReactions(ActorSoundTable* t, const CrowdSetting* c, uint32_t& engaged
     const int32_t a = actor->actionId;
     const bool special = OpponentSpecial(actor);
     if (a == 2080 || In(a, 2700, 2799) || In(a, 2800, 2850) || IsActionInGuardBlock(actor) != 0 ||
-        (IsActionIn2100To2139Or2160(actor) != 0 && special)) {
+        (IsHitReactionOrFromBehind(actor) != 0 && special)) {
       engaged = 1;
     }
     if (actor->postureWord == 2) t->crowdLevel += p[5];

@@ -35,7 +35,7 @@ class ActorDrawSet {
   uint32_t DrawEntryCount = 0;
   DrawEntry DrawEntries[state_data::kDrawEntryCount];
   int32_t CategoryItemIds[10] = {};
-  ItemRecord Items[kItemRecords11];
+  ItemRecord Items[kItemRecordCount];
   ::Actor* Actor = nullptr;
   uint8_t* ParamOverrides[state_data::kOverrideParamCount][kOverrideMaterials] = {};
 };

@@ -18,8 +18,10 @@ const LightRigEntry kLightRig[kLightRigEntries] = {
     {LightRigEntry::kColour, 0.0f, 0.0f, 0.0f, 6},
     {LightRigEntry::kRotation, 0.0f, state_data::kLight3ParamB, state_data::kLight3ParamC, 3},
     {LightRigEntry::kColour, state_data::kLight3Level, state_data::kLight3Level, state_data::kLight3Level, 7},
-    {LightRigEntry::kColour, state_data::kExtraLevel0, state_data::kExtraLevel0, state_data::kExtraLevel0, 8},
-    {LightRigEntry::kColour, state_data::kExtraLevel1, state_data::kExtraLevel1, state_data::kExtraLevel1, 9},
+    {LightRigEntry::kColour, state_data::kExtraColourLevelFirst, state_data::kExtraColourLevelFirst,
+     state_data::kExtraColourLevelFirst, 8},
+    {LightRigEntry::kColour, state_data::kExtraColourLevelSecond, state_data::kExtraColourLevelSecond,
+     state_data::kExtraColourLevelSecond, 9},
 };
 
 namespace {

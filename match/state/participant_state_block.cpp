@@ -110,7 +110,7 @@ uint8_t* GetCurrentParticipantRecord(ParticipantStateBlock* block) {
 uint8_t* GetCurrentSlotEntry(ParticipantStateBlock* block) {
   return block ? block->currentSlot.data() : nullptr;
 }
-uint8_t* GetStateRecord21(ParticipantStateBlock* block) {
+uint8_t* GetPlayerStateRecord(ParticipantStateBlock* block) {
   return block ? block->stateRecord.data() : nullptr;
 }
 uint8_t* GetStateParticipantRecord(ParticipantStateBlock* block) {

@@ -55,7 +55,7 @@ void RestoreParticipant(ParticipantStateBlock* block, int32_t i, uint32_t flag);
 
 uint8_t* GetCurrentParticipantRecord(ParticipantStateBlock* block);
 uint8_t* GetCurrentSlotEntry(ParticipantStateBlock* block);
-uint8_t* GetStateRecord21(ParticipantStateBlock* block);
+uint8_t* GetPlayerStateRecord(ParticipantStateBlock* block);
 uint8_t* GetStateParticipantRecord(ParticipantStateBlock* block);
 
 // The slot entry of a participant rebased on the module's extra index

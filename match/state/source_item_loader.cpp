@@ -27,7 +27,7 @@ void BuildArray(SourceItemLoader* l, Fill fill) {
   auto* array = static_cast<uint8_t*>(NewObjectBlock(uint32_t(kItemRecords11Size)));
   if (array) {
     // Every record starts initialised: a fill need not write all eleven.
-    for (size_t k = 0; k < kItemRecords11; ++k) ClearStateRecord(ItemRecordAt(array, k));
+    for (size_t k = 0; k < kItemRecordCount; ++k) ClearStateRecord(ItemRecordAt(array, k));
     fill(array);
   }
   l->Source->itemArray = array;
@@ -49,7 +49,7 @@ SourceItemLoader::SourceItemLoader(StateSourceRecord* source)
     : FrameHandler(kSourceItemLoaderGroup, 1), Source(source), Flow(ScreenServices().NewFlowController()) {
   InitPlayerStateRecord(Record.data());
   if (source && source->skipFlag == 0 && source->itemArray == nullptr) {
-    LoaderState = IsIdBelow5000(source->sourceId) != 0 ? 9 : 7;
+    LoaderState = IsPlayerRecordCode(source->sourceId) != 0 ? 9 : 7;
   } else {
     Done = 1;
   }

@@ -39,14 +39,14 @@ void EvaluateItemCategory(StateModule* m, StateEntry* entry, int32_t category, i
   const int32_t base = GetItemBaseIndex(m);
   const int32_t x = (selector == 1 || selector == base) ? base : selector;
   ParticipantStateBlock* block = GetParticipantStateBlock();
-  const uint8_t* records[kItemRecords11] = {};
+  const uint8_t* records[kItemRecordCount] = {};
   if (block) {
     for (size_t k = 0; k < 10; ++k)
       records[k] = ItemRecordAt(block->currentParticipant.data() + StateItemTableLayout::kItems, k);
     records[10] = ExtraRecord(block, x);
   }
   if (records[10] && CountUsedItemRecords(records[10]) == 1) entry->ExtraUsed = 1;
-  for (size_t k = 0; k < kItemRecords11; ++k) {
+  for (size_t k = 0; k < kItemRecordCount; ++k) {
     const uint8_t* r = records[k];
     if (!r || r[ItemRecordLayout::kCategory] == 0) break;
     if (r[ItemRecordLayout::kCategory] != category) continue;

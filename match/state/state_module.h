@@ -145,7 +145,7 @@ struct StateEntry {
   uint32_t CategoryCount = 0;
   uint32_t SelectorCount[2] = {};
   int32_t Limit[2] = {};
-  uint32_t words6[6] = {};
+  uint32_t reservedBeforeMatch[6] = {};
   uint32_t MatchIndex = 0;
   uint32_t words8[8] = {};
   uint32_t CanAddFirst = 0;

@@ -196,7 +196,7 @@ void BeginStateLoad(StateModuleBase* m) {
   MutexRecordLock guard(&m->lock);
   gStateLoadStartTick.store(GetTickCount());
   const uint32_t id = m->SourceRecord ? m->SourceRecord->sourceId : 0;
-  if (IsIdBelow5000(id) != 0) m->ExtraItemIndex = int32_t(OnesDigit(id));
+  if (IsPlayerRecordCode(id) != 0) m->ExtraItemIndex = int32_t(OnesDigit(id));
   DeleteEntries(m);
   uint8_t* items = m->SourceRecord ? m->SourceRecord->itemArray : nullptr;
   // Entry 10 takes item 10: the prepared arrays hold eleven records, so an

@@ -39,8 +39,8 @@ inline constexpr HandlerGroup kSceneModuleGroup = 29;
 // The record whose items a module loads (owned by the module's creator).
 struct StateSourceRecord {
   uint32_t sourceId = 0;
-  uint8_t byte4 = 0;
-  uint8_t byte5 = 0;
+  uint8_t reservedFirst = 0;
+  uint8_t reservedSecond = 0;
   uint8_t builderByte = 0;  // handed to the builder's constructor
   uint8_t skipFlag = 0;     // non-zero: no item array is prepared (SourceItemLoader)
   uint32_t heapIndex = 0;   // heap of the item array

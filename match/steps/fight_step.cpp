@@ -42,7 +42,8 @@ uint32_t NetworkPlayWord() { return gGameRoot != nullptr ? GetGameRootPart()->sh
 // The fighter may be sent to its rest action: not in its after-math or
 // guard state, unless it is in action 2080 or 2081.
 bool MaySendToRest(const Actor* fighter) {
-  const bool held = ActorActionCheckAfterMath(fighter) != 0 || IsActionIn2150To2153OrState22(fighter) != 0;
+  const bool held =
+      ActorActionCheckAfterMath(fighter) != 0 || IsInGuardGroupOrSubState(fighter, GuardGroup::kFirst) != 0;
   const bool repeat =
       IsActionId(fighter, kActionRepeat) != 0 || IsActionId(fighter, kActionRepeatSecond) != 0;
   return !(held && !repeat);
@@ -184,7 +185,8 @@ namespace {
 
 bool InRoundEndState(const Actor* fighter) {
   return IsActionIdValueInRange(fighter->actionId, kActionNavMotionFirst, kActionNavMotionLast) != 0 ||
-         ActorActionCheckAfterMath(fighter) != 0 || IsActionIn2150To2153OrState22(fighter) != 0 ||
+         ActorActionCheckAfterMath(fighter) != 0 ||
+         IsInGuardGroupOrSubState(fighter, GuardGroup::kFirst) != 0 ||
          IsActionId(fighter, kActionRepeat) != 0 || IsActionId(fighter, kActionRepeatSecond) != 0;
 }
 

@@ -88,7 +88,9 @@ void ActorFrameStep(Actor* actor) {
   const int16_t id16 = int16_t(int32_t(actor->actionId));
   if (id16 < 20500 || id16 >= 21500) actor->heldWord = actor->liveWord;
   if (IsActionId(actor, kActionRepeat) != 0) actor->repeatCounters[0] = actor->repeatCounters[1] = 0;
-  if (IsActionIn2100To2159(actor) != 0 || IsActionId2160(actor) != 0) actor->hitWord = 0;
+  if (IsActionInRange(actor, kActionHitReactionFirst, kActionReactionsLast) != 0 ||
+      IsActionId2160(actor) != 0)
+    actor->hitWord = 0;
   if (IsHitReactionOfClass(actor, 4) != 0) {
     ++actor->counters2130[0];
     ++actor->counters2130[1];

@@ -322,7 +322,7 @@ void DwmgReleasePhase(TaskDWMG* t) {
 }
 
 int32_t IsActionIn2050To2051EvenState(const Actor* a) {
-  if (IsActionIn2050To2051(a) == 0) return 0;
+  if (IsActionInRange(a, kActionKnockDownFirst, kActionKnockDownLast) == 0) return 0;
   const int32_t st = a->actionSubState;
   return st == 0 || st == 2 || st == 4 || st == 6 ? 1 : 0;
 }

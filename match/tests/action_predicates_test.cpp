@@ -39,7 +39,9 @@ const std::vector<IdMember>& IdMembers() {
        [](const Actor* a) { return IsActionInRange(a, kActionIdleFirst, kActionIdleLast); },
        {{2010, 2014}}},
       {"IsActionId combo", [](const Actor* a) { return IsActionId(a, kActionCombo); }, {{2020, 2020}}},
-      {"IsActionIn2050To2051", IsActionIn2050To2051, {{2050, 2051}}},
+      {"IsActionInRange knock-down pair",
+       [](const Actor* a) { return IsActionInRange(a, kActionKnockDownFirst, kActionKnockDownLast); },
+       {{2050, 2051}}},
       {"IsKnockDownAction", IsKnockDownAction, {{2050, 2051}, {2089, 2089}}},
       {"IsActionInRange recovery hold",
        [](const Actor* a) { return IsActionInRange(a, kActionRecoveryHoldFirst, kActionRecoveryHoldLast); },
@@ -52,17 +54,26 @@ const std::vector<IdMember>& IdMembers() {
       {"IsHitReactionOfClass 2", [](const Actor* a) { return IsHitReactionOfClass(a, 2); }, {{2110, 2119}}},
       {"IsHitReactionOfClass 3", [](const Actor* a) { return IsHitReactionOfClass(a, 3); }, {{2120, 2129}}},
       {"IsHitReactionOfClass 4", [](const Actor* a) { return IsHitReactionOfClass(a, 4); }, {{2130, 2139}}},
-      {"IsActionIn2100To2139Or2160", IsActionIn2100To2139Or2160, {{2100, 2139}, {2160, 2160}}},
-      {"IsActionIn2100To2159", IsActionIn2100To2159, {{2100, 2159}}},
-      {"IsActionIn2150To2159", IsActionIn2150To2159, {{2150, 2159}}},
+      {"IsHitReactionOrFromBehind", IsHitReactionOrFromBehind, {{2100, 2139}, {2160, 2160}}},
+      {"IsActionInRange reactions",
+       [](const Actor* a) { return IsActionInRange(a, kActionHitReactionFirst, kActionReactionsLast); },
+       {{2100, 2159}}},
+      {"IsActionInRange reactions and the hit from behind",
+       [](const Actor* a) { return IsActionInRange(a, kActionHitReactionFirst, kActionHitFromBehind); },
+       {{2100, 2160}}},
+      {"IsActionInRange guard to the reactions' end",
+       [](const Actor* a) { return IsActionInRange(a, kActionGuardFirst, kActionReactionsLast); },
+       {{2150, 2159}}},
       {"IsActionId2160", IsActionId2160, {{2160, 2160}}},
-      {"IsActionId2020Or2500To2699", IsActionId2020Or2500To2699, {{2020, 2020}, {2500, 2699}}},
+      {"IsComboOrListedMove", IsComboOrListedMove, {{2020, 2020}, {2500, 2699}}},
       {"IsActionIn2300Or2500Block", IsActionIn2300Or2500Block, {{2300, 2399}, {2500, 2599}}},
       {"IsActionIn2400Or2600Block", IsActionIn2400Or2600Block, {{2400, 2499}, {2600, 2699}}},
       {"IsActionInRanges", IsActionInRanges, {{2300, 2799}}},
       {"IsActionIn2300To2499Or27xx", IsActionIn2300To2499Or27xx, {{2300, 2499}, {2700, 2799}}},
       {"IsActionId27xx", IsActionId27xx, {{2700, 2799}}},
-      {"IsActionIn2750To2799", IsActionIn2750To2799, {{2750, 2799}}},
+      {"IsActionInRange paired attacks",
+       [](const Actor* a) { return IsActionInRange(a, kActionPairedAttackFirst, kActionAttackBlocksLast); },
+       {{2750, 2799}}},
       {"IsActionInRange turns",
        [](const Actor* a) { return IsActionInRange(a, kActionTurnFirst, kActionTurnCountedLast); },
        {{2800, 2850}}},
@@ -81,9 +92,15 @@ struct ValueMember {
 
 const std::vector<ValueMember>& ValueMembers() {
   static const std::vector<ValueMember> members = {
-      {"IsActionIdValueIn2000To2005", IsActionIdValueIn2000To2005, {{2000, 2005}}},
-      {"IsActionIdValueIn2100To2159", IsActionIdValueIn2100To2159, {{2100, 2159}}},
-      {"IsActionIdValueIn2300To2799", IsActionIdValueIn2300To2799, {{2300, 2799}}},
+      {"IsActionIdValueInRange throws",
+       [](int32_t v) { return IsActionIdValueInRange(v, kActionThrowFirst, kActionThrowLast); },
+       {{2000, 2005}}},
+      {"IsActionIdValueInRange reactions",
+       [](int32_t v) { return IsActionIdValueInRange(v, kActionHitReactionFirst, kActionReactionsLast); },
+       {{2100, 2159}}},
+      {"IsActionIdValueInRange attack blocks",
+       [](int32_t v) { return IsActionIdValueInRange(v, kActionAttackBlocksFirst, kActionAttackBlocksLast); },
+       {{2300, 2799}}},
       {"IsActionIdValueInRange navigation motions",
        [](int32_t v) { return IsActionIdValueInRange(v, kActionNavMotionFirst, kActionNavMotionLast); },
        {{20500, 20523}}},
@@ -155,7 +172,7 @@ TEST_F(ActionPredicatesTest, ValueMembersAnswerExactlyOnTheirRanges) {
 TEST_F(ActionPredicatesTest, RangeEdges) {
   struct Case {
     int32_t id;
-    int32_t ranges, value2300To2799, in2300Or2500, in2130To2139, in2100To2159, in2100To2139Or2160;
+    int32_t ranges, attackBlocks, in2300Or2500, in2130To2139, reactions, hitReactionOrFromBehind;
   };
   const Case cases[] = {
       {2299, 0, 0, 0, 0, 0, 0}, {2300, 1, 1, 1, 0, 0, 0}, {2450, 1, 1, 0, 0, 0, 0}, {2550, 1, 1, 1, 0, 0, 0},
@@ -166,12 +183,15 @@ TEST_F(ActionPredicatesTest, RangeEdges) {
   for (const Case& c : cases) {
     Set(c.id, 0);
     EXPECT_EQ(IsActionInRanges(&actor_), c.ranges) << c.id;
-    EXPECT_EQ(IsActionIdValueIn2300To2799(c.id), c.value2300To2799) << c.id;
+    EXPECT_EQ(IsActionIdValueInRange(c.id, kActionAttackBlocksFirst, kActionAttackBlocksLast), c.attackBlocks)
+        << c.id;
     EXPECT_EQ(IsActionIn2300Or2500Block(&actor_), c.in2300Or2500) << c.id;
     EXPECT_EQ(IsHitReactionOfClass(&actor_, 4), c.in2130To2139) << c.id;
-    EXPECT_EQ(IsActionIn2100To2159(&actor_), c.in2100To2159) << c.id;
-    EXPECT_EQ(IsActionIn2150To2159(&actor_), c.id >= 2150 && c.id <= 2159 ? 1 : 0) << c.id;
-    EXPECT_EQ(IsActionIn2100To2139Or2160(&actor_), c.in2100To2139Or2160) << c.id;
+    EXPECT_EQ(IsActionInRange(&actor_, kActionHitReactionFirst, kActionReactionsLast), c.reactions) << c.id;
+    EXPECT_EQ(IsActionInRange(&actor_, kActionGuardFirst, kActionReactionsLast),
+              c.id >= 2150 && c.id <= 2159 ? 1 : 0)
+        << c.id;
+    EXPECT_EQ(IsHitReactionOrFromBehind(&actor_), c.hitReactionOrFromBehind) << c.id;
   }
 }
 
@@ -183,10 +203,13 @@ TEST_F(ActionPredicatesTest, StateMembers) {
     Fn test;
     int32_t id, state, expected;
   };
-  const Fn withState0 = [](const Actor* a) { return IsActionId2020Or2500To2699WithState(a, 0); };
-  const Fn withState1 = [](const Actor* a) { return IsActionId2020Or2500To2699WithState(a, 1); };
-  const Fn withState2 = [](const Actor* a) { return IsActionId2020Or2500To2699WithState(a, 2); };
-  const Fn withState3 = [](const Actor* a) { return IsActionId2020Or2500To2699WithState(a, 3); };
+  const Fn withState0 = [](const Actor* a) { return IsComboOrListedMoveWithState(a, 0); };
+  const Fn withState1 = [](const Actor* a) { return IsComboOrListedMoveWithState(a, 1); };
+  const Fn withState2 = [](const Actor* a) { return IsComboOrListedMoveWithState(a, 2); };
+  const Fn withState3 = [](const Actor* a) { return IsComboOrListedMoveWithState(a, 3); };
+  const Fn guardFirst = [](const Actor* a) { return IsInGuardGroupOrSubState(a, GuardGroup::kFirst); };
+  const Fn guardSecond = [](const Actor* a) { return IsInGuardGroupOrSubState(a, GuardGroup::kSecond); };
+  const Fn guardThird = [](const Actor* a) { return IsInGuardGroupOrSubState(a, GuardGroup::kThird); };
   const Case cases[] = {
       {"WithState0", withState0, 2020, 0, 1},
       {"WithState0", withState0, 2020, 1, 0},
@@ -200,37 +223,37 @@ TEST_F(ActionPredicatesTest, StateMembers) {
       {"WithState2", withState2, 2499, 2, 0},
       {"WithState3", withState3, 2699, 3, 1},
       {"WithState3", withState3, 2500, 2, 0},
-      {"2050Or2051NotState7", IsActionId2050Or2051NotState7, 2050, 7, 1},
-      {"2050Or2051NotState7", IsActionId2050Or2051NotState7, 2051, 7, 0},
-      {"2050Or2051NotState7", IsActionId2050Or2051NotState7, 2051, 0, 1},
-      {"2050Or2051NotState7", IsActionId2050Or2051NotState7, 2052, 0, 0},
+      {"KnockDownNotHeld", IsKnockDownNotHeld, 2050, 7, 1},
+      {"KnockDownNotHeld", IsKnockDownNotHeld, 2051, 7, 0},
+      {"KnockDownNotHeld", IsKnockDownNotHeld, 2051, 0, 1},
+      {"KnockDownNotHeld", IsKnockDownNotHeld, 2052, 0, 0},
       {"2080OrState7", IsActionId2080OrState7, 2080, 0, 1},
       {"2080OrState7", IsActionId2080OrState7, 2050, 7, 1},
       {"2080OrState7", IsActionId2080OrState7, 2051, 7, 1},
       {"2080OrState7", IsActionId2080OrState7, 2051, 0, 0},
       {"2080OrState7", IsActionId2080OrState7, 2089, 7, 0},
-      {"2150To2153OrState22", IsActionIn2150To2153OrState22, 0, 22, 1},
-      {"2150To2153OrState22", IsActionIn2150To2153OrState22, 2151, 5, 1},
-      {"2150To2153OrState22", IsActionIn2150To2153OrState22, 2153, 0, 1},
-      {"2150To2153OrState22", IsActionIn2150To2153OrState22, 2154, 21, 0},
-      {"2150To2153OrState22", IsActionIn2150To2153OrState22, 2149, 0, 0},
-      {"2154To2155OrState20", IsActionIn2154To2155OrState20, 0, 20, 1},
-      {"2154To2155OrState20", IsActionIn2154To2155OrState20, 2155, 0, 1},
-      {"2154To2155OrState20", IsActionIn2154To2155OrState20, 2153, 22, 0},
-      {"2154To2155OrState20", IsActionIn2154To2155OrState20, 2156, 0, 0},
-      {"2156To2157OrState21", IsActionIn2156To2157OrState21, 9, 21, 1},
-      {"2156To2157OrState21", IsActionIn2156To2157OrState21, 2157, 0, 1},
-      {"2156To2157OrState21", IsActionIn2156To2157OrState21, 2155, 20, 0},
-      {"2156To2157OrState21", IsActionIn2156To2157OrState21, 2158, 0, 0},
-      {"2150To2157OrState20To22", IsActionIn2150To2157OrState20To22, 4, 21, 1},
-      {"2150To2157OrState20To22", IsActionIn2150To2157OrState20To22, 4, 20, 1},
-      {"2150To2157OrState20To22", IsActionIn2150To2157OrState20To22, 4, 22, 1},
-      {"2150To2157OrState20To22", IsActionIn2150To2157OrState20To22, 4, 19, 0},
-      {"2150To2157OrState20To22", IsActionIn2150To2157OrState20To22, 4, 23, 0},
-      {"2150To2157OrState20To22", IsActionIn2150To2157OrState20To22, 2150, 0, 1},
-      {"2150To2157OrState20To22", IsActionIn2150To2157OrState20To22, 2157, 0, 1},
-      {"2150To2157OrState20To22", IsActionIn2150To2157OrState20To22, 2158, 0, 0},
-      {"2150To2157OrState20To22", IsActionIn2150To2157OrState20To22, 2149, 0, 0},
+      {"GuardGroup first", guardFirst, 0, 22, 1},
+      {"GuardGroup first", guardFirst, 2151, 5, 1},
+      {"GuardGroup first", guardFirst, 2153, 0, 1},
+      {"GuardGroup first", guardFirst, 2154, 21, 0},
+      {"GuardGroup first", guardFirst, 2149, 0, 0},
+      {"GuardGroup second", guardSecond, 0, 20, 1},
+      {"GuardGroup second", guardSecond, 2155, 0, 1},
+      {"GuardGroup second", guardSecond, 2153, 22, 0},
+      {"GuardGroup second", guardSecond, 2156, 0, 0},
+      {"GuardGroup third", guardThird, 9, 21, 1},
+      {"GuardGroup third", guardThird, 2157, 0, 1},
+      {"GuardGroup third", guardThird, 2155, 20, 0},
+      {"GuardGroup third", guardThird, 2158, 0, 0},
+      {"GuardBlockOrSubState", IsInGuardBlockOrSubState, 4, 21, 1},
+      {"GuardBlockOrSubState", IsInGuardBlockOrSubState, 4, 20, 1},
+      {"GuardBlockOrSubState", IsInGuardBlockOrSubState, 4, 22, 1},
+      {"GuardBlockOrSubState", IsInGuardBlockOrSubState, 4, 19, 0},
+      {"GuardBlockOrSubState", IsInGuardBlockOrSubState, 4, 23, 0},
+      {"GuardBlockOrSubState", IsInGuardBlockOrSubState, 2150, 0, 1},
+      {"GuardBlockOrSubState", IsInGuardBlockOrSubState, 2157, 0, 1},
+      {"GuardBlockOrSubState", IsInGuardBlockOrSubState, 2158, 0, 0},
+      {"GuardBlockOrSubState", IsInGuardBlockOrSubState, 2149, 0, 0},
   };
   for (const Case& c : cases) {
     Set(c.id, c.state);

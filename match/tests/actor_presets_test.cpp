@@ -23,8 +23,8 @@ class ActorPresetsTest : public ::testing::Test {
     Reset();
   }
   void Reset() {
-    actor_->paramP1 = actor_->paramP2 = actor_->paramP3 = -7.0f;
-    opponent_->paramP1 = 42.0f;
+    actor_->tuningValue = actor_->tuningPresetFirst = actor_->tuningPresetSecond = -7.0f;
+    opponent_->tuningValue = 42.0f;
   }
   std::unique_ptr<Actor> actor_;
   std::unique_ptr<Actor> opponent_;
@@ -33,32 +33,32 @@ class ActorPresetsTest : public ::testing::Test {
 TEST_F(ActorPresetsTest, CodesPickTheirTables) {
   actor_->presetIndex = 3;
   ApplyActorParamCode(actor_.get(), 5);
-  EXPECT_EQ(actor_->paramP1, ad::kPresetTableA[3].p1);
-  EXPECT_EQ(actor_->paramP2, ad::kPresetTableA[3].p2);
-  EXPECT_EQ(actor_->paramP3, ad::kPresetTableA[3].p3);
+  EXPECT_EQ(actor_->tuningValue, ad::kPresetTableA[3].p1);
+  EXPECT_EQ(actor_->tuningPresetFirst, ad::kPresetTableA[3].p2);
+  EXPECT_EQ(actor_->tuningPresetSecond, ad::kPresetTableA[3].p3);
   ApplyActorParamCode(actor_.get(), 15);
-  EXPECT_EQ(actor_->paramP1, ad::kPresetTableB[3].p1);
+  EXPECT_EQ(actor_->tuningValue, ad::kPresetTableB[3].p1);
   EXPECT_NE(ad::kPresetTableA[3].p1, ad::kPresetTableB[3].p1);
   actor_->valueIndex = 2;
   actor_->linkMode = 1;
   ApplyActorParamCode(actor_.get(), 10);
-  EXPECT_EQ(actor_->paramP1, 42.0f);  // the opponent's, whatever the value index
-  EXPECT_EQ(actor_->paramP2, 0.0f);
-  EXPECT_EQ(actor_->paramP3, 0.0f);
+  EXPECT_EQ(actor_->tuningValue, 42.0f);  // the opponent's, whatever the value index
+  EXPECT_EQ(actor_->tuningPresetFirst, 0.0f);
+  EXPECT_EQ(actor_->tuningPresetSecond, 0.0f);
   actor_->linkMode = 0;
   ApplyActorParamCode(actor_.get(), 10);
-  EXPECT_EQ(actor_->paramP1, ad::kValueTable[2]);
+  EXPECT_EQ(actor_->tuningValue, ad::kValueTable[2]);
   for (int32_t code : {0, 6, 255}) {
     Reset();
     ApplyActorParamCode(actor_.get(), code);
-    EXPECT_EQ(actor_->paramP1, -7.0f) << code;
-    EXPECT_EQ(actor_->paramP2, -7.0f) << code;
+    EXPECT_EQ(actor_->tuningValue, -7.0f) << code;
+    EXPECT_EQ(actor_->tuningPresetFirst, -7.0f) << code;
   }
   // An index past the tables leaves the actor as it is.
   Reset();
   actor_->presetIndex = 4;
   ApplyActorParamCode(actor_.get(), 5);
-  EXPECT_EQ(actor_->paramP1, -7.0f);
+  EXPECT_EQ(actor_->tuningValue, -7.0f);
   ApplyActorParamCode(nullptr, 5);
 }
 

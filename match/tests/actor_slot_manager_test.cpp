@@ -177,25 +177,25 @@ TEST_F(SlotManagerTest, AManagerWithoutArraysRefusesEverySlot) {
 
 TEST_F(SlotManagerTest, WordVectorsKeepLongerStorageAndReplaceShorter) {
   SlotWordVector<uint32_t> v;
-  ASSERT_EQ(AllocArray8(&v, 4), 1);
+  ASSERT_EQ(ResizeSlotWordVector(&v, 4), 1);
   uint32_t* first = v.begin;
   EXPECT_EQ(v.size(), 4u);
   EXPECT_EQ(v.capacityEnd - v.begin, 4);
   v.begin[0] = 77;
-  ASSERT_EQ(AllocArray8(&v, 2), 1);  // fewer: the storage stays, only `end` moves
+  ASSERT_EQ(ResizeSlotWordVector(&v, 2), 1);  // fewer: the storage stays, only `end` moves
   EXPECT_EQ(v.begin, first);
   EXPECT_EQ(v.size(), 2u);
   EXPECT_EQ(v.begin[0], 77u);
-  ASSERT_EQ(AllocArray8(&v, 9), 1);  // more: new storage of 9 words
+  ASSERT_EQ(ResizeSlotWordVector(&v, 9), 1);  // more: new storage of 9 words
   EXPECT_EQ(v.size(), 9u);
   EXPECT_EQ(v.capacityEnd - v.begin, 9);
   heaps_.Exhaust();
-  EXPECT_EQ(AllocArray8(&v, 20), 0);  // no room: empty, nothing claimed
+  EXPECT_EQ(ResizeSlotWordVector(&v, 20), 0);  // no room: empty, nothing claimed
   EXPECT_EQ(v.begin, nullptr);
   EXPECT_EQ(v.size(), 0u);
   heaps_.Refill();
   // A count whose byte size does not fit 32 bits is no allocation.
-  EXPECT_EQ(AllocArray8(&v, 0x40000000u), 0);
+  EXPECT_EQ(ResizeSlotWordVector(&v, 0x40000000u), 0);
   EXPECT_EQ(v.begin, nullptr);
 }
 
@@ -491,9 +491,9 @@ TEST_F(SlotAssignmentTest, AssignmentPlacesTheDefinedSlotsAndSetsTheirActors) {
     EXPECT_EQ(actors[i]->rootSlot, int32_t(10 + i));
     EXPECT_EQ(actors[i]->entryValue, i == 1 ? 5 : int32_t(i));
     EXPECT_EQ(actors[i]->rootValue0, -int32_t(i));
-    EXPECT_EQ(actors[i]->rootValue1, 1);
-    EXPECT_EQ(actors[i]->rootValue2, -2);
-    EXPECT_EQ(actors[i]->rootValue3, 3);
+    EXPECT_EQ(actors[i]->slotValueB, 1);
+    EXPECT_EQ(actors[i]->slotValueC, -2);
+    EXPECT_EQ(actors[i]->slotValueD, 3);
     EXPECT_EQ(actors[i]->slotStyle, 0x10 + i);
     EXPECT_EQ(actors[i]->frameBlock.styleBits, (0x10 + i) & 7);
     EXPECT_EQ(actors[i]->frameBlock.rootPick, -1 - int32_t(i));

@@ -30,7 +30,7 @@ TEST(ActorThreads, PredicatesReadWhileRequestsChangeTheAction) {
         // Each answer reads words the writer changes (two answers may see
         // two different actions).
         (void)IsActionInRanges(a);
-        (void)IsActionIn2150To2157OrState20To22(a);
+        (void)IsInGuardBlockOrSubState(a);
         (void)GetActorWordA(a);
         (void)TestActorWordA(a);
         (void)IsActionMarkedOrInSpecialSet(a);

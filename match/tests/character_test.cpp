@@ -160,11 +160,11 @@ TEST_F(CharacterTest, ConstructionRegistersAndSetsTheRootWords) {
   EXPECT_EQ(a.kindId, 0);
   EXPECT_EQ(a.rootFlag, 1);
   EXPECT_EQ(a.rootValue0, 0);
-  EXPECT_EQ(a.rootValue2, 0);
-  EXPECT_EQ(a.rootValue1, 0);
+  EXPECT_EQ(a.slotValueC, 0);
+  EXPECT_EQ(a.slotValueB, 0);
   EXPECT_EQ(a.rootSlot, -1);
   EXPECT_EQ(a.entryValue, -1);
-  EXPECT_EQ(a.rootValue3, 0);
+  EXPECT_EQ(a.slotValueD, 0);
 
   Actor plain;
   EXPECT_EQ(plain.jobHandler()->group, kCharacterJobGroupBase);

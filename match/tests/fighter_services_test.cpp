@@ -311,7 +311,7 @@ TEST(RecordOpsTest, SettersStoreOneWord) {
     void (*setter)(ControlRecord*, int32_t);
     uint32_t word;
   };
-  for (const Case& c : {Case{&StoreWordAt4, 1}, Case{&StoreWordAt52, 13}, Case{&StoreWordAtC, 30}}) {
+  for (const Case& c : {Case{&SetMarkEventWord, 1}, Case{&SetBitsEventWord, 13}, Case{&StoreWordAtC, 30}}) {
     SCOPED_TRACE(c.word);
     ControlRecord record;
     record.Clear();

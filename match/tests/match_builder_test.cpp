@@ -451,9 +451,9 @@ TEST_F(SlotBuilderTest, SlotBuildWritesTheActorsSetupAndPublishesIt) {
   EXPECT_EQ(actor->slotStyle, 5u);      // the bits byte's low three bits
   EXPECT_EQ(actor->frameBlock.styleBits, 5);
   EXPECT_EQ(actor->rootValue0, -1);
-  EXPECT_EQ(actor->rootValue1, 2);
-  EXPECT_EQ(actor->rootValue2, -3);
-  EXPECT_EQ(actor->rootValue3, 4);
+  EXPECT_EQ(actor->slotValueB, 2);
+  EXPECT_EQ(actor->slotValueC, -3);
+  EXPECT_EQ(actor->slotValueD, 4);
   EXPECT_EQ(actor->rootSlot, -3);
   EXPECT_EQ(actor->entryValue, 6);  // no alternate: the entry's own index
   EXPECT_EQ(actor->roleCode, 11);

@@ -223,7 +223,7 @@ TEST(MotionBankTest, ScriptEventScansStopAtZeroLengths) {
   };
   for (const Case& c : {Case{{10, 0, kScriptEventRestartFrame, 0, 0}, 1}, Case{{10, 0, 10, 0}, 0},
                         Case{{11, kScriptEventRestartFrame, 0, 0}, 0}, Case{{}, 0}})
-    EXPECT_EQ(BlockHeaderHasEvent82(uint32_t(c.payload.size()), c.payload.data(), lengths.data()),
+    EXPECT_EQ(BlockHeaderHasRestartFrameEvent(uint32_t(c.payload.size()), c.payload.data(), lengths.data()),
               c.expected);
 }
 
@@ -239,12 +239,13 @@ TEST(MotionBankTest, ItemGroupsFindCode52BeforeZeroLengthsAndTheBudgetEnd) {
   };
   for (const Case& c : {Case{5, {0x50, 0, 0x52, 0, 0}, 1}, Case{2, {0x50, 0, 0x52, 0, 0}, 0},
                         Case{0, {0x52, 0, 0}, 1}, Case{9, {0x53, 0x52, 0, 0}, 0}})
-    EXPECT_EQ(ItemGroupHasCode52(c.budget, c.items.data(), uint32_t(c.items.size()), lengths.data()),
-              c.expected);
+    EXPECT_EQ(
+        ItemGroupHasRestartFrameItem(c.budget, c.items.data(), uint32_t(c.items.size()), lengths.data()),
+        c.expected);
   // A 0x52 item whose length entry is 0 is not found.
   lengths[0x52] = 0;
   const std::vector<uint8_t> items = {0x52, 0};
-  EXPECT_EQ(ItemGroupHasCode52(5, items.data(), 2, lengths.data()), 0);
+  EXPECT_EQ(ItemGroupHasRestartFrameItem(5, items.data(), 2, lengths.data()), 0);
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ void FillSessionSummary(SessionSummary* s, uint32_t (*participantGone)(uint32_t 
       to.entryStatus = s->holderWord == 2 ? 3 : 1;
     else if (from.kind == 2)
       to.entryStatus = 2;
-    to.entryPoints = from.value2;
+    to.entryPoints = from.grandTotal;
     if (participantGone != nullptr && participantGone(i) != 0) {
       to.entryPoints = 0;
       to.entryStatus = 2;

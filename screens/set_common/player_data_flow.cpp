@@ -281,8 +281,8 @@ void CreatePlayerProfile(PlayerDataFlow* flow) {
   if (s != nullptr) {
     if (uint8_t* saved = GetPlayerSavedData(i)) {
       // Stamped where it lives, so the record and its saved copy agree.
-      StampSavedStateRecord(GetStateRecord21(s));
-      std::memcpy(saved, GetStateRecord21(s), kRecordBytes);
+      StampSavedStateRecord(GetPlayerStateRecord(s));
+      std::memcpy(saved, GetPlayerStateRecord(s), kRecordBytes);
     }
   }
 }

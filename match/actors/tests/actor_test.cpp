@@ -383,8 +383,8 @@ TEST_F(ActorTest, TheRoundResetPutsBackTheStatusAndTheCmopParameters) {
   AddToAuxList(a, chp);
   ConnectActorTasks(a->taskLinks, a);
   a->savedStatusRecord.recordPresent = 1;
-  a->savedStatusRecord.words40[3] = 77;
-  a->statusRecord.word88 = 5;
+  a->savedStatusRecord.reservedTail[3] = 77;
+  a->statusRecord.controlCopyMark = 5;
   a->chpValue = 321;
   a->wordB = 1;
   a->cmopEnableWord = 1;
@@ -400,17 +400,17 @@ TEST_F(ActorTest, TheRoundResetPutsBackTheStatusAndTheCmopParameters) {
     EXPECT_EQ(cmop->streamId[1], c.p1) << c.action;
     EXPECT_EQ(cmop->streamId[2], c.p2) << c.action;
   }
-  EXPECT_EQ(a->statusRecord.words40[3], 77u);
-  EXPECT_EQ(a->statusRecord.word88, 0u);
+  EXPECT_EQ(a->statusRecord.reservedTail[3], 77u);
+  EXPECT_EQ(a->statusRecord.controlCopyMark, 0u);
   EXPECT_EQ(a->roundByteB, 1);
   EXPECT_EQ(chp->actorValue, 321);
   EXPECT_EQ(a->saraFloat, kActorRoundMotionFloat);
 
   // An actor neither the computer controls nor of role 11 or 13: unchanged.
   a->computer = 0;
-  a->statusRecord.word88 = 9;
+  a->statusRecord.controlCopyMark = 9;
   ResetActorForRound(a);
-  EXPECT_EQ(a->statusRecord.word88, 9u);
+  EXPECT_EQ(a->statusRecord.controlCopyMark, 9u);
 }
 
 TEST_F(ActorTest, DetachTakesTheTasksApartAndKeepsTheListHeads) {

@@ -17,7 +17,7 @@ SceneReleasePorts gSceneReleasePorts;
 
 ObjectSlotGroup* InitObjectSlotGroup(ObjectSlotGroup* group) {
   std::memset(group->words, 0, sizeof group->words);
-  group->word5 = 0;
+  group->wordAfterArrays = 0;
   for (ArenaOwnedObject*& object : group->objects) object = nullptr;
   const uint32_t entryBytes = uint32_t(sizeof(ObjectSlotEntry)) * kObjectSlotEntries;
   group->arrayA = static_cast<ObjectSlotEntry*>(AllocHeapBlock(entryBytes, kAllocArray));

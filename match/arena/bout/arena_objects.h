@@ -28,7 +28,7 @@ struct ObjectSlotGroup {
   ObjectSlotEntry* arrayA;
   ObjectSlotEntry* arrayB;
   uint32_t* arrayC;  // not initialised
-  uint32_t word5;
+  uint32_t wordAfterArrays;
   ArenaOwnedObject* objects[kObjectSlotEntries];
 };
 

@@ -252,7 +252,7 @@ void FillBootEntries() {
     e->next = uint8_t(s->U32(L::kSlotWord));
     e->heapWord = uint32_t(ShortRecordHeapIndex(i));
     e->flag = s->U8(L::kRecordValue);
-    if (IsIdBelow5000(code)) e->kind = kBootShortCodeKind;
+    if (IsPlayerRecordCode(code)) e->kind = kBootShortCodeKind;
     e->matchRecord = gFigureResourceTable != nullptr ? GetRecord96Entry(gFigureResourceTable, i) : nullptr;
   }
   for (int32_t i = kBootActorSlots; i < kShortSetupEntries; ++i)

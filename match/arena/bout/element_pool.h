@@ -27,7 +27,7 @@ class PoolElement {
   virtual ~PoolElement();  // DestroyPoolElement
 
   uint16_t wordA = 0;
-  uint8_t bytes6[6] = {};
+  uint8_t zeroedBytes[6] = {};
   uint8_t byteB[4] = {0xFF, 0x00, 0xFF, 0xFF};
   uint16_t wordC = 0;
   float valueU;

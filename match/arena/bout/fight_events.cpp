@@ -13,7 +13,7 @@
 
 namespace {
 
-bool IsHitReaction(const Actor* actor) { return IsActionIn2100To2139Or2160(actor) != 0; }
+bool IsHitReaction(const Actor* actor) { return IsHitReactionOrFromBehind(actor) != 0; }
 
 void CreateTaskMspt(Actor* actor, int32_t mode) {
   if (actor == nullptr || actor->opponent == nullptr) return;
@@ -41,7 +41,7 @@ void ClassifyFightEvents(Actor* actor) {
   Actor* opponent = actor->opponent;
   if (IsActionId27xx(actor)) {
     RecordActorEvent(10, actor);
-  } else if (IsActionId2020Or2500To2699(actor)) {
+  } else if (IsComboOrListedMove(actor)) {
     RecordActorEvent(14, actor);
   } else if (IsHitReactionOfClass(actor, 1)) {
     if (opponent->creditWord != 0) RecordActorEvent(2, opponent);
@@ -63,7 +63,7 @@ void ClassifyFightEvents(Actor* actor) {
   } else if (IsActionId(actor, kActionRepeat)) {
     RecordActorEvent(8, opponent);
   }
-  if (IsActionIn2150To2157OrState20To22(actor)) {
+  if (IsInGuardBlockOrSubState(actor)) {
     RecordActorEvent(11, opponent);
     RecordActorEvent(18, opponent);
   }

@@ -24,7 +24,9 @@ int32_t KnockDownWhenSpent(Actor* fighter) {
     chp->spentByHit = 0;
     return 0;
   }
-  if (IsActionIdValueIn2100To2159(fighter->actionId) != 0 && !MotionEndReached(fighter)) return 0;
+  if (IsActionIdValueInRange(fighter->actionId, kActionHitReactionFirst, kActionReactionsLast) != 0 &&
+      !MotionEndReached(fighter))
+    return 0;
   if (GetGameStatics()->U32(GameStaticsLayout::kRoundEndCode) != 0) return 0;
   chp->spentByHit = 0;
   PostMotionRequest(fighter, kKnockDownAction, kKnockDownCountedState, 0, 0.0f);

@@ -44,9 +44,9 @@ void ActorMotionDecision(Actor* actor, int32_t actionId, int32_t variantA, int32
     variantB = 0;
     weight = kPlacementResetFloat;
   }
-  if (IsActionIdValueIn2300To2799(actionId) && ActorActionStat(actor, kNoAuxVariantState) == 0 &&
-      gMotionDecisionPorts.auxWordSet != nullptr && gMotionDecisionPorts.auxWordSet(actor) != 0 &&
-      HasRecord(actionId, kAuxVariant, variantB))
+  if (IsActionIdValueInRange(actionId, kActionAttackBlocksFirst, kActionAttackBlocksLast) &&
+      ActorActionStat(actor, kNoAuxVariantState) == 0 && gMotionDecisionPorts.auxWordSet != nullptr &&
+      gMotionDecisionPorts.auxWordSet(actor) != 0 && HasRecord(actionId, kAuxVariant, variantB))
     variantA = kAuxVariant;
   variantB = ChooseKindVariant(actor, actionId, variantA, variantB);
   PostMotionRequest(actor, uint32_t(actionId), variantA, variantB, weight);

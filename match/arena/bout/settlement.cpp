@@ -200,11 +200,11 @@ void StoreMatchSummary() {
     entry.kind = !decided ? 0 : i == winner ? 1 : i == loser ? 2 : 0;
     entry.active = decided ? 1 : 0;
     entry.value = uint32_t(FighterResultWord(i, int32_t(GameStaticsLayout::kFighterResultTotal)));
-    entry.value2 = uint32_t(FighterResultWord(i, int32_t(GameStaticsLayout::kFighterGrandTotal)));
+    entry.grandTotal = uint32_t(FighterResultWord(i, int32_t(GameStaticsLayout::kFighterGrandTotal)));
   }
   EngineLog().debug(LOGLINE_MATCH_SUMMARY_BOUT_END "{}, slot 0 kind {} points {}, slot 1 kind {} points {}",
-                    block.statusWord, block.entries[0].kind, int32_t(block.entries[0].value2),
-                    block.entries[1].kind, int32_t(block.entries[1].value2));
+                    block.statusWord, block.entries[0].kind, int32_t(block.entries[0].grandTotal),
+                    block.entries[1].kind, int32_t(block.entries[1].grandTotal));
 }
 
 void ApplyParameterGrowth() {

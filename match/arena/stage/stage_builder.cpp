@@ -141,7 +141,8 @@ void BuildArena(TaskgSTG* stage, const PachHandle* pack) {
   LoadStageSpecialModels(stage, pack);
   CreateStageMotionObject(pack, kStageMotionObjectKey, stage);
   LoadStageMotionTables(pack, kStageMotionTablesKey);
-  AppendPart(stage, ConstructTaskSDL0(AllocHeapBlock(sizeof(TaskSDL0), kAllocObject), stage));
+  AppendPart(stage,
+             ConstructTaskGeneralDrawList(AllocHeapBlock(sizeof(TaskGeneralDrawList), kAllocObject), stage));
   AppendPart(stage, ConstructTaskSDTR(AllocHeapBlock(sizeof(TaskSDTR), kAllocObject), stage));
   AppendPart(stage, ConstructTaskSDTA(AllocHeapBlock(sizeof(TaskSDTA), kAllocObject), stage));
   AppendPart(stage, ConstructTaskCSDP(AllocHeapBlock(sizeof(TaskCSDP), kAllocObject), stage));

@@ -89,7 +89,8 @@ void CollectStageObjects(StageDrawList* list, DrawListKind kind) {
   list->objectCount = count;
 }
 
-TaskSDL0::TaskSDL0(TaskgSTG* stage) : StageDrawList(stage, kDrawListGroupSDL0, FourCC("SDL0")) {
+TaskGeneralDrawList::TaskGeneralDrawList(TaskgSTG* stage)
+    : StageDrawList(stage, kDrawListGroupGeneral, FourCC("SDL0")) {
   CollectStageObjects(this, DrawListKind::SDL0);
 }
 TaskSDTR::TaskSDTR(TaskgSTG* stage) : StageDrawList(stage, kDrawListGroupSDTR, FourCC("SDTR")) {
@@ -105,7 +106,7 @@ TaskSDPC::TaskSDPC(TaskgSTG* stage) : StageDrawList(stage, kDrawListGroupSDPC, F
   CollectStageObjects(this, DrawListKind::SDPC);
 }
 
-void TaskSDL0::DrawObjects() {
+void TaskGeneralDrawList::DrawObjects() {
   uint32_t current[2] = {0, 0};
   GetRenderSplitPair(gDrawManager, &current[0], &current[1]);
   const uint32_t* wanted = GetThreadRenderWordB(gRenderer.load()) != 0 ? kSdl0PairWithWordB : kSdl0PairPlain;
@@ -121,8 +122,8 @@ List* ConstructList(void* storage, TaskgSTG* stage) {
 }
 }  // namespace
 
-TaskSDL0* ConstructTaskSDL0(void* storage, TaskgSTG* stage) {
-  return ConstructList<TaskSDL0>(storage, stage);
+TaskGeneralDrawList* ConstructTaskGeneralDrawList(void* storage, TaskgSTG* stage) {
+  return ConstructList<TaskGeneralDrawList>(storage, stage);
 }
 TaskSDTR* ConstructTaskSDTR(void* storage, TaskgSTG* stage) {
   return ConstructList<TaskSDTR>(storage, stage);

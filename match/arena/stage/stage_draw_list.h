@@ -38,9 +38,9 @@ enum class DrawListKind { SDL0, SDTR, SDTA, CSDP, SDPC };
 // Lists the stage's drawable objects the kind takes ('SDL0' descending).
 void CollectStageObjects(StageDrawList* list, DrawListKind kind);
 
-class TaskSDL0 : public StageDrawList {
+class TaskGeneralDrawList : public StageDrawList {
  public:
-  explicit TaskSDL0(TaskgSTG* stage);
+  explicit TaskGeneralDrawList(TaskgSTG* stage);
   void DrawObjects() override;  // the state pair, then pass 0
 };
 class TaskSDTR : public StageDrawList {
@@ -69,7 +69,7 @@ class TaskSDPC : public StageDrawList {
 inline void (*gRingDrawHelper)(int32_t slot, int32_t a, int32_t b) = nullptr;
 
 // The five lists' constructors on storage for one list (null storage: null).
-TaskSDL0* ConstructTaskSDL0(void* storage, TaskgSTG* stage);
+TaskGeneralDrawList* ConstructTaskGeneralDrawList(void* storage, TaskgSTG* stage);
 TaskSDTR* ConstructTaskSDTR(void* storage, TaskgSTG* stage);
 TaskSDTA* ConstructTaskSDTA(void* storage, TaskgSTG* stage);
 TaskCSDP* ConstructTaskCSDP(void* storage, TaskgSTG* stage);

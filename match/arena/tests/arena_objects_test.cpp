@@ -34,7 +34,7 @@ TEST_F(ArenaTest, TheSlotGroupStartsClearAndReleasesWhatItHolds) {
   std::memset(&group, 0xAB, sizeof group);
   InitObjectSlotGroup(&group);
   EXPECT_EQ(group.words[0], 0u);
-  EXPECT_EQ(group.word5, 0u);
+  EXPECT_EQ(group.wordAfterArrays, 0u);
   ASSERT_NE(group.arrayA, nullptr);
   ASSERT_NE(group.arrayB, nullptr);
   ASSERT_NE(group.arrayC, nullptr);

@@ -162,10 +162,10 @@ TEST_F(SettlementTest, TheFinishedMatchIsTheHoldersSummaryOfThePlayers) {
   EXPECT_EQ(winner.kind, 1u);
   EXPECT_EQ(winner.active, 1u);
   EXPECT_EQ(winner.value, 201u);
-  EXPECT_EQ(winner.value2, 301u);
+  EXPECT_EQ(winner.grandTotal, 301u);
   EXPECT_EQ(loser.kind, 2u);
   EXPECT_EQ(loser.active, 1u);
-  EXPECT_EQ(loser.value2, 300u);
+  EXPECT_EQ(loser.grandTotal, 300u);
   SetWinner(-1);
   StoreMatchSummary();
   for (const SlotSummaryEntry& entry : holder.summary.entries) {

@@ -187,7 +187,7 @@ TEST_F(PlacementSetTest, FixedSpotsDefaultSpotsAndTheControlCopy) {
   EXPECT_EQ(copy->position.x, 5.0f);
   EXPECT_EQ(copy->statusRecord.recordPresent, 1u);
   EXPECT_EQ(copy->statusRecord.bodyPresent, 0u);
-  EXPECT_EQ(copy->statusRecord.word88, 1u);
+  EXPECT_EQ(copy->statusRecord.controlCopyMark, 1u);
   EXPECT_EQ(copy->statusRecord.wordD, 1u);
   EXPECT_EQ(copy->rolePlacedFlag, 1);
   EXPECT_EQ(other->position.x, kPlacementDefaultSpots[0].x);

@@ -141,7 +141,7 @@ TEST_F(Brc0Test, HolderLaysTheRopesOutAtTheRopeHeightAndClearsItself) {
   TaskRopeNodes* holder = ConstructTaskRopeNodes(memory);
   ASSERT_NE(holder, nullptr);
   EXPECT_EQ(currentRopeNodes, holder);
-  EXPECT_EQ(holder->tag, kTagBRC0);
+  EXPECT_EQ(holder->tag, kTagRopeNodes);
   EXPECT_EQ(holder->FrameHandler::group, kBrc0FrameGroup);
   EXPECT_EQ(holder->JobHandler::group, kBrc0JobGroup);
   ASSERT_NE(holder->nodes, nullptr);
@@ -174,7 +174,7 @@ TEST(RingServicesTest, NormaliseAndRefreshRate) {
   EXPECT_EQ(v.w, 0.0f);
   for (uint32_t rate : {25u, 50u, 30u, 60u}) {
     SetFrameRateConstants(rate);
-    EXPECT_EQ(IsRefreshRate50(), rate == 25 || rate == 50 ? 1 : 0) << rate;
+    EXPECT_EQ(IsPalRefreshRate(), rate == 25 || rate == 50 ? 1 : 0) << rate;
   }
   SetFrameRateConstants(60);
 }

@@ -23,7 +23,7 @@ class NodeLoaderTest : public state_test::StateWorld {
   void SetUp() override {
     StateWorld::SetUp();
     items_.assign(kItemRecords11Size, 0);
-    for (size_t k = 0; k < kItemRecords11; ++k) InitItemRecord(ItemRecordAt(items_.data(), k));
+    for (size_t k = 0; k < kItemRecordCount; ++k) InitItemRecord(ItemRecordAt(items_.data(), k));
     std::memcpy(ItemRecordAt(items_.data(), 0), MakeItem(1, 101).data(), 100);
     std::memcpy(ItemRecordAt(items_.data(), 1), MakeItem(2, 202).data(), 100);
     source_.sourceId = 5000;

@@ -28,7 +28,7 @@ class StateModuleBaseTest : public state_test::StateWorld {
     StateWorld::SetUp();
     ConstructAsyncJobQueue(&queue_, 0, 0);
     items_.assign(kItemRecords11Size, 0);
-    for (size_t k = 0; k < kItemRecords11; ++k) InitItemRecord(ItemRecordAt(items_.data(), k));
+    for (size_t k = 0; k < kItemRecordCount; ++k) InitItemRecord(ItemRecordAt(items_.data(), k));
     source_.sourceId = 5300;
     source_.builderByte = 4;
     source_.itemArray = items_.data();

@@ -20,8 +20,8 @@ class SessionSummaryTest : public ::testing::Test {
     gSlotRecordHolder = saved_;
     GetGameStatics()->SetU8(0, 0);
   }
-  void Entry(uint32_t i, uint32_t value, uint32_t kind, uint32_t active, uint32_t value2) {
-    holder_.summary.entries[i] = SlotSummaryEntry{value, kind, active, value2};
+  void Entry(uint32_t i, uint32_t value, uint32_t kind, uint32_t active, uint32_t grandTotal) {
+    holder_.summary.entries[i] = SlotSummaryEntry{value, kind, active, grandTotal};
   }
   // The mode the statics select (42) counts the entries to read.
   void Count(uint16_t n) { modes_.SetEntryCount(42, n); }

@@ -46,9 +46,13 @@ int32_t AnyFighterInAFamily() {
   for (int32_t k = 0; k < 2; ++k) {
     const Actor* actor = GetActorTableEntry(k);
     if (actor == nullptr) continue;
-    if (IsActionIn2150To2153OrState22(actor) != 0) return 1;
-    if (actor->selectorWordA == sd::kGuardSelectorOpen && IsActionIn2156To2157OrState21(actor) != 0) return 1;
-    if (actor->selectorWordB == sd::kGuardSelectorOpen && IsActionIn2154To2155OrState20(actor) != 0) return 1;
+    if (IsInGuardGroupOrSubState(actor, GuardGroup::kFirst) != 0) return 1;
+    if (actor->selectorWordA == sd::kGuardSelectorOpen &&
+        IsInGuardGroupOrSubState(actor, GuardGroup::kThird) != 0)
+      return 1;
+    if (actor->selectorWordB == sd::kGuardSelectorOpen &&
+        IsInGuardGroupOrSubState(actor, GuardGroup::kSecond) != 0)
+      return 1;
   }
   return 0;
 }

@@ -218,8 +218,8 @@ TEST_F(ScreenSetASceneTest, AChangedProfileIsSavedBeforeTheSetCloses) {
     SceneFrame();
   ASSERT_TRUE(SceneRuns());
   ASSERT_EQ(scene_->state, ScreenSetAScene::kAwaitSave);
-  std::vector<uint8_t> state(GetStateRecord21(GetParticipantStateBlock()),
-                             GetStateRecord21(GetParticipantStateBlock()) + scd::kStateRecordBytes);
+  std::vector<uint8_t> state(GetPlayerStateRecord(GetParticipantStateBlock()),
+                             GetPlayerStateRecord(GetParticipantStateBlock()) + scd::kStateRecordBytes);
   for (int32_t f = 0; f < 50 && SceneRuns() && scene_->state == ScreenSetAScene::kAwaitSave; ++f)
     SceneFrame();
   EXPECT_EQ(std::memcmp(GetPlayerSavedData(0), state.data(), state.size()), 0);
