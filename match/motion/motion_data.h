@@ -239,7 +239,7 @@ inline constexpr float kNoHeight = -9999.0f;
 inline constexpr float kPhaseRateUnit = 1.0f;
 
 // Selector of the script event that makes the 50 Hz path play frame 1; the
-// item code (0x52) that ItemGroupHasCode52 looks for in a group of items.
+// item code (0x52) that ItemGroupHasRestartFrameItem looks for in a group of items.
 inline constexpr uint8_t kScriptEventRestartFrame = 82;
 
 // ---------------------------------------------------------------------------

@@ -81,7 +81,7 @@ SequencePart* ConstructSequencePartCore(SequencePart* part, const SequencePartPa
 // same operation (one class).
 SequencePart* DeleteSequencePart(SequencePart* part, uint32_t flags);
 SequencePart* DeleteSequencePartCore(SequencePart* part, uint32_t flags);
-// The part's pending factory := factory (`StoreWordAt8` on a part); nothing
+// The part's pending factory := factory (`SetPendingFactory` on a part); nothing
 // for null.
 inline void SetPendingFactory(SequencePart* part, SceneJobFactory* factory) {
   if (part != nullptr) part->factory = factory;
