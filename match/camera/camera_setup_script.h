@@ -37,4 +37,4 @@ void SetupSetManagerWord(CameraSetupScript* script, int32_t value);
 // script.
 void SetCameraStateById(CameraSetupScript* script, int32_t id, uint32_t value);
 // 1 when the object's kind word is 5 or 9.
-uint32_t HasKind5Or9(const uint32_t* kindWord);
+uint32_t IsSkippedOwnerKind(const uint32_t* kindWord);

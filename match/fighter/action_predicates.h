@@ -52,7 +52,7 @@ int32_t IsActionInRanges(const Actor* actor);
 int32_t IsActionIn2300To2499Or27xx(const Actor* actor);
 int32_t IsActionId27xx(const Actor* actor);  // 2700..2799
 int32_t IsActionIn2750To2799(const Actor* actor);
-int32_t IsActionId9200Or9201(const Actor* actor);
+int32_t IsBreakPlacementAction(const Actor* actor);
 // False for every actor: the low 16 bits of the id, sign-extended, go to the
 // action-flag lookup, which answers 0 for every id.
 int32_t IsActionFlagged(const Actor* actor);
@@ -83,7 +83,7 @@ int32_t IsActionId2020Or2500To2699WithState(const Actor* actor, int32_t state);
 // 2050 with any state word, or 2051 with a state word other than 7.
 int32_t IsActionId2050Or2051NotState7(const Actor* actor);
 // 2080, or 2050 or 2051 with state word 7.
-int32_t IsActionId2080OrState7(const Actor* actor);
+int32_t IsRepeatOrCountedKnockDown(const Actor* actor);
 // The guard groups: the state word alone, or the id alone, suffices (the
 // state word is read first).
 int32_t IsActionIn2150To2153OrState22(const Actor* actor);

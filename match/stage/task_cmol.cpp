@@ -35,7 +35,7 @@ uint32_t CmolParam(const uint8_t* c, const uint8_t* end, int i) { return c + i <
 
 int32_t CmolFadeAlpha(uint32_t p5) { return p5 < 128 ? int32_t(2 * p5) : 255; }
 
-float CmolAtan2(float y, float x) { return float(std::atan2(double(y), double(x))); }
+float CmolArcTangent(float y, float x) { return float(std::atan2(double(y), double(x))); }
 
 void CmolTransformBy(Vector4* v, const Matrix4& m) { TransformVectorByTranspose(v, m); }
 
@@ -253,7 +253,7 @@ void CmolApplyKey(TaskCMOL* task, uint32_t k, const uint8_t* key) {
   } else {
     TurnBackAboutXThenY(&u, &v, &a, &b);
   }
-  const float cAngle = CmolAtan2(v.y, -v.z);
+  const float cAngle = CmolArcTangent(v.y, -v.z);
   r.x = a;
   r.y = b;
   r.z = a + cAngle;

@@ -90,8 +90,8 @@ void ActorFrameStep(Actor* actor) {
   if (IsActionId(actor, kActionRepeat) != 0) actor->repeatCounters[0] = actor->repeatCounters[1] = 0;
   if (IsActionIn2100To2159(actor) != 0 || IsActionId2160(actor) != 0) actor->hitWord = 0;
   if (IsHitReactionOfClass(actor, 4) != 0) {
-    ++actor->counters2130[0];
-    ++actor->counters2130[1];
+    ++actor->topHitClassCounts[0];
+    ++actor->topHitClassCounts[1];
   }
   AwardJudgePoints(actor, actor->opponent);
   ArmActorCHPA(actor);

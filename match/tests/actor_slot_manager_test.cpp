@@ -490,7 +490,7 @@ TEST_F(SlotAssignmentTest, AssignmentPlacesTheDefinedSlotsAndSetsTheirActors) {
     EXPECT_EQ(actors[i]->effectSelector, int32_t(i));
     EXPECT_EQ(actors[i]->rootSlot, int32_t(10 + i));
     EXPECT_EQ(actors[i]->entryValue, i == 1 ? 5 : int32_t(i));
-    EXPECT_EQ(actors[i]->rootValue0, -int32_t(i));
+    EXPECT_EQ(actors[i]->vibrationEnabled, -int32_t(i));
     EXPECT_EQ(actors[i]->rootValue1, 1);
     EXPECT_EQ(actors[i]->rootValue2, -2);
     EXPECT_EQ(actors[i]->rootValue3, 3);
