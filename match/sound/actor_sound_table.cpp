@@ -124,7 +124,7 @@ void ResetActorSoundTable(ActorSoundTable* t) {
   if (const CrowdSetting* c = CurrentCrowdSetting()) t->crowdSmoothed = t->crowdLevel = BaseLevel(c);
 }
 
-void ClearWord4And8(ActorSoundTable* t) {
+void ClearSoundTableSwitches(ActorSoundTable* t) {
   t->enabled = 0;
   t->crowdActive = 0;
 }

@@ -63,7 +63,7 @@ SoundManager::~SoundManager() {
   if (bankSet != nullptr) SoundBankSetDelete(bankSet, 1);
   bankSet = nullptr;
   if (actorSounds != nullptr) {
-    ClearWord4And8(actorSounds);
+    ClearSoundTableSwitches(actorSounds);
     DeleteHeapObject(actorSounds, 1);
   }
   actorSounds = nullptr;

@@ -52,7 +52,7 @@ void TaskCMOL::Run() { CmolFrameRun(this); }
 void InitCmolChannels(TaskCMOL* task) {
   for (int k = 0; k < kCmolChannelCount; ++k) {
     CmolChannel& c = task->channels[k];
-    c.groupId = c.key2 = c.code = 0;
+    c.groupId = c.subKey = c.code = 0;
     c.frameCounter = 0;
     c.track = MotionEntryRef{};
     c.cachedId = c.cachedKeyMiddle = c.cachedKeyLow = 0;
@@ -72,12 +72,12 @@ void InitCmolChannels(TaskCMOL* task) {
   for (uint32_t& s : task->switches) s = 1;
 }
 
-void ResetCmolChannel(TaskCMOL* task, uint32_t k, uint32_t groupId, uint32_t key2, uint32_t code,
+void ResetCmolChannel(TaskCMOL* task, uint32_t k, uint32_t groupId, uint32_t subKey, uint32_t code,
                       uint16_t flags) {
   if (task == nullptr || k >= uint32_t(kCmolChannelCount)) return;
   CmolChannel& c = task->channels[k];
   c.groupId = groupId;
-  c.key2 = key2;
+  c.subKey = subKey;
   c.code = code;
   c.flags = flags;
   c.frameCounter = 0;
@@ -113,7 +113,7 @@ void CmolFrameRun(TaskCMOL* task) {
 
 MotionBlock CmolFetchRecord(CmolChannel* c, const MotionTable* collection) {
   if (!c->track && c->lookupDone == 0) {
-    c->track = FindMotionEntry(collection, int32_t(c->groupId), int32_t(c->key2), int32_t(c->code));
+    c->track = FindMotionEntry(collection, int32_t(c->groupId), int32_t(c->subKey), int32_t(c->code));
     c->lookupDone = 1;
   }
   if (c->track) {
