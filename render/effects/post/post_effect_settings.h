@@ -43,7 +43,7 @@ inline void SetFloat(uint32_t& w, float f) { w = std::bit_cast<uint32_t>(f); }
 
 // Scene blur and screen filter.
 template <class S>
-auto& BlurSwitch1(S& s) {
+auto& BlurSwitchMain(S& s) {
   return s.switchA;
 }
 template <class S>
@@ -51,15 +51,15 @@ auto& BlurVariant(S& s) {
   return s.switchB;
 }
 template <class S>
-auto& BlurSwitch2(S& s) {
+auto& BlurSwitchPaired(S& s) {
   return s.integerD;
 }
 template <class S>
-auto& BlurSwitch3(S& s) {
+auto& BlurSwitchMeasure(S& s) {
   return s.wordB;
 }
 template <class S>
-auto& BlurSwitch4(S& s) {
+auto& BlurSwitchExtra(S& s) {
   return s.switchD;
 }
 template <class S>
