@@ -55,7 +55,6 @@ int32_t IsActionIn2100To2139Or2160(const Actor* actor) {
 int32_t IsActionIn2100To2159(const Actor* actor) { return IsActionIdValueIn2100To2159(IdOf(actor)); }
 int32_t IsActionIn2100To2160(const Actor* actor) { return Answer(In(IdOf(actor), 2100, 2160)); }
 int32_t IsActionIn2150To2159(const Actor* actor) { return Answer(In(IdOf(actor), 2150, 2159)); }
-int32_t IsActionId2160(const Actor* actor) { return Answer(IdOf(actor) == 2160); }
 int32_t IsActionId2020Or2500To2699(const Actor* actor) { return Answer(Is2020Or2500To2699(IdOf(actor))); }
 int32_t IsActionIn2300Or2500Block(const Actor* actor) {
   const int32_t id = IdOf(actor);

@@ -40,7 +40,6 @@ int32_t IsActionIn2100To2139Or2160(const Actor* actor);
 int32_t IsActionIn2100To2159(const Actor* actor);  // 2160 is outside
 int32_t IsActionIn2100To2160(const Actor* actor);  // 2160 included
 int32_t IsActionIn2150To2159(const Actor* actor);  // 2160 is outside
-int32_t IsActionId2160(const Actor* actor);
 // 2020, 2500..2599 or 2600..2699.
 int32_t IsActionId2020Or2500To2699(const Actor* actor);
 int32_t IsActionIn2300Or2500Block(const Actor* actor);  // 2300..2399 or 2500..2599

@@ -122,6 +122,8 @@ inline constexpr int32_t kActionKnockDownLast = 2051;
 inline constexpr int32_t kActionKnockDownOther = 2089;
 // The action asked beside the repeat wherever the repeat is.
 inline constexpr int32_t kActionRepeatSecond = 2081;
+// The reaction to a hit from behind, just past the hit-reaction blocks.
+inline constexpr int32_t kActionBackHitReaction = 2160;
 // The four hit-reaction classes: ten ids each from 2100 (class 1 is
 // 2100..2109, class 4 2130..2139).
 inline constexpr int32_t kActionHitReactionFirst = 2100;

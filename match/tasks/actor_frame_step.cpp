@@ -88,7 +88,7 @@ void ActorFrameStep(Actor* actor) {
   const int16_t id16 = int16_t(int32_t(actor->actionId));
   if (id16 < 20500 || id16 >= 21500) actor->heldWord = actor->liveWord;
   if (IsActionId(actor, kActionRepeat) != 0) actor->repeatCounters[0] = actor->repeatCounters[1] = 0;
-  if (IsActionIn2100To2159(actor) != 0 || IsActionId2160(actor) != 0) actor->hitWord = 0;
+  if (IsActionIn2100To2159(actor) != 0 || IsActionId(actor, kActionBackHitReaction) != 0) actor->hitWord = 0;
   if (IsHitReactionOfClass(actor, 4) != 0) {
     ++actor->topHitClassCounts[0];
     ++actor->topHitClassCounts[1];
@@ -104,7 +104,7 @@ void ReportHitReaction(Actor* actor) {
   int32_t reaction = -1;
   if (IsHitReactionOfClass(actor, 1) != 0)
     reaction = 0;
-  else if (IsHitReactionOfClass(actor, 2) != 0 || IsActionId2160(actor) != 0)
+  else if (IsHitReactionOfClass(actor, 2) != 0 || IsActionId(actor, kActionBackHitReaction) != 0)
     reaction = 10;
   else if (IsHitReactionOfClass(actor, 3) != 0)
     reaction = 20;
