@@ -50,6 +50,8 @@ bool CueMusicGuard() {
          GameModeWord.load() != 6;
 }
 
+// Code 59, and codes 8 and 9 when the music guard fails: reaction cues
+// muted, event cues and the mute mark free.
 void CueMuteReactionsOnly(CueStateService* s) {
   s->flags = (s->flags & ~(kCueFlagEventMuted | kCueFlagReactionMuteMark)) | kCueFlagReactionMuted;
 }
