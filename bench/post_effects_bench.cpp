@@ -83,8 +83,8 @@ struct StageWorld {
     ReleaseGraphicsDevice(w.renderer);
     using namespace post_settings;
     SceneEffectSettings& s = *gSceneEffectSettings.load();
-    BlurSwitch1(s) = 1;
-    BlurSwitch3(s) = 1;  // the brightness measure
+    BlurSwitchMain(s) = 1;
+    BlurSwitchMeasure(s) = 1;  // the brightness measure
     FilterEnable(s) = 1;
     CopyFilterEnable(s) = 1;
     View(s).enable = 1;

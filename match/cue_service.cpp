@@ -9,7 +9,7 @@ CueStateService* gCueService = nullptr;
 
 namespace {
 
-constexpr uint32_t kCue100092 = 100092;
+constexpr uint32_t kDeferredCueId = 100092;
 
 uint32_t Record(uint32_t cueId, uint32_t option) {
   CueStateService* s = GetCueService();
@@ -124,7 +124,7 @@ uint32_t CueObjectOpB(CueObject* object, uint32_t code, uint32_t zero) {
 }
 
 uint32_t CueCallA(uint32_t cueId) { return CueRequestA(cueId, 0); }
-uint32_t CueCall100092() { return CueRequestB(kCue100092, 0); }
+uint32_t RequestDeferredCue() { return CueRequestB(kDeferredCueId, 0); }
 uint32_t CueCallB(uint32_t cueId) { return CueServiceRequest(cueId, 0); }
 
 uint32_t CueServiceSetFlags(uint32_t mask) {

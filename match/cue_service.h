@@ -43,7 +43,7 @@ uint32_t CueObjectOpB(CueObject* object, uint32_t code, uint32_t zero);
 // Forwarders of the fighter code (each one call; a missing service gives
 // the default of its row).
 uint32_t CueCallA(uint32_t cueId);  // CueRequestA(id, 0)
-uint32_t CueCall100092();           // CueRequestB(100092, 0)
+uint32_t RequestDeferredCue();      // CueRequestB(100092, 0)
 uint32_t CueCallB(uint32_t cueId);  // CueServiceRequest(id, 0)
 // ORs the mask into the flag word: 1, or 0 without the service.
 uint32_t CueServiceSetFlags(uint32_t mask);

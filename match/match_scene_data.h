@@ -226,8 +226,8 @@ enum S4atOpcode : uint8_t {
   kS4atOpRequestActionWord = 3,     // EventRequestActionWordTimed (w(1), rec[3], rec[4])
   kS4atOpRequestMotion = 4,         // ScriptRequestMotion (u16(1), b3)
   kS4atOpRestartMotion = 5,         // ScriptRestartMotion
-  kS4atOpSetControlWord1 = 7,       // EventSetControlWord1
-  kS4atOpClearControlWord30 = 8,    // EventClearControlWord30
+  kS4atOpRaiseControlFlag = 7,      // EventRaiseControlFlag
+  kS4atOpClearControlBits = 8,      // EventClearControlBits
   kS4atOpRequestMotionB = 10,       // ScriptRequestMotionB (u16(1), b3, b4)
   kS4atOpControlEntry = 13,         // EventControlEntry (rec[1])
   kS4atOpPhaseRate = 14,            // the runner's own: phaseRate, phaseRateFrames (rec[1], rec[2])

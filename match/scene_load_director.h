@@ -121,7 +121,7 @@ inline uint32_t gResourceSetBusy = 0;
 // A (its deferred build) and the record check, which is the seven-word stage
 // request (compared with the held words, stored when they differ).
 inline int32_t IsSlotParamReady(SceneLoadDirector* /*host*/, int32_t slot) { return IsSlotReady(slot); }
-inline void ScanEntries80(SceneLoadDirector* host, int32_t slot, int32_t value, int32_t force) {
+inline void ApplySlotParamRecord(SceneLoadDirector* host, int32_t slot, int32_t value, int32_t force) {
   if (host != nullptr) RebuildActor(host, slot, value, force);
 }
 inline void ScanEntries80B(SceneLoadDirector* host, int32_t slot, int32_t force) {

@@ -139,7 +139,7 @@ class BootFighterSideHost final : public FighterSideHost {
   // The side's actor is built from its entries; the registry's load of the
   // side is through once its data are in use.
   void BeginLoad(int32_t side) override {
-    ScanEntries80(Registry(), side, 1, 1);
+    ApplySlotParamRecord(Registry(), side, 1, 1);
     if (Registry() != nullptr && IsSlotReady(side) != 0) FinishSlot(side);
   }
   void Attach(int32_t side) override {

@@ -50,6 +50,9 @@ keep+='|(HitAngle|angle)12'
 keep+='|k(Element|DeclType|StageDecl)?(Float|Half)[1-4]|RecordFloat4|PackHalf[246]|Length3'
 keep+='|(g|Init|Create|Destroy)?EntryCache16(Singleton)?|(NameFrom|NameLength|PositionToIndex)16'
 keep+='|k(Base|Morph)[0-4]|(k|Build)SampleOffsets(2x2|4x4)'
+# Sizes: the per-actor tasks' element classes, which only their byte size
+# tells apart (Element44, Element48: 44- and 48-byte elements).
+keep+='|Element(44|48)'
 # Quantities: an alignment, a pool size, a fraction, a square, a percentile.
 keep+='|(Round|RoundUp|RoundDown|AlignUp)(8|16)|pool(64|128|256|512)|kMeasureCorner(4|16)|sigma2|delay[A-Z]?P95'
 # Another library's names: the math library's reduction constants, the

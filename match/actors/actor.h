@@ -588,7 +588,7 @@ class Actor : public Character {
   uint32_t heldWord = 0;
   uint32_t liveWord = 0;
   uint32_t repeatCounters[2] = {};
-  uint32_t counters2130[2] = {};
+  uint32_t topHitClassCounts[2] = {};
   uint32_t hitWord = 0;
   TableAEntry actionRecord{};
   uint8_t sideByte = 0;

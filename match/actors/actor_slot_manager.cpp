@@ -456,7 +456,7 @@ void AssignActorsFromSlots(ActorSlotManager* manager) {
       actor->effectSelector = index;
       actor->rootSlot = entry->rootSlotId;
       actor->entryValue = entry->sourceIndex == 255 ? entry->index : entry->sourceIndex;
-      actor->rootValue0 = root->S8(SlotDataLayout::kPositionValues + 0);
+      actor->vibrationEnabled = root->S8(SlotDataLayout::kPositionValues + 0);
       actor->slotValueB = root->S8(SlotDataLayout::kPositionValues + 1);
       actor->slotValueC = root->S8(SlotDataLayout::kPositionValues + 2);
       actor->slotValueD = root->S8(SlotDataLayout::kPositionValues + 3);

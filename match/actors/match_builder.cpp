@@ -369,7 +369,7 @@ void MatchBuilderAlt(ActorSlotManager* manager, uint32_t slot, ParamRecord* setu
   actor->tableIndex = setupEntry->index;
   // The player index: fighters 0 and 1 select their own effect record.
   actor->effectSelector = actor->tableIndex;
-  actor->rootValue0 = setupEntry->params[0];
+  actor->vibrationEnabled = setupEntry->params[0];
   actor->slotValueC = setupEntry->params[2];
   actor->slotValueB = setupEntry->params[1];
   actor->rootSlot = setupEntry->rootSlotId;

@@ -41,6 +41,6 @@ void SetCameraStateById(CameraSetupScript* script, int32_t id, uint32_t value) {
   if (CameraObject* camera = FindCameraById(script->manager, id)) ManagerObjectStep(camera, value);
 }
 
-uint32_t HasKind5Or9(const uint32_t* kindWord) {
+uint32_t IsSkippedOwnerKind(const uint32_t* kindWord) {
   return kindWord != nullptr && (*kindWord == 5 || *kindWord == 9) ? 1 : 0;
 }

@@ -36,5 +36,6 @@ void SetupSetManagerWord(CameraSetupScript* script, int32_t value);
 // over the ascending signed ids); nothing for an unknown id or an unbound
 // script.
 void SetCameraStateById(CameraSetupScript* script, int32_t id, uint32_t value);
-// 1 when the object's kind word is 5 or 9.
-uint32_t HasKind5Or9(const uint32_t* kindWord);
+// 1 when the object's kind word is 5 or 9: the kinds whose owners the
+// stage contact test ('RCTL') skips.
+uint32_t IsSkippedOwnerKind(const uint32_t* kindWord);

@@ -409,9 +409,9 @@ int32_t EventMoveByOffset(TaskS4AT* task, EventRecord record) {
   Vector4 local{ground.x - moved.x, ground.y - moved.y, ground.z - moved.z, ground.w - moved.w};
   if (moho != nullptr) local.y = OriginY(moho) - dy;
   const float a = WrapOnce(float(t) * kAngleUnit);
-  const float turn2 = WrapOnce(object->orientation.y + a);
+  const float turnedYaw = WrapOnce(object->orientation.y + a);
   Matrix4 back;
-  MatrixRotationY(&back, -turn2);
+  MatrixRotationY(&back, -turnedYaw);
   TransformVectorByTranspose(&local, back);
   for (TaskMoHo* holder : {moho, SiblingS3mw(task)}) {
     if (holder == nullptr) continue;

@@ -196,12 +196,12 @@ int32_t EventSubStateReset(TaskS4AT* task, EventRecord record) {
   return 1;
 }
 
-int32_t EventSetControlWord1(TaskS4AT* task, EventRecord) {
+int32_t EventRaiseControlFlag(TaskS4AT* task, EventRecord) {
   if (Actor* actor = task->actor) SetMarkEventWord(&actor->controlRecord, 1);
   return 1;
 }
 
-int32_t EventClearControlWord30(TaskS4AT* task, EventRecord record) {
+int32_t EventClearControlBits(TaskS4AT* task, EventRecord record) {
   Actor* actor = task->actor;
   if (actor == nullptr) return 1;
   StoreWordAtC(&actor->controlRecord, 0);

@@ -52,10 +52,10 @@ int32_t EventSubStateReset(TaskS4AT* task, EventRecord record);
 
 // The control record.
 // Needs actor: control[1] = 1.
-int32_t EventSetControlWord1(TaskS4AT* task, EventRecord record);
+int32_t EventRaiseControlFlag(TaskS4AT* task, EventRecord record);
 // Needs actor: control[30] = 0; then the task's S4atActorEvent(character,
 // eventTarget, record).
-int32_t EventClearControlWord30(TaskS4AT* task, EventRecord record);
+int32_t EventClearControlBits(TaskS4AT* task, EventRecord record);
 // When actor: ProcessIndexedEntry(its control record, rec[1], 1).
 int32_t EventControlEntry(TaskS4AT* task, EventRecord record);
 // When character: control[30] = rec[1], rebuilt with the bit pairs 2/3 and

@@ -54,8 +54,8 @@ constexpr PlainEntry kTerminalOperations[] = {
 // The plain form after which the walk goes on.
 constexpr PlainEntry kPlainOperations[] = {
     {0, &TaskS4AT::OnNoOperation},
-    {7, &TaskS4AT::OnSetControlWord1},
-    {8, &TaskS4AT::OnClearControlWord30},
+    {7, &TaskS4AT::OnRaiseControlFlag},
+    {8, &TaskS4AT::OnClearControlBits},
     {13, &TaskS4AT::OnControlEntry},
     {15, &TaskS4AT::OnSetControlBits},
     {16, &TaskS4AT::OnActorPreset},

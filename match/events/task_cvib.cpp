@@ -35,7 +35,7 @@ void RequestActorVibration(Actor* actor, int32_t pattern) {
   if (statics != nullptr && statics->U32(kStaticsModeWordOffset) == kStaticsVibrationBlockMode &&
       statics->U32(kStaticsSuspendWordOffset) != 0)
     return;
-  if (actor->rootValue0 == 0) return;
+  if (actor->vibrationEnabled == 0) return;
   TaskBase* found = FindTaskByTag(GlobalTaskListFirst(), kTagCVIB);
   if (found == nullptr || found->payload == nullptr) return;
   VibrateActorPad(static_cast<TaskCVIB*>(static_cast<TaskBase*>(found->payload)), actor, pattern);

@@ -44,7 +44,7 @@ extern uint32_t gVibrationEnableWord;
 // failed test ends the request without effect, in this order: the
 // vibration-enable word is 0; no actor; the actor's IsVibrationMuted answers
 // non-zero; the game statics' mode word is 2 while their suspend word is
-// non-zero; the actor's `rootValue0` (its vibration-enable word) is 0; the
+// non-zero; the actor's `vibrationEnabled` (its vibration-enable word) is 0; the
 // scene-wide task list has no 'CVIB' task, or its payload is null. Then
 // VibrateActorPad(cvib, actor, pattern).
 void RequestActorVibration(Actor* actor, int32_t pattern);

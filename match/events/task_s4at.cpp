@@ -162,8 +162,8 @@ int32_t TaskS4AT::OnCmopParam(EventRecord record) { return EventCmopParam(this, 
 int32_t TaskS4AT::OnSetLmogBlendFrames(EventRecord) { return ReturnTrue(); }
 int32_t TaskS4AT::OnReleaseSyncGroup(EventRecord) { return ReturnTrue(); }
 int32_t TaskS4AT::OnSpawnCobl(EventRecord record) { return ScriptSpawnCobl(this, record); }
-int32_t TaskS4AT::OnSetControlWord1(EventRecord record) { return EventSetControlWord1(this, record); }
-int32_t TaskS4AT::OnClearControlWord30(EventRecord record) { return EventClearControlWord30(this, record); }
+int32_t TaskS4AT::OnRaiseControlFlag(EventRecord record) { return EventRaiseControlFlag(this, record); }
+int32_t TaskS4AT::OnClearControlBits(EventRecord record) { return EventClearControlBits(this, record); }
 int32_t TaskS4AT::OnApplyToSelf(EventRecord record) { return EventApplyToSelf(this, record); }
 int32_t TaskS4AT::OnSnapToLmogPose(EventRecord) { return ReturnTrue(); }
 int32_t TaskS4AT::OnSetMotionTime(EventRecord record) { return ScriptSetMotionTime(this, record); }

@@ -100,7 +100,7 @@ class TaskS4AT : public TaskBase {
   // tasks do not use; they do nothing.
   virtual int32_t RunS4atEvents(int32_t length, const uint8_t* stream, const uint8_t* lengthTable,
                                 int32_t filterOpcode, int32_t allRecords);
-  // Told of a record by EventClearControlWord30; this class does nothing and
+  // Told of a record by EventClearControlBits; this class does nothing and
   // answers 1 (the match class reacts on the event target).
   virtual int32_t S4atActorEvent(Actor* character, Actor* eventTarget, EventRecord record);
   // The opcodes whose operation this class leaves open: each answers 1, and
@@ -167,8 +167,8 @@ class TaskS4AT : public TaskBase {
   virtual int32_t OnSetLmogBlendFrames(EventRecord record);
   virtual int32_t OnReleaseSyncGroup(EventRecord record);
   virtual int32_t OnSpawnCobl(EventRecord record);
-  virtual int32_t OnSetControlWord1(EventRecord record);
-  virtual int32_t OnClearControlWord30(EventRecord record);
+  virtual int32_t OnRaiseControlFlag(EventRecord record);
+  virtual int32_t OnClearControlBits(EventRecord record);
   virtual int32_t OnApplyToSelf(EventRecord record);
   virtual int32_t OnSnapToLmogPose(EventRecord record);
   virtual int32_t OnSetMotionTime(EventRecord record);

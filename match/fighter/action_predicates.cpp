@@ -50,7 +50,6 @@ int32_t IsHitReactionOrFromBehind(const Actor* actor) {
   const int32_t id = IdOf(actor);
   return Answer(IsHitReactionId(id) || id == kActionHitFromBehind);
 }
-int32_t IsActionId2160(const Actor* actor) { return Answer(IdOf(actor) == 2160); }
 int32_t IsComboOrListedMove(const Actor* actor) { return Answer(IsComboOrListedMoveId(IdOf(actor))); }
 int32_t IsActionIn2300Or2500Block(const Actor* actor) {
   const int32_t id = IdOf(actor);
@@ -66,7 +65,7 @@ int32_t IsActionIn2300To2499Or27xx(const Actor* actor) {
   return Answer(In(id, 2300, 2399) || In(id, 2400, 2499) || In(id, 2700, 2799));
 }
 int32_t IsActionId27xx(const Actor* actor) { return Answer(In(IdOf(actor), 2700, 2799)); }
-int32_t IsActionId9200Or9201(const Actor* actor) { return Answer(In(IdOf(actor), 9200, 9201)); }
+int32_t IsBreakPlacementAction(const Actor* actor) { return Answer(In(IdOf(actor), 9200, 9201)); }
 int32_t IsActionFlagged(const Actor* actor) { return Answer(ActionFlagLookup(int16_t(IdOf(actor))) != 0); }
 int32_t IsActionIn20500Band(const void*, const Actor* actor) {
   if (In(int16_t(IdOf(actor)), 20500, 21499)) return 1;
@@ -100,7 +99,7 @@ int32_t IsActionInGuardBlock(const Actor* actor) {
   return Answer(In(id, 2156, 2157) && (state == 20 || state == 21));
 }
 
-int32_t IsActionId2080OrState7(const Actor* actor) {
+int32_t IsRepeatOrCountedKnockDown(const Actor* actor) {
   const int32_t id = IdOf(actor);
   if (id == 2080) return 1;
   return Answer(In(id, 2050, 2051) && StateOf(actor) == 7);

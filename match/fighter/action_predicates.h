@@ -35,7 +35,6 @@ int32_t IsKnockDownAction(const Actor* actor);  // 2050, 2051 or 2089
 int32_t IsHitReactionOfClass(const Actor* actor, int32_t hitClass);
 // One of the four hit-reaction classes, or the hit from behind (2160).
 int32_t IsHitReactionOrFromBehind(const Actor* actor);
-int32_t IsActionId2160(const Actor* actor);
 // The combo step's action (2020) or a listed move (2500..2599 or 2600..2699).
 int32_t IsComboOrListedMove(const Actor* actor);
 int32_t IsActionIn2300Or2500Block(const Actor* actor);  // 2300..2399 or 2500..2599
@@ -46,7 +45,7 @@ int32_t IsActionInRanges(const Actor* actor);
 // attacks the navigator's cancel and hold states react to.
 int32_t IsActionIn2300To2499Or27xx(const Actor* actor);
 int32_t IsActionId27xx(const Actor* actor);  // 2700..2799
-int32_t IsActionId9200Or9201(const Actor* actor);
+int32_t IsBreakPlacementAction(const Actor* actor);
 // False for every actor: the low 16 bits of the id, sign-extended, go to the
 // action-flag lookup, which answers 0 for every id.
 int32_t IsActionFlagged(const Actor* actor);
@@ -74,7 +73,7 @@ int32_t IsComboOrListedMoveWithState(const Actor* actor, int32_t state);
 // one (7).
 int32_t IsKnockDownNotHeld(const Actor* actor);
 // 2080, or 2050 or 2051 with state word 7.
-int32_t IsActionId2080OrState7(const Actor* actor);
+int32_t IsRepeatOrCountedKnockDown(const Actor* actor);
 // The guard groups: kFirst 2150..2153 or state word 22, kSecond 2154..2155
 // or 20, kThird 2156..2157 or 21. The state word alone, or the id alone,
 // suffices (the state word is read first).

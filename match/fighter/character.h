@@ -146,7 +146,7 @@ class Character : public MotionObject, public CharacterFramePart, public Charact
   int32_t roleCode = 0;                // the part the actor plays (1, 3, 4, 5, 6, 10, 11 occur)
   int32_t rootFlag = 1;
   // Set from the slot's root-slot record when the slot is assigned.
-  int32_t rootValue0 = 0;
+  int32_t vibrationEnabled = 0;
   int32_t slotValueC = 0;
   int32_t slotValueB = 0;
   int32_t rootSlot = -1;

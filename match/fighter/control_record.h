@@ -48,5 +48,7 @@ inline constexpr uint32_t kLastControlField = 82;
 //   64 word 57 = 5 when it is 0 and value is 1, else value; 65 word 58 = 14
 //   when it is 0 and value is 1, else value; 66-75 word n-7; 76-79 nothing;
 //   80-82 word n-7; above 82 nothing.
-// Words 16, 30 and 69-72 are reached by no field number.
+// Words 16, 30 and 69-72 are reached by no field number. Word 1 is the flag
+// motion events raise (EventRaiseControlFlag), word 30 the control bits
+// (EventSetControlBits, EventClearControlBits).
 void ProcessIndexedEntry(ControlRecord* record, uint32_t number, int32_t value);

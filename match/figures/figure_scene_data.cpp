@@ -212,7 +212,7 @@ void LoadStageFigureTables(FigureLoaderRecord* record) {
     }
     auto* table = NewHeapObject<FigureLookupTable>();
     if (table == nullptr) continue;
-    table->word0 = *view.BE32(0);
+    table->headerWord = *view.BE32(0);
     table->countB = countB;
     table->countC = countC;
     table->countA = countA;

@@ -65,7 +65,7 @@ struct SecondaryFigurePalette {
 // A lookup table of the figure pack: the header words as read and the
 // three record arrays (null when their count is not positive).
 struct FigureLookupTable {
-  uint32_t word0 = 0;
+  uint32_t headerWord = 0;
   int32_t countB = 0;
   int32_t countC = 0;
   int32_t countA = 0;

@@ -124,7 +124,7 @@ void ResetActorSoundTable(ActorSoundTable* t) {
   if (const CrowdSetting* c = CurrentCrowdSetting()) t->crowdSmoothed = t->crowdLevel = BaseLevel(c);
 }
 
-void ClearWord4And8(ActorSoundTable* t) {
+void ClearSoundTableSwitches(ActorSoundTable* t) {
   t->enabled = 0;
   t->crowdActive = 0;
 }
@@ -296,14 +296,14 @@ void ApplyReactions(ActorSoundTable* t, const CrowdSetting* c, uint32_t& engaged
         if (special) r.timedLoops[3].trigger = 1;
       }
     }
-    if (IsActionId2080OrState7(actor) != 0) {
+    if (IsRepeatOrCountedKnockDown(actor) != 0) {
       r.voiceRequest = 1;
       r.voiceKind = 0;
     }
     // The step thresholds exist for steps 0 to 3: a later step stays.
     if (r.stateChanged != 0 && r.voiceRequest != 0 && r.voiceKind < 4) {
       if (kVoiceThresholds[r.voiceKind] < uint32_t(actor->actionSubState)) {
-        if (IsActionId2080OrState7(actor) == 0) r.voiceRequest = 0;
+        if (IsRepeatOrCountedKnockDown(actor) == 0) r.voiceRequest = 0;
         t->crowdLevel += p[kVoiceStepWords[r.voiceKind]];
         r.voiceKind += 1;
         if (r.voiceKind % 2 == 0) r.voiceTrigger = 1;

@@ -71,7 +71,7 @@ void ResetActorSoundTable(ActorSoundTable* table);
 // 1 when the table ran (enabled), else 0.
 uint32_t UpdateActorSoundTable(ActorSoundTable* table);
 // The sound system's destructor clears `enabled` and `crowdActive` so.
-void ClearWord4And8(ActorSoundTable* table);
+void ClearSoundTableSwitches(ActorSoundTable* table);
 
 // The frame's steps, in the order UpdateActorSoundTable runs them.
 uint32_t TrackActorActions(ActorSoundTable* table);

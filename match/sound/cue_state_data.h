@@ -26,7 +26,9 @@ inline constexpr int32_t kLoadedEntryCount = 4;
 // The service's flag bits.
 inline constexpr uint32_t kCueFlagEventMuted = 0x2;
 inline constexpr uint32_t kCueFlagReactionMuted = 0x8;
-inline constexpr uint32_t kCueFlag20 = 0x20;
+// Raised beside the reaction mute by code 18 and dropped by codes 6, 9 and
+// 59; nothing reads it.
+inline constexpr uint32_t kCueFlagReactionMuteMark = 0x20;
 // A cue state bit: playing; any of kSoundCueActiveBits: still active.
 inline constexpr uint32_t kSoundCuePlayingBit = 0x8;
 inline constexpr uint32_t kSoundCueActiveBits = 0x2 | 0x4 | 0x8;

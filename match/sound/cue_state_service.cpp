@@ -50,8 +50,10 @@ bool CueMusicGuard() {
          GameModeWord.load() != 6;
 }
 
-void CueFlagsAs59(CueStateService* s) {
-  s->flags = (s->flags & ~(kCueFlagEventMuted | kCueFlag20)) | kCueFlagReactionMuted;
+// Code 59, and codes 8 and 9 when the music guard fails: reaction cues
+// muted, event cues and the mute mark free.
+void CueMuteReactionsOnly(CueStateService* s) {
+  s->flags = (s->flags & ~(kCueFlagEventMuted | kCueFlagReactionMuteMark)) | kCueFlagReactionMuted;
 }
 
 void CueStopAllSfxe() {
@@ -94,7 +96,7 @@ void CueRunHandler(CueStateService* s, int32_t code) {
       s->flags = (s->flags & ~kCueFlagEventMuted) | kCueFlagReactionMuted;
       break;
     case 6:
-      s->flags &= ~(kCueFlagEventMuted | kCueFlagReactionMuted | kCueFlag20);
+      s->flags &= ~(kCueFlagEventMuted | kCueFlagReactionMuted | kCueFlagReactionMuteMark);
       if (s->systemCallWord == 1 && s->systemRoutine != nullptr && s->systemRoutine() == 0)
         s->systemCallWord = 0;
       break;
@@ -104,7 +106,7 @@ void CueRunHandler(CueStateService* s, int32_t code) {
       break;
     case 8:
       if (!CueMusicGuard()) {
-        CueFlagsAs59(s);
+        CueMuteReactionsOnly(s);
         break;
       }
       if (music != nullptr) StartMusic(music, 0);
@@ -118,10 +120,10 @@ void CueRunHandler(CueStateService* s, int32_t code) {
       break;
     case 9:
       if (!CueMusicGuard()) {
-        CueFlagsAs59(s);
+        CueMuteReactionsOnly(s);
         break;
       }
-      s->flags &= ~(kCueFlagEventMuted | kCueFlagReactionMuted | kCueFlag20);
+      s->flags &= ~(kCueFlagEventMuted | kCueFlagReactionMuted | kCueFlagReactionMuteMark);
       if (s->streamPlayer != nullptr) {
         s->streamPlayer->request = 1;
         SetStreamEnabled(s->streamPlayer, 1);
@@ -158,7 +160,7 @@ void CueRunHandler(CueStateService* s, int32_t code) {
       if (s->slotPlayer != nullptr) StartCueSlot(s->slotPlayer, 0, 0);
       break;
     case 18:
-      s->flags = (s->flags & ~kCueFlagEventMuted) | kCueFlagReactionMuted | kCueFlag20;
+      s->flags = (s->flags & ~kCueFlagEventMuted) | kCueFlagReactionMuted | kCueFlagReactionMuteMark;
       break;
     case 21:
       CueStreamEvent(s, kStreamCueOn, 1);
@@ -190,7 +192,7 @@ void CueRunHandler(CueStateService* s, int32_t code) {
       s->variantMode = 0;
       break;
     case 59:
-      CueFlagsAs59(s);
+      CueMuteReactionsOnly(s);
       break;
     case 60:
     case 63:

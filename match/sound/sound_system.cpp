@@ -63,7 +63,7 @@ SoundManager::~SoundManager() {
   if (bankSet != nullptr) SoundBankSetDelete(bankSet, 1);
   bankSet = nullptr;
   if (actorSounds != nullptr) {
-    ClearWord4And8(actorSounds);
+    ClearSoundTableSwitches(actorSounds);
     DeleteHeapObject(actorSounds, 1);
   }
   actorSounds = nullptr;
@@ -182,7 +182,7 @@ void StopAllCues(SoundManager* s, uint32_t quick) {
   s->fadeState = 0;
 }
 
-int32_t PlayEventCue8(Actor* actor, const uint8_t* code) {
+int32_t PlayEventCueByteKey(Actor* actor, const uint8_t* code) {
   SoundSystem* s = gSoundSystem;
   if (s == nullptr || s->bankSet == nullptr || code == nullptr) return -1;
   const int32_t id = SelectCue(s->bankSet, code[1], actor);
@@ -194,7 +194,7 @@ int32_t PlayEventCue8(Actor* actor, const uint8_t* code) {
   return -1;
 }
 
-int32_t PlayEventCue16(Actor* actor, const uint8_t* code) {
+int32_t PlayEventCueWideKey(Actor* actor, const uint8_t* code) {
   SoundSystem* s = gSoundSystem;
   if (s == nullptr || s->bankSet == nullptr || code == nullptr) return -1;
   const uint32_t key = uint32_t(code[1]) | (uint32_t(code[2]) << 8);

@@ -126,8 +126,8 @@ uint32_t PlayActorCue(ActorSoundTable* table, Actor* actor, int32_t cueId);
 void StopAllCues(SoundManager* system, uint32_t quick);
 
 // --- Event cues (each answers -1). `code` points at the task's byte code.
-int32_t PlayEventCue8(Actor* actor, const uint8_t* code);
-int32_t PlayEventCue16(Actor* actor, const uint8_t* code);
+int32_t PlayEventCueByteKey(Actor* actor, const uint8_t* code);
+int32_t PlayEventCueWideKey(Actor* actor, const uint8_t* code);
 int32_t PlayActorKindCue(Actor* actorA, Actor* actorB, int32_t kind);
 
 // --- Music.

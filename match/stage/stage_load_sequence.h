@@ -13,7 +13,7 @@
 class MatchFlowMachine;
 
 // The game mode in which the group-15 task is neither made nor deleted.
-inline constexpr uint32_t kStageModeWithoutGroup15 = 6;
+inline constexpr uint32_t kStageModeWithoutDeferredCue = 6;
 inline constexpr uint32_t kStageTimerLoading = 600;
 inline constexpr uint32_t kStageTimerAfter = 240;
 

@@ -35,7 +35,7 @@ uint32_t CmolParam(const uint8_t* c, const uint8_t* end, int i) { return c + i <
 
 int32_t CmolFadeAlpha(uint32_t p5) { return p5 < 128 ? int32_t(2 * p5) : 255; }
 
-float CmolAtan2(float y, float x) { return float(std::atan2(double(y), double(x))); }
+float CmolArcTangent(float y, float x) { return float(std::atan2(double(y), double(x))); }
 
 void CmolTransformBy(Vector4* v, const Matrix4& m) { TransformVectorByTranspose(v, m); }
 
@@ -52,7 +52,7 @@ void TaskCMOL::Run() { CmolFrameRun(this); }
 void InitCmolChannels(TaskCMOL* task) {
   for (int k = 0; k < kCmolChannelCount; ++k) {
     CmolChannel& c = task->channels[k];
-    c.groupId = c.key2 = c.code = 0;
+    c.groupId = c.subKey = c.code = 0;
     c.frameCounter = 0;
     c.track = MotionEntryRef{};
     c.cachedId = c.cachedKeyMiddle = c.cachedKeyLow = 0;
@@ -72,12 +72,12 @@ void InitCmolChannels(TaskCMOL* task) {
   for (uint32_t& s : task->switches) s = 1;
 }
 
-void ResetCmolChannel(TaskCMOL* task, uint32_t k, uint32_t groupId, uint32_t key2, uint32_t code,
+void ResetCmolChannel(TaskCMOL* task, uint32_t k, uint32_t groupId, uint32_t subKey, uint32_t code,
                       uint16_t flags) {
   if (task == nullptr || k >= uint32_t(kCmolChannelCount)) return;
   CmolChannel& c = task->channels[k];
   c.groupId = groupId;
-  c.key2 = key2;
+  c.subKey = subKey;
   c.code = code;
   c.flags = flags;
   c.frameCounter = 0;
@@ -113,7 +113,7 @@ void CmolFrameRun(TaskCMOL* task) {
 
 MotionBlock CmolFetchRecord(CmolChannel* c, const MotionTable* collection) {
   if (!c->track && c->lookupDone == 0) {
-    c->track = FindMotionEntry(collection, int32_t(c->groupId), int32_t(c->key2), int32_t(c->code));
+    c->track = FindMotionEntry(collection, int32_t(c->groupId), int32_t(c->subKey), int32_t(c->code));
     c->lookupDone = 1;
   }
   if (c->track) {
@@ -253,7 +253,7 @@ void CmolApplyKey(TaskCMOL* task, uint32_t k, const uint8_t* key) {
   } else {
     TurnBackAboutXThenY(&u, &v, &a, &b);
   }
-  const float cAngle = CmolAtan2(v.y, -v.z);
+  const float cAngle = CmolArcTangent(v.y, -v.z);
   r.x = a;
   r.y = b;
   r.z = a + cAngle;

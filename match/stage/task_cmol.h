@@ -21,7 +21,7 @@
 
 struct CmolChannel {
   uint32_t groupId = 0;  // non-zero: in use
-  uint32_t key2 = 0;
+  uint32_t subKey = 0;
   uint32_t code = 0;
   int32_t frameCounter = 0;  // two counts a track frame
   MotionEntryRef track;      // none: not found
@@ -73,7 +73,7 @@ inline TaskCMOL* ConstructTaskCMOL(void* memory) {
 void InitCmolChannels(TaskCMOL* task);
 // Binds channel k (0..15) to a track key and restarts it at track frame 0
 // with a fresh lookup; the start value takes the current value.
-void ResetCmolChannel(TaskCMOL* task, uint32_t k, uint32_t groupId, uint32_t key2, uint32_t code,
+void ResetCmolChannel(TaskCMOL* task, uint32_t k, uint32_t groupId, uint32_t subKey, uint32_t code,
                       uint16_t flags);
 // The deleting destructor (the frame handler leaves the dispatcher first);
 // bit 0 of flags frees the task. The handler's entry reaches the same.

@@ -62,7 +62,7 @@ class FigurePartList final : public PartResourceList {
   void BuildResourceEntries(uint32_t count) override { ::BuildResourceEntries(record_, count); }
   void ClearPartEntries() override { ClearRenderNodeEntries(record_); }
   void RebuildResourceEntries(uint32_t count) override { ::RebuildResourceEntries(record_, count); }
-  void ClearResourceEntries2() override { ClearHeldBlocks(record_); }
+  void ClearDataEntries() override { ClearHeldBlocks(record_); }
   int32_t DataEntryCount() override { return record_->bufferEntries ? record_->bufferCount : 0; }
   void SetResourceEntryData(int32_t k, const uint8_t* data, uint32_t size, uint16_t keyA,
                             uint16_t keyB) override {

@@ -89,11 +89,11 @@ void ActorFrameStep(Actor* actor) {
   if (id16 < 20500 || id16 >= 21500) actor->heldWord = actor->liveWord;
   if (IsActionId(actor, kActionRepeat) != 0) actor->repeatCounters[0] = actor->repeatCounters[1] = 0;
   if (IsActionInRange(actor, kActionHitReactionFirst, kActionReactionsLast) != 0 ||
-      IsActionId2160(actor) != 0)
+      IsActionId(actor, kActionHitFromBehind) != 0)
     actor->hitWord = 0;
   if (IsHitReactionOfClass(actor, 4) != 0) {
-    ++actor->counters2130[0];
-    ++actor->counters2130[1];
+    ++actor->topHitClassCounts[0];
+    ++actor->topHitClassCounts[1];
   }
   AwardJudgePoints(actor, actor->opponent);
   ArmActorCHPA(actor);
@@ -106,7 +106,7 @@ void ReportHitReaction(Actor* actor) {
   int32_t reaction = -1;
   if (IsHitReactionOfClass(actor, 1) != 0)
     reaction = 0;
-  else if (IsHitReactionOfClass(actor, 2) != 0 || IsActionId2160(actor) != 0)
+  else if (IsHitReactionOfClass(actor, 2) != 0 || IsActionId(actor, kActionHitFromBehind) != 0)
     reaction = 10;
   else if (IsHitReactionOfClass(actor, 3) != 0)
     reaction = 20;

@@ -45,6 +45,6 @@ void DeferredCueUpdate(Group15Task* task) {
     if (task->countdown > 0) --task->countdown;
     return;
   }
-  if (ReturnTrue() != 0 && GetGameStatics()->U8(GameStaticsLayout::kCueEnable) != 0) CueCall100092();
+  if (ReturnTrue() != 0 && GetGameStatics()->U8(GameStaticsLayout::kCueEnable) != 0) RequestDeferredCue();
   task->done = 1;
 }

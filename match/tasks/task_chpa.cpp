@@ -92,7 +92,7 @@ void ChpaUpdate(TaskCHPA* chpa) {
   Actor* a = chpa->actor;
   if (chpa->records[0].active == 0 && a->sideStateWordB == 3) chpa->records[0] = {1, 1, 11, 0};
   if (chpa->records[1].active == 0 && a->sideStateWordA == 3) chpa->records[1] = {1, 1, 11, 1};
-  if (IsActionId9200Or9201(a) == 0)
+  if (IsBreakPlacementAction(a) == 0)
     for (uint32_t k = 2; k < kChpaRecords; ++k) {
       chpa->records[k].active = 0;
       chpa->records[k].timer = 0;
@@ -122,7 +122,7 @@ void ChpaArm(TaskCHPA* chpa) {
   } else if (IsActionIn2400Or2600Block(a) != 0) {
     if (a->sideStateWordB == 3) ChpaFireRecord(chpa, 12, 0);
   }
-  if (IsActionId9200Or9201(a) == 0) return;
+  if (IsBreakPlacementAction(a) == 0) return;
   auto* chp = static_cast<TaskCHP*>(a->taskLinks[kTaskLinkCHP]);
   for (uint32_t i = 0; i < 16; ++i) {
     if (FindRule(13, i) == nullptr || chp == nullptr) continue;

@@ -336,7 +336,7 @@ void DwmgHoldPhase(TaskDWMG* t) {
     RequestStageMotion(a, kDwmgFinishMotions[t->stage < 5 ? t->stage : 4]);
     requested = true;
   }
-  if (IsActionId2080OrState7(a) != 0 && !requested) return;
+  if (IsRepeatOrCountedKnockDown(a) != 0 && !requested) return;
   if (InGameFlowTask* flow = InGameFlow().Current()) InGameFlow().CloseFlowPanel(flow);
   if (a->resultByte == 0) {
     EnterPhase(t, TaskDWMG::kDwmgEnding);

@@ -490,7 +490,7 @@ TEST_F(SlotAssignmentTest, AssignmentPlacesTheDefinedSlotsAndSetsTheirActors) {
     EXPECT_EQ(actors[i]->effectSelector, int32_t(i));
     EXPECT_EQ(actors[i]->rootSlot, int32_t(10 + i));
     EXPECT_EQ(actors[i]->entryValue, i == 1 ? 5 : int32_t(i));
-    EXPECT_EQ(actors[i]->rootValue0, -int32_t(i));
+    EXPECT_EQ(actors[i]->vibrationEnabled, -int32_t(i));
     EXPECT_EQ(actors[i]->slotValueB, 1);
     EXPECT_EQ(actors[i]->slotValueC, -2);
     EXPECT_EQ(actors[i]->slotValueD, 3);

@@ -159,7 +159,7 @@ TEST_F(CharacterTest, ConstructionRegistersAndSetsTheRootWords) {
   EXPECT_EQ(a.roleCode, 0);
   EXPECT_EQ(a.kindId, 0);
   EXPECT_EQ(a.rootFlag, 1);
-  EXPECT_EQ(a.rootValue0, 0);
+  EXPECT_EQ(a.vibrationEnabled, 0);
   EXPECT_EQ(a.slotValueC, 0);
   EXPECT_EQ(a.slotValueB, 0);
   EXPECT_EQ(a.rootSlot, -1);

@@ -103,7 +103,7 @@ TEST(CueForwarderTest, DefaultsWithoutTheServiceOrACurrentCue) {
   service.currentWord = 77;
   EXPECT_EQ(CueServiceCallC(), 1u);
   EXPECT_EQ(service.lastRunWord, 77u);
-  CueCall100092();
+  RequestDeferredCue();
   EXPECT_EQ(service.lastRequestId, 100092u);
   CueCallB(9001);
   EXPECT_EQ(service.lastRequestId, 9001u);

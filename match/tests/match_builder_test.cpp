@@ -450,7 +450,7 @@ TEST_F(SlotBuilderTest, SlotBuildWritesTheActorsSetupAndPublishesIt) {
   EXPECT_EQ(actor->effectSelector, 6);  // a figure: no fighter effect record
   EXPECT_EQ(actor->slotStyle, 5u);      // the bits byte's low three bits
   EXPECT_EQ(actor->frameBlock.styleBits, 5);
-  EXPECT_EQ(actor->rootValue0, -1);
+  EXPECT_EQ(actor->vibrationEnabled, -1);
   EXPECT_EQ(actor->slotValueB, 2);
   EXPECT_EQ(actor->slotValueC, -3);
   EXPECT_EQ(actor->slotValueD, 4);

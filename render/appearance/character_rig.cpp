@@ -217,7 +217,7 @@ void UpdateBodyModelHolder(CharacterRig* rig, CharacterStateObject* state) {
 void BuildPartDataEntries(CharacterRig* rig, PartResourceList* list, StatePartBlock* block,
                           CharacterStateObject* participantsOwner) {
   if (list == nullptr || block == nullptr) return;
-  list->ClearResourceEntries2();
+  list->ClearDataEntries();
   const auto qualifying = [&](int32_t i, int32_t* slot) {
     *slot = FindNthUsedSlot(block, i);
     if (*slot == int32_t(kPartSlotNone)) return false;

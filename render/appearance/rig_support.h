@@ -145,7 +145,7 @@ class PartResourceList {
   virtual void ClearPartEntries() = 0;
   // RebuildResourceEntries: count zeroed data entries.
   virtual void RebuildResourceEntries(uint32_t count) = 0;
-  virtual void ClearResourceEntries2() = 0;
+  virtual void ClearDataEntries() = 0;
   virtual int32_t DataEntryCount() = 0;
   // SetResourceEntryData: the entry's old data freed, a copy of size bytes
   // when both are non-zero, the two keys.

@@ -351,8 +351,8 @@ void ExecuteTargetCommand(const RenderCommandRecord* r, Renderer* renderer, d3d:
                         LoadField(r, L::clearStencil), LoadField(r, L::parameters));
       return;
     }
-    case T::CmdNop54:
-    case T::CmdNop55:
+    case T::CmdNopA:
+    case T::CmdNopB:
       return;
     case T::CmdCallFunction: {
       using L = CmdCallFunctionLayout;

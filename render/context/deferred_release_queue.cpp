@@ -60,21 +60,21 @@ DeferredReleaseQueue* DeleteDeferredReleaseQueue(DeferredReleaseQueue* queue, ui
   return DeleteHeapObject(queue, flags);
 }
 
-void LockedAppendList0(DeferredReleaseQueue* q, d3d::Resource* r) { Append(q, 0, {r, 0, 0}); }
-void LockedAppendList1(DeferredReleaseQueue* q, d3d::Resource* r) { Append(q, 1, {r, 0, 0}); }
+void LockedAppendVertexBuffer(DeferredReleaseQueue* q, d3d::Resource* r) { Append(q, 0, {r, 0, 0}); }
+void LockedAppendSpareResource(DeferredReleaseQueue* q, d3d::Resource* r) { Append(q, 1, {r, 0, 0}); }
 void LockedAppendA(DeferredReleaseQueue* q, d3d::Resource* r) { Append(q, 2, {r, 0, 0}); }
 void LockedAppendCubeTexture(DeferredReleaseQueue* q, d3d::Resource* r) { Append(q, 3, {r, 0, 0}); }
 void LockedAppendVolumeTexture(DeferredReleaseQueue* q, d3d::Resource* r) { Append(q, 4, {r, 0, 0}); }
 void LockedAppendB(DeferredReleaseQueue* q, d3d::Resource* r) { Append(q, 8, {r, 0, 0}); }
 
-void LockedAppendPairList6(DeferredReleaseQueue* q, d3d::Resource** array, uint32_t count) {
+void LockedAppendIndexBufferArray(DeferredReleaseQueue* q, d3d::Resource** array, uint32_t count) {
   Append(q, 6, {array, count, 0});
 }
-void LockedAppendPairList7(DeferredReleaseQueue* q, d3d::Resource** array, uint32_t count) {
+void LockedAppendSpareArray(DeferredReleaseQueue* q, d3d::Resource** array, uint32_t count) {
   Append(q, 7, {array, count, 0});
 }
-void LockedAppendNestedList5(DeferredReleaseQueue* q, d3d::Resource*** arrays, uint32_t outerCount,
-                             uint32_t innerCount) {
+void LockedAppendArrayOfArrays(DeferredReleaseQueue* q, d3d::Resource*** arrays, uint32_t outerCount,
+                               uint32_t innerCount) {
   Append(q, 5, {arrays, outerCount, innerCount});
 }
 

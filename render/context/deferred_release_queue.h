@@ -64,19 +64,21 @@ class DeferredReleaseQueue {
 
 extern DeferredReleaseQueue* gDeferredReleaseQueue;
 
-// Single-resource appends, each under the lock.
-void LockedAppendList0(DeferredReleaseQueue* queue, d3d::Resource* resource);
-void LockedAppendList1(DeferredReleaseQueue* queue, d3d::Resource* resource);
+// Single-resource appends, each under the lock: list 0 the model nodes'
+// vertex buffers, list 1 a list no producer uses.
+void LockedAppendVertexBuffer(DeferredReleaseQueue* queue, d3d::Resource* resource);
+void LockedAppendSpareResource(DeferredReleaseQueue* queue, d3d::Resource* resource);
 void LockedAppendA(DeferredReleaseQueue* queue, d3d::Resource* resource);              // list 2: 2D textures
 void LockedAppendCubeTexture(DeferredReleaseQueue* queue, d3d::Resource* resource);    // cube textures
 void LockedAppendVolumeTexture(DeferredReleaseQueue* queue, d3d::Resource* resource);  // volume textures
 void LockedAppendB(DeferredReleaseQueue* queue, d3d::Resource* resource);              // list 8
-// Arrays of resources (list 6, list 7) with their element count, and an
-// array of arrays (list 5) with its outer and inner counts.
-void LockedAppendPairList6(DeferredReleaseQueue* queue, d3d::Resource** array, uint32_t count);
-void LockedAppendPairList7(DeferredReleaseQueue* queue, d3d::Resource** array, uint32_t count);
-void LockedAppendNestedList5(DeferredReleaseQueue* queue, d3d::Resource*** arrays, uint32_t outerCount,
-                             uint32_t innerCount);
+// Arrays of resources with their element count (list 6 the model nodes'
+// index-buffer arrays, list 7 a list no producer uses), and an array of
+// arrays (list 5) with its outer and inner counts.
+void LockedAppendIndexBufferArray(DeferredReleaseQueue* queue, d3d::Resource** array, uint32_t count);
+void LockedAppendSpareArray(DeferredReleaseQueue* queue, d3d::Resource** array, uint32_t count);
+void LockedAppendArrayOfArrays(DeferredReleaseQueue* queue, d3d::Resource*** arrays, uint32_t outerCount,
+                               uint32_t innerCount);
 
 // Render thread. Answer the number of list entries visited; 0 at once,
 // without the lock and without unbinding, when their lists are empty.

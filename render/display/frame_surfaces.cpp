@@ -201,7 +201,7 @@ void EndFrameSurfaces(FrameSurfaces* s) {
   if (s->tileLayout.tileCount >= 2)
     device->EndTiling(0, nullptr, nullptr, nullptr, kFrameClearDepth, 0, nullptr);
   else
-    device->Resolve(d3d::kResolveRenderTarget0, nullptr, s->resolveTarget, nullptr, 0, 0, nullptr,
+    device->Resolve(d3d::kResolveColourTarget, nullptr, s->resolveTarget, nullptr, 0, 0, nullptr,
                     kFrameClearDepth, 0, nullptr);
   device->UnsetAll();
   device->SetRenderTarget(0, renderer->colourSurface);
@@ -214,7 +214,7 @@ void PresentFrameSurfaces(FrameSurfaces* s) {
   d3d::Device* device = DeviceOf(gRenderer.load());
   if (!device) return;
   if (s->frameBegun && !s->frameEnded) EndFrameSurfaces(s);
-  device->Resolve(d3d::kResolveRenderTarget0, nullptr, s->fullScreenTexture, nullptr, 0, 0, nullptr,
+  device->Resolve(d3d::kResolveColourTarget, nullptr, s->fullScreenTexture, nullptr, 0, 0, nullptr,
                   kFrameClearDepth, 0, nullptr);
   device->Swap(s->fullScreenTexture);
   s->frameBegun = 0;

@@ -88,31 +88,31 @@ void GetEffectParameterDesc(const fx::EffectRecord* e, uint32_t h, EffectParamet
   const fx::ParameterDescriptor* descriptors = shared ? *e->sharedDescriptors : e->localDescriptors;
   const char* const* names = shared ? *e->sharedNames : e->localNames;
   const fx::ParameterDescriptor d = descriptors[i];
-  uint32_t cls = d.word0 & 3;
+  uint32_t cls = d.typeWord & 3;
   std::memset(out, 0, sizeof *out);
   out->name = names[i];
   out->words[1] = cls;
   if (cls == 0) {
-    uint32_t t = (d.word0 >> 2) & 3, u = (d.word0 >> 4) & 7;
+    uint32_t t = (d.typeWord >> 2) & 3, u = (d.typeWord >> 4) & 7;
     out->words[2] = t;
     out->words[3] = t == 3 ? u + 4 : u;
-    out->words[4] = ((d.word0 >> 7) & 3) + 1;
-    out->words[5] = ((d.word0 >> 9) & 3) + 1;
+    out->words[4] = ((d.typeWord >> 7) & 3) + 1;
+    out->words[5] = ((d.typeWord >> 9) & 3) + 1;
     out->words[6] = 0;
   } else {
     out->words[2] = 5;
     out->words[3] = 9;
     out->words[4] = 1;
     out->words[5] = 1;
-    out->words[6] = (d.word0 >> 2) & 0x3FFF;
+    out->words[6] = (d.typeWord >> 2) & 0x3FFF;
   }
   if (e->descriptorExtensionFlag == 0)
     out->words[7] = 0;
   else if (shared)
     out->words[7] = (*e->sharedExtensionValues)[i];
   else
-    out->words[7] = d.word0 >> 21;
-  out->words[8] = ((d.word0 >> 16) & 0x1F) | (h & 1);
+    out->words[7] = d.typeWord >> 21;
+  out->words[8] = ((d.typeWord >> 16) & 0x1F) | (h & 1);
   out->words[9] = (d.valueSizeAndSlot >> 16) * 4;
 }
 

@@ -78,7 +78,7 @@ void DestroyRenderTargetSet(RenderTargetSet* set) {
 }
 
 void ResolveColourTarget(RenderTargetSet* set) {
-  Resolve(set, &set->skipColourResolve, &set->fullColour, d3d::kResolveRenderTarget0);
+  Resolve(set, &set->skipColourResolve, &set->fullColour, d3d::kResolveColourTarget);
 }
 
 void ResolveDepthTarget(RenderTargetSet* set) {

@@ -190,12 +190,12 @@ TEST_F(ContextThreadsTest, ProducersAndTheRenderThreadShareTheQueues) {
         while (!QueueFrameRenderCall(calls, &FrameCall, Pack(p, n))) std::this_thread::yield();  // full: wait
         while (!QueueRenderCall(calls, &ImmediateCall, Pack(p, n))) std::this_thread::yield();
         if (n < kReleasesPerProducer) {
-          LockedAppendList0(releases, new CountedResource());
+          LockedAppendVertexBuffer(releases, new CountedResource());
           if (n % 10 == 0) {
             auto** array = static_cast<d3d::Resource**>(AllocHeapBlock(2 * sizeof(void*), kAllocArray));
             array[0] = new CountedResource();
             array[1] = nullptr;
-            LockedAppendPairList7(releases, array, 2);
+            LockedAppendSpareArray(releases, array, 2);
           }
         }
       }

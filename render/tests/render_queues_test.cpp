@@ -117,7 +117,7 @@ void ExpectUnbinding(const std::vector<d3d::RecordedCall>& calls, size_t from) {
 TEST_F(RenderQueuesTest, AReleaseDrainUnbindsFirstEvenForListOneAlone) {
   d3d::Texture* t = NewTexture();
   Device()->SetTexture(3, t, 0);
-  LockedAppendList1(releases, t);
+  LockedAppendSpareResource(releases, t);
   sink->Clear();
   EXPECT_EQ(DrainReleaseLists(releases), 1u);
   auto trace = Calls();
@@ -144,7 +144,7 @@ TEST_F(RenderQueuesTest, TheBoundaryFlushReleasesWhatTheFrameBeforeHandedOver) {
   auto** array = static_cast<d3d::Resource**>(AllocHeapBlock(sizeof(d3d::Resource*), kAllocArray));
   array[0] = composite;
   LockedAppendA(releases, first);
-  LockedAppendPairList6(releases, array, 1);
+  LockedAppendIndexBufferArray(releases, array, 1);
   FlushRenderFrameStore();  // the boundary after the frame that dropped them
   EXPECT_EQ(first->RefCount(), 2u);
   EXPECT_EQ(composite->RefCount(), 2u);
@@ -167,8 +167,8 @@ TEST_F(RenderQueuesTest, SingleListsReleaseInTheirOrder) {
   LockedAppendCubeTexture(releases, r[3]);
   LockedAppendA(releases, r[2]);
   LockedAppendA(releases, nullptr);  // visited, nothing released
-  LockedAppendList1(releases, r[1]);
-  LockedAppendList0(releases, r[0]);
+  LockedAppendSpareResource(releases, r[1]);
+  LockedAppendVertexBuffer(releases, r[0]);
   sink->Clear();
   EXPECT_EQ(DrainReleaseLists(releases), 7u);
   auto trace = Calls();
@@ -201,12 +201,12 @@ TEST_F(RenderQueuesTest, CompositeListsReleaseTheirElementsAndFreeTheirArrays) {
   outer[0][0] = t[0];
   outer[0][1] = t[1];
   outer[1] = nullptr;
-  LockedAppendNestedList5(releases, outer, 2, 2);
-  LockedAppendPairList6(releases, array(3), 3);  // every element 0: still freed
+  LockedAppendArrayOfArrays(releases, outer, 2, 2);
+  LockedAppendIndexBufferArray(releases, array(3), 3);  // every element 0: still freed
   d3d::Resource** seven = array(2);
   seven[0] = t[2];
   seven[1] = t[3];
-  LockedAppendPairList7(releases, seven, 2);
+  LockedAppendSpareArray(releases, seven, 2);
   sink->Clear();
   EXPECT_EQ(DrainReleaseLists(releases), 0u);  // none of its lists holds anything
   EXPECT_EQ(DrainCompositeReleaseLists(releases), 3u);
@@ -229,7 +229,7 @@ TEST_F(RenderQueuesTest, AReleaseListGrowsInsteadOfDropping) {
   std::vector<d3d::Texture*> textures;
   for (uint32_t i = 0; i < kReleaseListCapacity + 476; ++i) {
     textures.push_back(NewTexture());
-    LockedAppendList0(releases, textures.back());
+    LockedAppendVertexBuffer(releases, textures.back());
   }
   EXPECT_EQ(releases->counts[0].load(), kReleaseListCapacity + 476);
   EXPECT_EQ(DrainReleaseLists(releases), kReleaseListCapacity + 476);

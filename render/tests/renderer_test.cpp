@@ -200,7 +200,7 @@ TEST_F(RendererTest, RenderTargetSetResolvesUnlessSkipped) {
   auto calls = sink->Snapshot();
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[0].Arg(0), d3d::kResolveDepthStencil);
-  EXPECT_EQ(calls[1].Arg(0), d3d::kResolveRenderTarget0);
+  EXPECT_EQ(calls[1].Arg(0), d3d::kResolveColourTarget);
   EXPECT_EQ(calls[1].Arg(2), d3d::PtrArg(full->Get2DTexture()));
 }
 

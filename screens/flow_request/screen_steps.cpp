@@ -190,7 +190,7 @@ LogoScreen::LogoScreen(const LogoScreenMember& m) : StateObject(screen_step_data
     ResourceHandleLoad(&image, m.imageName, nullptr);
     EnsureServiceOverlay(gServiceOverlayHolder);
     if (gHmclRoot == nullptr) EnsureHmclRoot(1);
-    ClearWord4And8(gServicePhaseHandler);
+    ResetServicePhase(gServicePhaseHandler);
     return;
   }
   SetObjectClosingConfirmed(this);

@@ -144,7 +144,7 @@ void TitleServiceReset(TitleServiceScreen* screen) {
   InitViewParams(gServiceScratch, 1);
   BootOutcomeWord.store(0);
   ForEachProfileHandlerEntry(gProfileManager, 0);
-  ClearWord4And8(gServicePhaseHandler);
+  ResetServicePhase(gServicePhaseHandler);
 }
 
 void TitleServiceBegin(TitleServiceScreen*) {

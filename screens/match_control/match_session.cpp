@@ -306,7 +306,7 @@ MatchSceneHandler::~MatchSceneHandler() {
   // sequence: a second session would otherwise find the first one's scene
   // lists, tracker, facades and services still in their globals.
   ReleaseMatchSetup();
-  ClearWord4And8(gMatchPreparationStatus);
+  ResetServicePhase(gMatchPreparationStatus);
 }
 
 void MatchSceneHandler::OnFrameStart() { RunSceneFrame(this); }

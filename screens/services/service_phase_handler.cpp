@@ -262,7 +262,7 @@ void PostDemoSceneRequest() {
 
 void StartMatchPreparation(ServicePhaseHandler* h) { StartCueDemoPhase(h); }
 
-void ClearWord4And8(ServicePhaseHandler* h) {
+void ResetServicePhase(ServicePhaseHandler* h) {
   if (h == nullptr) return;
   h->phase = spd::kPhaseNone;
   h->kind = 0;

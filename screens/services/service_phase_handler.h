@@ -117,6 +117,6 @@ void PostDemoSceneRequest();
 // The match set-up's names for kinds 1 and 2.
 void StartMatchPreparation(ServicePhaseHandler* handler);
 // Kind and phase 0 (the reset before a new load).
-void ClearWord4And8(ServicePhaseHandler* handler);
+void ResetServicePhase(ServicePhaseHandler* handler);
 // The phase word, 0 without the object.
 int32_t MatchPreparationProgress();

@@ -33,7 +33,7 @@ inline constexpr uint32_t kClearDepth = 0x10;
 inline constexpr uint32_t kClearStencil = 0x20;
 
 // Resolve flags: which buffer is copied.
-inline constexpr uint32_t kResolveRenderTarget0 = 0x0;
+inline constexpr uint32_t kResolveColourTarget = 0x0;
 inline constexpr uint32_t kResolveDepthStencil = 0x4;
 
 // Render-state identifiers: the byte offset of the state's setter in the

@@ -23,7 +23,7 @@ using HRESULT = d3d::HRESULT;
 // bits 21-31 the extension value. Word 1: value size in 32-bit words in the
 // upper half, first 16-byte value slot in the lower half.
 struct ParameterDescriptor {
-  uint32_t word0 = 0;
+  uint32_t typeWord = 0;
   uint32_t valueSizeAndSlot = 0;
 };
 

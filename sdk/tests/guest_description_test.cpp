@@ -77,7 +77,7 @@ TEST_F(GuestDescriptionTest, TheDescriptionAgreesWithTheTraceCallForCall) {
   std::memset(space, 0x5A, 48);
   d.EndVertices();
   const d3d::Point point{3, 4};
-  d.Resolve(d3d::kResolveRenderTarget0, &rect, texture, &point, 0, 0, nullptr, 1.0f, 0, nullptr);
+  d.Resolve(d3d::kResolveColourTarget, &rect, texture, &point, 0, 0, nullptr, 1.0f, 0, nullptr);
   d.Present();
 
   const auto update = zorn::TakeGuestFrameUpdate();

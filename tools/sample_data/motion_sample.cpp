@@ -42,8 +42,8 @@ namespace {
 
 // The 'S4AT' events the click move's motion carries.
 constexpr uint8_t kClickMoveOpcodes[] = {kS4atOpRestartMotion,
-                                         kS4atOpSetControlWord1,
-                                         kS4atOpClearControlWord30,
+                                         kS4atOpRaiseControlFlag,
+                                         kS4atOpClearControlBits,
                                          kS4atOpSetControlBits,
                                          kS4atOpSetGratEntry,
                                          kS4atOpClearGratEntry,
@@ -248,7 +248,7 @@ constexpr uint8_t kOtherFighterSlot = 1;
 std::vector<FighterMotionEvent> ClickMoveEvents() {
   const int32_t streams[3] = {kCmopFaceStream, kCmopHandStreamsA[0], kCmopHandStreamsB[0]};
   return {
-      {2, Join({{kS4atOpSetControlWord1},
+      {2, Join({{kS4atOpRaiseControlFlag},
                 {kS4atOpSetSwitch, kSampleClickLimb},
                 {kS4atOpSetValue, kSampleClickEventValue},
                 {kS4atOpCountRequest},
@@ -285,7 +285,7 @@ std::vector<FighterMotionEvent> ClickMoveEvents() {
       {10, Join({{kS4atOpEndContact, 1, 3},
                  {kS4atOpClearSwitch, kSampleClickLimb},
                  {kS4atOpClearGratEntry, kSampleClickRopePoint},
-                 {kS4atOpClearControlWord30}})},
+                 {kS4atOpClearControlBits}})},
       {12, Join({{kS4atOpLook, 0, 0, 0},
                  {kS4atOpSetPartnerSlot, kOtherFighterSlot},
                  {kS4atOpApplyToSelf},

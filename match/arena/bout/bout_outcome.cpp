@@ -250,7 +250,7 @@ void FinishAfterCount(BoutOutcomeTask* t) { FinishAfter(t, int32_t(gDisplayTimin
 
 void RunCount(BoutOutcomeTask* t) {
   Actor* a = GetActorTableEntry(t->countedSlot);
-  if (a == nullptr || IsActionId2080OrState7(a) == 0) {
+  if (a == nullptr || IsRepeatOrCountedKnockDown(a) == 0) {
     InGameFlow().CountClear(t->count);
     t->count = 0;
     t->state = BoutOutcomeTask::kWatchState;

@@ -153,9 +153,9 @@ TEST_F(CameraSetupTest, UnboundScriptsAndUnknownIdsDoNothing) {
   LoggingCamera stranger("x");
   EXPECT_EQ(RemoveViewSource(&manager_, &stranger), 0u);
   uint32_t kind = 6;
-  EXPECT_EQ(HasKind5Or9(&kind), 0u);
+  EXPECT_EQ(IsSkippedOwnerKind(&kind), 0u);
   kind = 9;
-  EXPECT_EQ(HasKind5Or9(&kind), 1u);
+  EXPECT_EQ(IsSkippedOwnerKind(&kind), 1u);
 }
 
 }  // namespace

@@ -238,10 +238,10 @@ TEST_F(OperationsTest, SubStateResetAndRestart) {
 }
 
 TEST_F(OperationsTest, ControlRecordWords) {
-  RunRecord({kS4atOpSetControlWord1, {}});
+  RunRecord({kS4atOpRaiseControlFlag, {}});
   EXPECT_EQ(actor_.controlRecord[1], 1);
   actor_.controlRecord[30] = 5;
-  RunRecord({kS4atOpClearControlWord30, {}});
+  RunRecord({kS4atOpClearControlBits, {}});
   EXPECT_EQ(actor_.controlRecord[30], 0);
   RunRecord({kS4atOpControlEntry, {3}});
   EXPECT_EQ(actor_.controlRecord[3], 1);
@@ -667,7 +667,7 @@ TEST_F(OperationsTest, VibrationCommandNeedsTheGate) {
   const std::vector<uint8_t> data = fixtures::WriteVibrationPatternData(patterns, true);
   LoadVibrationPatternData(data.data(), uint32_t(data.size()));
   actor_.slotStyle = 1;
-  actor_.rootValue0 = 1;
+  actor_.vibrationEnabled = 1;
   TaskBase sceneRoot(0);
   GlobalTaskListHolder holder{&sceneRoot};
   GlobalTaskList = &holder;
@@ -689,8 +689,8 @@ TEST_F(OperationsTest, MatchClassReactsOnTheEventTarget) {
   auto* sfxe = NewHeapObject<LoggingSfxe>(&target);
   TaskInsertByOrder(&target.taskRoot, sfxe, 40);
   task_->eventTarget = &target;
-  const auto bytes = fixtures::WriteS4atEvent({kS4atOpClearControlWord30, {}});
-  task_->OnClearControlWord30(EventRecord(bytes.data(), uint32_t(bytes.size())));
+  const auto bytes = fixtures::WriteS4atEvent({kS4atOpClearControlBits, {}});
+  task_->OnClearControlBits(EventRecord(bytes.data(), uint32_t(bytes.size())));
   EXPECT_EQ(target.reactionSlot, 3);
   EXPECT_EQ(target.frameBlock.reactionMark, 1);
   EXPECT_EQ(sfxe->cues, (std::vector<MotionObject*>{&partner}));

@@ -35,7 +35,7 @@ class LoggingS4at : public TaskS4AT {
   }
   int32_t OnNoOperation(EventRecord) override { return Log("plain 0"); }
   int32_t OnRequestAction(EventRecord) override { return Log("plain 1"); }
-  int32_t OnSetControlWord1(EventRecord) override { return Log("plain 7"); }
+  int32_t OnRaiseControlFlag(EventRecord) override { return Log("plain 7"); }
   int32_t OnActionById(Actor* a, int32_t id) override {
     return Log("id 49 " + Who(a) + " " + std::to_string(id));
   }

@@ -38,7 +38,7 @@ class VibrationTest : public ::testing::Test {
     for (uint32_t i = 0; i < kVibrationControllers; ++i) SetControllerWordA(i, 1);
     LoadTestVibrationPatterns();
     actor_.slotStyle = 2;
-    actor_.rootValue0 = 1;
+    actor_.vibrationEnabled = 1;
     statics_ = GetGameStatics()->U32(kStaticsModeWordOffset);
     suspend_ = GetGameStatics()->U32(kStaticsSuspendWordOffset);
   }
@@ -127,7 +127,8 @@ TEST_F(VibrationTest, EveryConditionStopsTheRequest) {
          GetGameStatics()->SetU32(kStaticsSuspendWordOffset, 1);
        },
        true},
-      {"actor may not vibrate", [](VibrationTest*, MutableActor* a, TaskCVIB*) { a->rootValue0 = 0; }, false},
+      {"actor may not vibrate", [](VibrationTest*, MutableActor* a, TaskCVIB*) { a->vibrationEnabled = 0; },
+       false},
       {"gate payload null", [](VibrationTest*, MutableActor*, TaskCVIB* g) { g->payload = nullptr; }, false},
       {"no controller", [](VibrationTest*, MutableActor* a, TaskCVIB*) { a->slotStyle = uint32_t(-1); },
        false},
@@ -142,7 +143,7 @@ TEST_F(VibrationTest, EveryConditionStopsTheRequest) {
     // Back to the state where every test passes.
     gVibrationEnableWord = kVibrationEnableWord;
     actor_.muted = 0;
-    actor_.rootValue0 = 1;
+    actor_.vibrationEnabled = 1;
     actor_.slotStyle = 2;
     gate->payload = static_cast<TaskBase*>(gate);
     SetControllerWordA(2, 1);

@@ -194,7 +194,7 @@ TEST_F(ActorSoundsTest, EventCuesSelectByKey) {
   EXPECT_EQ(SelectCue(nullptr, kEventKeyCrowdCall, nullptr), kNoEventCue);  // the statics flag is 0
   xaudio::ClearAudioCallTrace();
   const uint8_t code[3] = {0, 5, 0};
-  EXPECT_EQ(PlayEventCue8(&actor, code), -1);
+  EXPECT_EQ(PlayEventCueByteKey(&actor, code), -1);
   EXPECT_EQ(Plays(xaudio::AudioCallTrace(), uint32_t(base % 10000)), 1u);
   xaudio::ClearAudioCallTrace();
   EXPECT_EQ(PlayActorKindCue(&actor, &actor, 5), -1);  // kind 5: key 600

@@ -235,7 +235,7 @@ TEST_F(CueStateServiceTest, Code12StopsEverythingAndTheSfxeOfEachActor) {
 
 TEST_F(CueStateServiceTest, MusicGuardFailsInMatchMode6) {
   GameModeWord = 6;
-  service_.flags = kCueFlagEventMuted | kCueFlag20;
+  service_.flags = kCueFlagEventMuted | kCueFlagReactionMuteMark;
   SetCueState(&service_, 8);
   EXPECT_EQ(service_.flags, kCueFlagReactionMuted);
   EXPECT_EQ(Take(), (Log{"system.state8"}));
@@ -420,7 +420,7 @@ TEST_F(CueStateServiceTest, TheFighterForwardersReachSlotZeroTheBankAndTheEventP
   EXPECT_EQ(CueServiceCallC(), 0u);
   EXPECT_EQ(slots_.slot0StartRequest, 1u);
   CueCallA(100005);
-  CueCall100092();
+  RequestDeferredCue();
   EXPECT_EQ(service_.requestCount, 2u);
   EXPECT_EQ(Take(), (Log{"slot0.stop0", "bank.play 1000_0_5", "event.play 0000_0_0"}));
 }

@@ -73,7 +73,7 @@ TEST_F(SoundTest, WithoutTheSystemEveryFacadeAnswersItsNoResult) {
   EXPECT_EQ(RequestMusic(10000, 1), 0u);
   EXPECT_EQ(CancelMusic(), 0u);
   EXPECT_EQ(StartActorSounds(), 0u);
-  EXPECT_EQ(PlayEventCue8(nullptr, nullptr), -1);
+  EXPECT_EQ(PlayEventCueByteKey(nullptr, nullptr), -1);
 }
 
 TEST_F(SoundTest, AOneShotMusicRequestEndsARepeatingOneRestarts) {

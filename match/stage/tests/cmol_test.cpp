@@ -35,7 +35,7 @@ std::vector<uint8_t> KeyRecord(uint8_t hold, float x, const int16_t angles[3] = 
   return CmolRecordWriter().Key(hold, p, angles != nullptr ? angles : zero, v).Record();
 }
 
-// A collection of one bank of tracks (group 300, key2 0, the code).
+// A collection of one bank of tracks (group 300, subKey 0, the code).
 class Tracks {
  public:
   explicit Tracks(const std::map<uint8_t, std::map<int32_t, std::vector<uint8_t>>>& tracks,

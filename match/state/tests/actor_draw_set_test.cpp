@@ -294,9 +294,9 @@ TEST_F(ActorDrawSetTest, NodeRequestsByKind) {
   ModelRenderNode* node = BuildDrawSetNodeA(set_, 0x44, params);
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(node->setupValue, 0x44u);
-  float word0;
-  std::memcpy(&word0, &node->setupParams[0], 4);
-  EXPECT_EQ(word0, state_data::kDrawEntryDefault);
+  float firstParam;
+  std::memcpy(&firstParam, &node->setupParams[0], 4);
+  EXPECT_EQ(firstParam, state_data::kDrawEntryDefault);
   EXPECT_EQ(node->setupParams[5], 5u);
   for (int32_t m = 0; m < state_data::kMaterialCount; ++m) {
     EXPECT_EQ(node->materialBytes[m], state_data::kNodeMaterialTable[size_t(m)]);

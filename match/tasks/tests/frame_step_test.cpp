@@ -67,8 +67,8 @@ TEST_F(FrameStepTest, TheActionIsCountedInTheMatchsEventStatistics) {
 TEST_F(FrameStepTest, PerActionCountersAndWords) {
   a_.actionId = 2135;
   ActorFrameStep(&a_);
-  EXPECT_EQ(a_.counters2130[0], 1u);
-  EXPECT_EQ(a_.counters2130[1], 1u);
+  EXPECT_EQ(a_.topHitClassCounts[0], 1u);
+  EXPECT_EQ(a_.topHitClassCounts[1], 1u);
   a_.repeatCounters[0] = 4;
   a_.actionId = 2080;
   ActorFrameStep(&a_);

@@ -143,7 +143,7 @@ class TestPartList : public PartResourceList {
     parts.clear();
   }
   void RebuildResourceEntries(uint32_t count) override { data.assign(count, {}); }
-  void ClearResourceEntries2() override { data.clear(); }
+  void ClearDataEntries() override { data.clear(); }
   int32_t DataEntryCount() override { return int32_t(data.size()); }
   void SetResourceEntryData(int32_t k, const uint8_t* bytes, uint32_t size, uint16_t keyA,
                             uint16_t keyB) override {

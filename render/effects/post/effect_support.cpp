@@ -44,7 +44,7 @@ void DrawFullScreenRect(PostEffectStage* owner) {
 
 void EmitResolveInto(d3d::Texture* texture, float clearDepth, const d3d::Rect* sourceRect) {
   EffectScratch scratch;
-  EmitResolve(scratch.bytes, d3d::kResolveRenderTarget0, sourceRect, texture, nullptr, 0, 0, nullptr,
+  EmitResolve(scratch.bytes, d3d::kResolveColourTarget, sourceRect, texture, nullptr, 0, 0, nullptr,
               clearDepth, 0, nullptr);
 }
 

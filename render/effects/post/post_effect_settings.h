@@ -7,8 +7,8 @@
 // except the scene blur's first switch and the view effect's copy step,
 // the two switches the defaults leave on.
 //
-//   scene blur:      40 first switch (== 1), 41 variant, 42 second,
-//                    47 third, 63 fourth, 67 mode
+//   scene blur:      40 main switch (== 1), 41 variant, 42 paired switch,
+//                    47 measure switch, 63 extra switch, 67 mode
 //   screen filter:   40, 42, 47 (the blur's switches), 65 and 66 (the rest
 //                    of its suppressing combination), 68 its enable
 //   copy filter:     48 enable, 49-51 S0..S2
@@ -41,9 +41,13 @@ namespace post_settings {
 inline float AsFloat(uint32_t w) { return std::bit_cast<float>(w); }
 inline void SetFloat(uint32_t& w, float f) { w = std::bit_cast<uint32_t>(f); }
 
-// Scene blur and screen filter.
+// Scene blur and screen filter. Each of the four blur switches asks for the
+// blurred capture when it is 1: the main one (on under the defaults), the
+// one paired with it in the screen filter's suppressing combination, the
+// one that also runs the bloom chain's brightness measure, and an extra one
+// that asks for the blur alone.
 template <class S>
-auto& BlurSwitch1(S& s) {
+auto& BlurSwitchMain(S& s) {
   return s.switchA;
 }
 template <class S>
@@ -51,15 +55,15 @@ auto& BlurVariant(S& s) {
   return s.switchB;
 }
 template <class S>
-auto& BlurSwitch2(S& s) {
+auto& BlurSwitchPaired(S& s) {
   return s.integerD;
 }
 template <class S>
-auto& BlurSwitch3(S& s) {
+auto& BlurSwitchMeasure(S& s) {
   return s.wordB;
 }
 template <class S>
-auto& BlurSwitch4(S& s) {
+auto& BlurSwitchExtra(S& s) {
   return s.switchD;
 }
 template <class S>

@@ -159,7 +159,8 @@ void TearDownModelRenderNode(ModelRenderNode* node) {
     // The index buffers and their array go to the release lists together;
     // the drain frees the array. The pointer array is read as resources,
     // which the index buffers are.
-    LockedAppendPairList6(queue, reinterpret_cast<d3d::Resource**>(node->indexBuffers), node->batchCount);
+    LockedAppendIndexBufferArray(queue, reinterpret_cast<d3d::Resource**>(node->indexBuffers),
+                                 node->batchCount);
     node->indexBuffers = nullptr;
   }
   if (node->vertexBuffers) {
@@ -168,7 +169,7 @@ void TearDownModelRenderNode(ModelRenderNode* node) {
       if (buffers == nullptr) continue;
       const uint32_t streams = node->batchViews ? node->batchViews[i].streamCount : 0;
       for (uint32_t s = 0; s < streams; ++s)
-        if (buffers[s] && queue) LockedAppendList0(queue, buffers[s]);
+        if (buffers[s] && queue) LockedAppendVertexBuffer(queue, buffers[s]);
       FreeTable(node->vertexBuffers[i]);
     }
     FreeTable(node->vertexBuffers);

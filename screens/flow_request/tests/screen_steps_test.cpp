@@ -163,7 +163,7 @@ TEST_F(ScreenStepsTest, TheDarkLogoHoldsPastItsLimitAndUntilLoadingHasSettled) {
   Frame(3);
   EXPECT_EQ(logo->state, 0);  // waits for the image
   ToTheHold(logo);
-  ClearWord4And8(gServicePhaseHandler);
+  ResetServicePhase(gServicePhaseHandler);
   // 241 frames count 0 to 241; the fade-out comes at the earliest in the 242nd.
   Frame(screen_step_data::kDarkHoldLimit + 1);
   EXPECT_EQ(logo->state, 2);

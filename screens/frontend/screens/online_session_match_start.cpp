@@ -477,7 +477,7 @@ void OnlineSessionScreen::WaitSlotZeroParams() {
 }
 
 void OnlineSessionScreen::RebuildSlotZero() {
-  ScanEntries80(gSceneLoadDirector, 0, fd::kSlotZeroRebuildValue, fd::kSlotZeroRebuildForce);
+  ApplySlotParamRecord(gSceneLoadDirector, 0, fd::kSlotZeroRebuildValue, fd::kSlotZeroRebuildForce);
   sessionState = fd::kSessionStateSlotRebuildWait;
 }
 

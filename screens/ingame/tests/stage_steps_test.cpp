@@ -230,7 +230,7 @@ TEST_F(StageLoadTest, SetsTheBoutUpWaitsForTheHolderReleasesTheBoutAndHandsOver)
 }
 
 TEST_F(StageLoadTest, TheSharedHolderIsFreedOnceAndModeSixKeepsTheGroupTask) {
-  GameModeWord = kStageModeWithoutGroup15;
+  GameModeWord = kStageModeWithoutDeferredCue;
   auto* first = NewHeapObject<StageLoadSequence>(9);
   auto* second = NewHeapObject<StageLoadSequence>(9);
   EXPECT_EQ(first->holder, second->holder);

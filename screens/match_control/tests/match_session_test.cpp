@@ -417,7 +417,7 @@ TEST_F(MatchSessionTest, ThePlacementCountsTenFramesAndWaitsForTheComputerFighte
   RunPlacementStep(handler_);
   EXPECT_EQ(handler_->step, MatchSceneHandler::kStepAwaitActorsPrepared);
   // Step 2 waits for the session phase 9 (the placement's restart set 2).
-  ClearWord4And8(gMatchPreparationStatus);
+  ResetServicePhase(gMatchPreparationStatus);
   RunPlacementStep(handler_);
   EXPECT_EQ(handler_->step, MatchSceneHandler::kStepAwaitActorsPrepared);
   gMatchPreparationStatus->phase = 9;

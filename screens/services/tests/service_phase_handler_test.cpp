@@ -80,10 +80,10 @@ TEST_F(ServicePhaseHandlerTest, ConstructedAndResetToNothing) {
   EXPECT_EQ(handler_->phase.load(), spd::kPhaseNone);
   EXPECT_EQ(handler_->kind.load(), 0);
   Set(spd::kKindMatch, spd::kPhaseAwaitAuxObject);
-  ClearWord4And8(handler_);
+  ResetServicePhase(handler_);
   EXPECT_EQ(handler_->phase.load(), spd::kPhaseNone);
   EXPECT_EQ(handler_->kind.load(), 0);
-  ClearWord4And8(nullptr);
+  ResetServicePhase(nullptr);
   EXPECT_EQ(MatchPreparationProgress(), 0);
 }
 

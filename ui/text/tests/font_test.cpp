@@ -143,7 +143,7 @@ TEST_F(FontTest, Kerning) {
 // active mapping gives their function.
 TEST_F(FontTest, FunctionIconsFollowTheActiveMapping) {
   struct Case {
-    uint32_t word0;
+    uint32_t inputMask;
     uint32_t icon;
   } cases[] = {
       {InputMask(kInputFaceTop), 0xE007},
@@ -161,7 +161,7 @@ TEST_F(FontTest, FunctionIconsFollowTheActiveMapping) {
   fontFile.pages.push_back({256, 256, GlyphRun(0x30, 0x39), {}});
   fontFile.pages.push_back({256, 256, icons, {}});
   for (const Case& c : cases) {
-    SetMappingRecord(GetMappingWord(), c.word0, 0, 0, 0);
+    SetMappingRecord(GetMappingWord(), c.inputMask, 0, 0, 0);
     ASSERT_TRUE(Load(fontFile));
     const Glyph* a = FontFindGlyph(&font_, 0xE013);
     const Glyph* b = FontFindGlyph(&font_, c.icon);
@@ -169,8 +169,8 @@ TEST_F(FontTest, FunctionIconsFollowTheActiveMapping) {
     ASSERT_NE(b, nullptr);
     EXPECT_NE(a, b);
     EXPECT_EQ(a->code, 0xE013u);
-    EXPECT_EQ(a->width, b->width) << std::hex << c.word0;
-    EXPECT_EQ(a->uLeft, b->uLeft) << std::hex << c.word0;
+    EXPECT_EQ(a->width, b->width) << std::hex << c.inputMask;
+    EXPECT_EQ(a->uLeft, b->uLeft) << std::hex << c.inputMask;
     EXPECT_EQ(a->vTop, b->vTop);
     EXPECT_EQ(a->height, b->height);
     // The page stays in order.

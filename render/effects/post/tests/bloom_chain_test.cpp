@@ -369,7 +369,7 @@ TEST_F(BloomChainTest, TheMeasureShrinksItsViewportFrom64To1) {
   // Switched off: nothing, and the same answer as a run.
   EXPECT_EQ(MeasureSceneBrightness(chain), 1u);
   EXPECT_TRUE(Recorded().empty());
-  BlurSwitch3(*settings) = 1;
+  BlurSwitchMeasure(*settings) = 1;
   EXPECT_EQ(MeasureSceneBrightness(chain), 1u);
   const std::vector<RawRecord> records = Recorded();
   EXPECT_EQ(EffectTypes(records),

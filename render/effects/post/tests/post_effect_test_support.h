@@ -107,7 +107,7 @@ class PostEffectWorld : public RenderWorld {
   // default) and the view effect's copy switch included.
   void SwitchEverythingOff() {
     using namespace post_settings;
-    BlurSwitch1(*settings) = 0;
+    BlurSwitchMain(*settings) = 0;
     View(*settings).subStep = 0;
   }
 

@@ -39,7 +39,7 @@ class PostEffectsTest : public PostEffectWorld {
     BuildWithEffects();
     ColourMatrixEnable(*settings) = 1;
     CopyFilterEnable(*settings) = 1;
-    BlurSwitch1(*settings) = 1;
+    BlurSwitchMain(*settings) = 1;
   }
   // One frame of the stage: updates on this thread, then the draws. Each
   // frame starts with the capture's one-shot skip words clear, as after a
@@ -88,19 +88,19 @@ TEST_F(PostEffectsTest, EachEffectAloneRecordsItsPass) {
       {"nothing", [](SceneEffectSettings&) {}, kBaseline},
       {"screen filter", [](SceneEffectSettings& s) { FilterEnable(s) = 1; },
        Join({53, 34, 8, 26, 56, 9}, kBaseline)},
-      {"scene blur (Gaussian)", [](SceneEffectSettings& s) { BlurSwitch1(s) = 1; },
+      {"scene blur (Gaussian)", [](SceneEffectSettings& s) { BlurSwitchMain(s) = 1; },
        Join(Join(kCaptures, {37, 40, 36, 34, 8, 26, 56, 9, 53, 36, 34, 8, 26, 26, 56, 9, 53, 36, 39, 49, 49}),
             kIdleComposite)},
       {"scene blur (mode 1)",
        [](SceneEffectSettings& s) {
-         BlurSwitch4(s) = 1;
+         BlurSwitchExtra(s) = 1;
          BlurMode(s) = 1;
        },
        Join(Join(kCaptures, {37, 40, 36, 34, 8, 26, 56, 9, 53, 36, 34, 8, 26, 56, 9, 53, 36, 39, 49, 49}),
             kIdleComposite)},
       {"scene blur (mode 3: no technique)",
        [](SceneEffectSettings& s) {
-         BlurSwitch2(s) = 1;
+         BlurSwitchPaired(s) = 1;
          BlurMode(s) = 3;
        },
        Join(Join(kCaptures, {37, 40, 36, 34, 8, 26, 56, 9, 53, 36, 34, 56, 9, 53, 36, 39, 49, 49}),
@@ -184,9 +184,9 @@ TEST_F(PostEffectsTest, WithoutTheirShadersTheEffectsSkipTheirPasses) {
        Join(kBaseline, {37, 40, 36, 39, 36, 39, 49, 49})},
       {kCopyFilterParameterName, [](SceneEffectSettings& s) { CopyFilterEnable(s) = 1; },
        Join(kBaseline, {37, 40, 36, 39, 53, 36, 39, 49, 49})},
-      {kSceneBlurDownsampleName, [](SceneEffectSettings& s) { BlurSwitch1(s) = 1; },
+      {kSceneBlurDownsampleName, [](SceneEffectSettings& s) { BlurSwitchMain(s) = 1; },
        Join(Join(kCaptures, {37, 40, 36, 39, 49, 49}), kIdleComposite)},
-      {kSceneBlurBlurName, [](SceneEffectSettings& s) { BlurSwitch1(s) = 1; },
+      {kSceneBlurBlurName, [](SceneEffectSettings& s) { BlurSwitchMain(s) = 1; },
        Join(Join(kCaptures, {37, 40, 36, 34, 8, 26, 56, 9, 53, 36, 39, 49, 49}), kIdleComposite)},
       // The post-process composite without its shader: no pass, the rest stays.
       {kBloomAdaptName, [](SceneEffectSettings&) {}, {53, 53, 38, 35, 19, 26, 52}},
@@ -207,7 +207,7 @@ TEST_F(PostEffectsTest, TheEffectsAnswerWhetherTheyDrew) {
   FilterEnable(*settings) = 1;
   ColourMatrixEnable(*settings) = 1;
   CopyFilterEnable(*settings) = 1;
-  BlurSwitch1(*settings) = 1;
+  BlurSwitchMain(*settings) = 1;
   EXPECT_EQ(stage->effects[0]->Run(), 1u);
   EXPECT_EQ(stage->effects[1]->Run(), 0u);  // the blur never counts as drawn
   EXPECT_EQ(stage->effects[3]->Run(), 1u);
@@ -229,16 +229,16 @@ TEST_F(PostEffectsTest, TheScreenFilterIsSuppressedByOneCombinationOnly) {
       {1, 1, 1, 0, 1, 1}, {1, 1, 0, 1, 1, 1}, {0, 0, 0, 0, 0, 1},
   };
   for (const Row& r : rows) {
-    BlurSwitch1(*settings) = r.a;
-    BlurSwitch2(*settings) = r.b;
-    BlurSwitch3(*settings) = r.c;
+    BlurSwitchMain(*settings) = r.a;
+    BlurSwitchPaired(*settings) = r.b;
+    BlurSwitchMeasure(*settings) = r.c;
     FilterSuppressWordA(*settings) = r.d;
     FilterSuppressWordB(*settings) = r.e;
     EXPECT_EQ(DrawScreenFilterEffect(filter), r.drew) << r.a << r.b << r.c << r.d << r.e;
   }
   // The pass number goes into the technique record unchanged.
   filter->passNumber = 3;
-  BlurSwitch1(*settings) = 0;
+  BlurSwitchMain(*settings) = 0;
   ForgetRecorded();
   DrawScreenFilterEffect(filter);
   const std::vector<RawRecord> techniques = OfType(Recorded(), 8);
