@@ -17,10 +17,11 @@ namespace {
 
 // Mesa's software rasteriser starts a thread per processor and wakes each
 // of them for every target a frame draws into (a frame of the match draws
-// into some thirty): past a few threads the painting thread spends more on
-// the wake-ups than the threads save. Set before OpenGL is first loaded
-// (the window is made after the set-up), unless the user set it.
-constexpr unsigned kSoftwareRasteriserThreads = 4;
+// into some thirty). Six paint a fight's every frame within its frame on a
+// quiet machine (four paint 19 of 20, a frame later); more only add
+// wake-ups. Set before OpenGL is first loaded (the window is made after
+// the set-up), unless the user set it.
+constexpr unsigned kSoftwareRasteriserThreads = 6;
 void LimitSoftwareRasteriserThreads() {
   const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
   const std::string threads = std::to_string(std::min(processors, kSoftwareRasteriserThreads));
