@@ -1,6 +1,7 @@
-// A 50 Hz event block. First byte: bit 0 compact encoding, bit 1 mirror,
-// bits 2-3 the duration factor - 1, bits 4-7 the frame; the rest is the
-// block. The holder then hands the pending keys over.
+// The pending event block, played at the 50 Hz rate. First byte: bit 0
+// compact encoding, bit 1 mirror, bits 2-3 the duration factor - 1, bits 4-7
+// the frame; the rest is the block. The holder then hands the pending keys
+// over.
 #include <cstddef>
 #include <cstdint>
 #include <vector>

@@ -781,8 +781,8 @@ void Motion(std::vector<Seed>& seeds) {
           .JointBuffer(6, 0, 6)
           .JointKey(14, 1, keys[14])
           .bytes();
-  seeds.push_back({"fuzz_event_block50", "events.block", Concat({0x50}, events)});
-  seeds.push_back({"fuzz_event_block50", "compact.block", Concat({0x11}, Concat({1, 9, 9}, frames))});
+  seeds.push_back({"fuzz_pending_event_block", "events.block", Concat({0x50}, events)});
+  seeds.push_back({"fuzz_pending_event_block", "compact.block", Concat({0x11}, Concat({1, 9, 9}, frames))});
 }
 
 // A records target's input: the block table's size (big-endian), the block
