@@ -260,7 +260,7 @@ void ChpRegenerate(TaskCHP* chp) {
   Actor* actor = chp->actor;
   if (actor == nullptr) return;
   if (GetGameStatics()->U32(GameStaticsLayout::kHoldWord) != 0) return;
-  if (IsCommand51Held(static_cast<const TaskgPAD*>(actor->taskLinks[kTaskLinkgPAD])) != 0) return;
+  if (IsStanceHeld(static_cast<const TaskgPAD*>(actor->taskLinks[kTaskLinkgPAD])) != 0) return;
   if (IsActionInRanges(actor) != 0 || IsComboOrListedMove(actor) != 0 ||
       IsHitReactionOrFromBehind(actor) != 0 ||
       IsActionInRange(actor, kActionIdleFirst, kActionIdleLast) != 0 ||

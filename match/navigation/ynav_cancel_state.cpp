@@ -56,7 +56,7 @@ int32_t YNavCancelState::Update(TaskBase* task) {
   const auto* pad = static_cast<const TaskgPAD*>(actor->taskLinks[kTaskLinkgPAD]);
   // Without a pad nothing asks for the cancel.
   if (pad == nullptr) return kCancelNotFired;
-  const int32_t trigger = PadStream43Active(pad);
+  const int32_t trigger = IsHoldCommandActive(pad);
   const int32_t dirFlag = PadDirectionInFirstSector(pad);
   if (trigger == 0) return kCancelNotFired;
 

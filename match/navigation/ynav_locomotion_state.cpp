@@ -76,8 +76,8 @@ int32_t YNavLocomotionState::Update(TaskBase* task) {
   TasklMoG* lmog = n->motionTask;
   ChannelBlock* blockA = LmogChannel(lmog, kMoveBlockA);
   ChannelBlock* blockB = LmogChannel(lmog, kMoveBlockB);
-  const int32_t present = IsCommand51Held(pad);
-  const int32_t matched = IsCommand51HeldAndPressed(pad);
+  const int32_t present = IsStanceHeld(pad);
+  const int32_t matched = IsStancePressedWhileHeld(pad);
   int32_t dirSector = 0;
 
   if (present == 0) {

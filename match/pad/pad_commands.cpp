@@ -205,7 +205,7 @@ int32_t PadCommandPredicate(const TaskgPAD* pad, uint32_t id) {
   }
 }
 
-int32_t IsCommand51Held(const TaskgPAD* pad) {
+int32_t IsStanceHeld(const TaskgPAD* pad) {
   return TestPadCommand(pad, pad_data::kPadCommandStance, kPadHeld);
 }
 
@@ -214,17 +214,17 @@ int32_t IsCommand51Or52Held(const TaskgPAD* pad) {
   return TestPadCommand(pad, 52, kPadHeld);
 }
 
-int32_t IsCommand51HeldAndPressed(const TaskgPAD* pad) {
+int32_t IsStancePressedWhileHeld(const TaskgPAD* pad) {
   if (TestPadCommand(pad, pad_data::kPadCommandStance, kPadHeld) == 0) return 0;
   return TestPadCommand(pad, pad_data::kPadCommandStance, kPadPressedNow);
 }
 
-int32_t IsCommand43PressedNowOrBefore(const TaskgPAD* pad) {
+int32_t IsHoldPressedNowOrBefore(const TaskgPAD* pad) {
   if (TestPadCommand(pad, pad_data::kPadCommandHold, kPadPressedNow) != 0) return 1;
   return TestPadCommand(pad, pad_data::kPadCommandHold, kPadPressedBefore);
 }
 
-int32_t PadStream43Active(const TaskgPAD* pad) {
+int32_t IsHoldCommandActive(const TaskgPAD* pad) {
   if (TestPadCommand(pad, pad_data::kPadCommandHold, kPadPressedNow) != 0) return 1;
   return TestPadCommand(pad, pad_data::kPadCommandHold, kPadHeld);
 }

@@ -56,12 +56,12 @@ int32_t PadModifierCommand(const TaskgPAD* pad, uint32_t id);            // 38, 
 int32_t PadCommandPredicate(const TaskgPAD* pad, uint32_t id);
 
 // The combined queries.
-int32_t IsCommand51Held(const TaskgPAD* pad);
+int32_t IsStanceHeld(const TaskgPAD* pad);
 int32_t IsCommand51Or52Held(const TaskgPAD* pad);
-int32_t IsCommand51HeldAndPressed(const TaskgPAD* pad);
-int32_t IsCommand43PressedNowOrBefore(const TaskgPAD* pad);
-// `PadStream43Active`: command 43 pressed now, or else held.
-int32_t PadStream43Active(const TaskgPAD* pad);
+int32_t IsStancePressedWhileHeld(const TaskgPAD* pad);
+int32_t IsHoldPressedNowOrBefore(const TaskgPAD* pad);
+// The hold command (43) pressed now, or else held.
+int32_t IsHoldCommandActive(const TaskgPAD* pad);
 int32_t IsStickActiveOutOfStance(const TaskgPAD* pad);
 int32_t MarkCommand52WithStick(TaskgPAD* pad);
 int32_t PadFourWayDirection(const TaskgPAD* pad);  // 0..4

@@ -379,7 +379,7 @@ TEST_F(PadTest, PredicatesAddTheirExtraTestFirst) {
   EXPECT_EQ(IsStickActiveOutOfStance(pad_), 0);
   pad_->padWord = 0x00800080u;  // stick and button 7 (command 51)
   EXPECT_EQ(IsStickActiveOutOfStance(pad_), 0);
-  EXPECT_EQ(IsCommand51Held(pad_), 1);
+  EXPECT_EQ(IsStanceHeld(pad_), 1);
   EXPECT_EQ(IsCommand51Or52Held(pad_), 1);
 
   // Command 52 marks only with a tilted stick.
