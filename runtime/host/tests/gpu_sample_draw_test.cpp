@@ -221,11 +221,13 @@ TEST_F(GpuDrawTest, TheSampleStageTexturesDrawAsWritten) {
 }
 
 // A paint's counts say what reached OpenGL: quads that change nothing
-// between them are one draw (and the window's picture one more), a draw
-// that can change nothing (colour writes off, no depth) is left out, a
-// rectangle resolved is one copy, and nothing is read back once each
-// target's framebuffer has been checked (its first paint).
+// between them are one draw, a draw that can change nothing (colour writes
+// off, no depth) is left out, a rectangle resolved is one copy, the
+// window's picture shown whole (the window's size, an identity ramp) one
+// more copy, and nothing is read back once each target's framebuffer has
+// been checked (its first paint).
 TEST_F(GpuDrawTest, APaintsCountsSayWhatReachedOpenGL) {
+  constexpr uint32_t kWindowPictureCopies = 1;
   std::optional<zorn::PaintCounts> counts;
   for (uint32_t red : {0xFFFF0000u, 0xFFC00000u}) {
     Clear(0xFF000000u);
@@ -241,9 +243,9 @@ TEST_F(GpuDrawTest, APaintsCountsSayWhatReachedOpenGL) {
     counts = zorn::LastPaintCounts();
     ASSERT_TRUE(counts.has_value());
     EXPECT_TRUE(counts->replayed);
-    EXPECT_EQ(counts->draws, 2u);
+    EXPECT_EQ(counts->draws, 1u);
     EXPECT_EQ(counts->skippedDraws, 1u);
-    EXPECT_EQ(counts->copies, 0u);
+    EXPECT_EQ(counts->copies, kWindowPictureCopies);
   }
   EXPECT_EQ(counts->readbacks, 0u);
 
@@ -264,7 +266,7 @@ TEST_F(GpuDrawTest, APaintsCountsSayWhatReachedOpenGL) {
     EXPECT_TRUE(Near(Pixel(pixels, 8, 4), blue));
     counts = zorn::LastPaintCounts();
     ASSERT_TRUE(counts.has_value());
-    EXPECT_EQ(counts->copies, 1u);
+    EXPECT_EQ(counts->copies, 1u + kWindowPictureCopies);
   }
   EXPECT_EQ(counts->readbacks, 0u);
   device_->Release(target);

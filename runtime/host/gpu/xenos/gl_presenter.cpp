@@ -45,6 +45,11 @@ bool GLPresenter::AttachToWindow(ui::Window* window) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  // The window needs no depth: the frames draw into textures, the overlays
+  // test none, and without one the software rasteriser shows the picture
+  // by its copying path.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   SDL_GLContext context = SDL_GL_CreateContext(sdlWindow);
   if (!context) {
     return false;

@@ -197,8 +197,9 @@ in vec2 vTexCoord;
 void main() { zornWrite(texture(s0, vTexCoord) * vColour); }
 )";
 
-// Shows a target in the window: rows flipped, the gamma ramp applied.
-const char kShowVertex[] = R"(#version 330 core
+// One triangle over the viewport, for the passes that cover it: texture
+// coordinates 0 to 1 over it (rows flipped).
+const char kCoverVertex[] = R"(#version 330 core
 out vec2 vUv;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
@@ -206,6 +207,21 @@ void main() {
   gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
+// Shows a target in the window, rows flipped: two triangles over it (six
+// vertices), a rectangle, which the software rasteriser draws with a plain
+// copying program by its own copying path (a window of 8-bit pixels, no
+// depth, a picture in the window's byte order).
+const char kShowVertex[] = R"(#version 330 core
+out vec2 vUv;
+void main() {
+  const vec2 corners[6] = vec2[6](vec2(0.0, 0.0), vec2(1.0, 0.0), vec2(0.0, 1.0), vec2(0.0, 1.0),
+                                  vec2(1.0, 0.0), vec2(1.0, 1.0));
+  vec2 p = corners[gl_VertexID];
+  vUv = vec2(p.x, 1.0 - p.y);
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+// The gamma ramp applied.
 const char kShowPixel[] = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D picture;
@@ -227,7 +243,7 @@ const char kCopyPixel[] = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D picture;
 layout(location = 0) out vec4 colour;
-void main() { colour = vec4(clamp(texture(picture, vUv).rgb, 0.0, 1.0), 1.0); }
+void main() { colour = vec4(texture(picture, vUv).rgb, 1.0); }
 )";
 
 // Copies a rectangle of one texture into another (the viewport): each
@@ -267,6 +283,8 @@ bool GuestRenderer::Initialize() {
   ps = vs ? CompileShader(GL_FRAGMENT_SHADER, kCopyPixel, &log) : 0;
   if (vs && ps) m.copyProgram = LinkProgram(vs, ps, &log);
   if (ps) glDeleteShader(ps);
+  if (vs) glDeleteShader(vs);
+  vs = CompileShader(GL_VERTEX_SHADER, kCoverVertex, &log);
   ps = vs ? CompileShader(GL_FRAGMENT_SHADER, kTexelCopyPixel, &log) : 0;
   if (vs && ps) m.texelCopyProgram = LinkProgram(vs, ps, &log);
   if (vs) glDeleteShader(vs);
@@ -302,6 +320,8 @@ bool GuestRenderer::Initialize() {
   glGenSamplers(1, &m.showSampler);
   glSamplerParameteri(m.showSampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glSamplerParameteri(m.showSampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glSamplerParameteri(m.showSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glSamplerParameteri(m.showSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   auto solid = [](uint32_t argb) {
     GLuint t = 0;
     glGenTextures(1, &t);
@@ -342,6 +362,8 @@ void GuestRenderer::Shutdown() {
   for (auto& [key, framebuffer] : m.framebuffers)
     if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
   m.framebuffers.clear();
+  for (auto& [size, idle] : m.idleDepths) glDeleteRenderbuffers(1, &idle);
+  m.idleDepths.clear();
   GLuint textures[] = {m.white, m.magenta, m.backBuffer, m.backDepth, m.gammaRamp};
   glDeleteTextures(GLsizei(std::size(textures)), textures);
   GLuint buffers[] = {m.constants, m.inlineBuffer, m.quadIndices};
@@ -371,8 +393,11 @@ GLuint GuestRenderer::Framebuffer(GLuint colour, GLuint depth, int level) {
   m.gl.BindDrawFramebuffer(framebuffer);
   if (colour) {
     glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, level);
-    if (depth)
+    if (depth) {
       glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, depth, 0);
+    } else if (GLuint idle = IdleDepthFor(colour, level)) {
+      glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, idle);
+    }
   } else {
     glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, depth, level);
   }
@@ -385,6 +410,25 @@ GLuint GuestRenderer::Framebuffer(GLuint colour, GLuint depth, int level) {
   }
   m.framebuffers[key] = framebuffer;
   return framebuffer;
+}
+
+GLuint GuestRenderer::IdleDepthFor(GLuint colour, int level) {
+  Impl& m = *impl_;
+  m.gl.EditTexture(colour);
+  GLint redBits = 0, redType = 0, width = 0, height = 0;
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_RED_SIZE, &redBits);
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_RED_TYPE, &redType);
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &width);
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &height);
+  if (redBits != 8 || redType != GL_UNSIGNED_NORMALIZED || width <= 0 || height <= 0) return 0;
+  GLuint& idle = m.idleDepths[{width, height}];
+  if (!idle) {
+    glGenRenderbuffers(1, &idle);
+    glBindRenderbuffer(GL_RENDERBUFFER, idle);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  }
+  return idle;
 }
 
 void GuestRenderer::DeleteTexture(GLuint* texture) {
@@ -400,6 +444,7 @@ void GuestRenderer::DeleteTexture(GLuint* texture) {
       ++it;
     }
   }
+  if (m.bytesChecked == *texture) m.bytesChecked = 0;
   glDeleteTextures(1, texture);
   *texture = 0;
   // Deleting unbinds it (and a framebuffer) wherever it was bound.
@@ -420,7 +465,7 @@ struct GLFormat {
 GLFormat TextureFormat(uint32_t format) {
   switch (format & g::kFormatKindMask) {
     case g::kFormatKindArgb8:
-      return {true, false, false, GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV};
+      return {true, false, false, renderer_parts::kPictureFormat, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV};
     case g::kFormatKindDxt1:
       return {true, true, false, GL_COMPRESSED_RGBA_S3TC_DXT1_EXT, 0, 0};
     case g::kFormatKindDxt5:
@@ -629,6 +674,21 @@ void GuestRenderer::ShowPicture(int windowWidth, int windowHeight) {
     glClear(GL_COLOR_BUFFER_BIT);
   }
   if (!m.lastShown) return;
+  if (m.rampIdentity && w == windowWidth && h == windowHeight && ShownAsItsBytes()) {
+    // The picture's bytes are the window's: copied, rows flipped (the
+    // window counts them from the bottom), which the software rasteriser
+    // does as a copy of the rows on this thread rather than a draw.
+    // (Made the first time, the framebuffer is left bound for drawing.)
+    const GLuint read = Framebuffer(m.lastShown, 0);
+    if (read) {
+      gl.BindDrawFramebuffer(0);
+      gl.BindReadFramebuffer(read);
+      gl.CountCopy();
+      glBlitFramebuffer(0, 0, w, h, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      return;
+    }
+    gl.BindDrawFramebuffer(0);
+  }
   gl.BindTexture(1, m.gammaRamp);
   gl.BindSampler(1, 0);
   gl.BindTexture(0, m.lastShown);
@@ -637,8 +697,31 @@ void GuestRenderer::ShowPicture(int windowWidth, int windowHeight) {
   gl.BindVertexArray(m.emptyVao);
   gl.UseProgram(m.rampIdentity ? m.copyProgram : m.showProgram);
   gl.CountDraw();
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawArrays(GL_TRIANGLES, 0, 6);
   gl.Viewport(0, 0, windowWidth, windowHeight);
+}
+
+bool GuestRenderer::ShownAsItsBytes() {
+  Impl& m = *impl_;
+  if (m.windowAlphaBits < 0) {
+    // The window's own alpha, if it has one, is left to the drawn copy,
+    // which makes it opaque.
+    GLint bits = 0;
+    m.gl.BindDrawFramebuffer(0);
+    glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_BACK_LEFT,
+                                          GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &bits);
+    m.windowAlphaBits = bits;
+  }
+  if (m.windowAlphaBits != 0) return false;
+  if (m.bytesChecked != m.lastShown) {
+    m.gl.EditTexture(m.lastShown);
+    GLint redBits = 0, redType = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_RED_SIZE, &redBits);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_RED_TYPE, &redType);
+    m.bytesChecked = m.lastShown;
+    m.shownAsBytes = redBits == 8 && redType == GL_UNSIGNED_NORMALIZED;
+  }
+  return m.shownAsBytes;
 }
 
 void GuestRenderer::ShownSize(int windowWidth, int windowHeight, int* width, int* height) const {

@@ -89,10 +89,17 @@ class GuestRenderer {
   // The size the window shows the last picture at (its aspect kept); 0 x 0
   // without one.
   void ShownSize(int windowWidth, int windowHeight, int* width, int* height) const;
+  // Whether the last picture is held in the window's own bytes (an 8-bit
+  // picture, a window without alpha), so that showing it whole is a copy.
+  bool ShownAsItsBytes();
   // The framebuffer drawing into a texture's level (colour, or depth when
   // `colour` is 0) and a depth texture (0: none), made and checked the first
   // time; 0 when it is not complete.
   uint32_t Framebuffer(uint32_t colour, uint32_t depth, int level = 0);
+  // For an 8-bit texture's level, a depth buffer of its size that no draw
+  // tests, shared by the framebuffers that would have none (0 for other
+  // formats).
+  uint32_t IdleDepthFor(uint32_t colour, int level);
   // Deletes a texture and the framebuffers that draw into it.
   void DeleteTexture(uint32_t* texture);
   // Copies the rectangle (x0, y0)-(x1, y1) of level 0 of one texture into

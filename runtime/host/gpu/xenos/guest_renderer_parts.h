@@ -27,6 +27,14 @@ namespace g = zorn::guest;
 
 namespace renderer_parts {
 
+// The 8-bit pictures (textures and targets): an unsized format, which the
+// pixels given in the window's byte order make the software rasteriser
+// store in that order, so that the picture shown reaches the window by its
+// copying path. A target of it is never drawn on without a depth buffer
+// (GuestRenderer::Framebuffer), which keeps its draws off that rasteriser's
+// 8-bit paths: their rounding differs from its own.
+inline constexpr GLenum kPictureFormat = GL_RGBA;
+
 LogCategoryId GpuLog();
 // Logs a message once per key for the life of the process: what the
 // plug-in cannot draw is told once, not at every frame.
@@ -193,9 +201,15 @@ struct GuestRenderer::Impl {
   // What the last Draw showed (0: nothing).
   GLuint lastShown = 0;
   uint32_t lastShownW = 0, lastShownH = 0;
+  int windowAlphaBits = -1;   // -1: not asked yet
+  GLuint bytesChecked = 0;    // the picture shownAsBytes was found for
+  bool shownAsBytes = false;  // 8-bit: the window's bytes, in its order
   GLuint samplers[g::kSamplersDrawn] = {};
   GLuint showSampler = 0;                         // nearest texels, as the picture is shown
   std::map<FramebufferKey, GLuint> framebuffers;  // 0: not complete
+  // A depth buffer no draw tests, by size, beside each 8-bit picture drawn
+  // without one.
+  std::map<std::pair<GLsizei, GLsizei>, GLuint> idleDepths;
   struct Program {
     GLuint program = 0;
     uint32_t units = 0;  // the units it samples

@@ -49,8 +49,8 @@ void GuestRenderer::Replay::PrepareBackBuffer() {
     DeleteTexture(&m.backDepth);
     glGenTextures(1, &m.backBuffer);
     gl.EditTexture(m.backBuffer);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(backW), GLsizei(backH), 0, GL_BGRA, GL_UNSIGNED_BYTE,
-                 nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, renderer_parts::kPictureFormat, GLsizei(backW), GLsizei(backH), 0, GL_BGRA,
+                 GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glGenTextures(1, &m.backDepth);
     gl.EditTexture(m.backDepth);
@@ -584,7 +584,7 @@ void GuestRenderer::Replay::Resolve(const GuestCall& call, const uint8_t* data) 
   const GLuint sourceTexture = depth ? t.depth : t.colour;
   CopyRect(sourceTexture, sourceW, sourceH, depth, dest->texture, Extent(dest->width, level),
            Extent(dest->height, level), int(level), sx0, sy0, sx1, sy1, dx, dy,
-           (from ? from->internalFormat : GLenum(GL_RGBA8)) == dest->internalFormat);
+           (from ? from->internalFormat : GLenum(renderer_parts::kPictureFormat)) == dest->internalFormat);
 }
 
 void GuestRenderer::Replay::Present() {
