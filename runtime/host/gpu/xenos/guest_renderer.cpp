@@ -444,7 +444,6 @@ void GuestRenderer::DeleteTexture(GLuint* texture) {
       ++it;
     }
   }
-  if (m.bytesChecked == *texture) m.bytesChecked = 0;
   glDeleteTextures(1, texture);
   *texture = 0;
   // Deleting unbinds it (and a framebuffer) wherever it was bound.
@@ -678,16 +677,14 @@ void GuestRenderer::ShowPicture(int windowWidth, int windowHeight) {
     // The picture's bytes are the window's: copied, rows flipped (the
     // window counts them from the bottom), which the software rasteriser
     // does as a copy of the rows on this thread rather than a draw.
-    // (Made the first time, the framebuffer is left bound for drawing.)
     const GLuint read = Framebuffer(m.lastShown, 0);
+    gl.BindDrawFramebuffer(0);  // one made just now is left bound
     if (read) {
-      gl.BindDrawFramebuffer(0);
       gl.BindReadFramebuffer(read);
       gl.CountCopy();
       glBlitFramebuffer(0, 0, w, h, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
       return;
     }
-    gl.BindDrawFramebuffer(0);
   }
   gl.BindTexture(1, m.gammaRamp);
   gl.BindSampler(1, 0);
@@ -712,16 +709,7 @@ bool GuestRenderer::ShownAsItsBytes() {
                                           GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &bits);
     m.windowAlphaBits = bits;
   }
-  if (m.windowAlphaBits != 0) return false;
-  if (m.bytesChecked != m.lastShown) {
-    m.gl.EditTexture(m.lastShown);
-    GLint redBits = 0, redType = 0;
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_RED_SIZE, &redBits);
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_RED_TYPE, &redType);
-    m.bytesChecked = m.lastShown;
-    m.shownAsBytes = redBits == 8 && redType == GL_UNSIGNED_NORMALIZED;
-  }
-  return m.shownAsBytes;
+  return m.windowAlphaBits == 0 && m.lastShownIsPicture;
 }
 
 void GuestRenderer::ShownSize(int windowWidth, int windowHeight, int* width, int* height) const {

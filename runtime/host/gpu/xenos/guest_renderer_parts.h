@@ -201,9 +201,8 @@ struct GuestRenderer::Impl {
   // What the last Draw showed (0: nothing).
   GLuint lastShown = 0;
   uint32_t lastShownW = 0, lastShownH = 0;
-  int windowAlphaBits = -1;   // -1: not asked yet
-  GLuint bytesChecked = 0;    // the picture shownAsBytes was found for
-  bool shownAsBytes = false;  // 8-bit: the window's bytes, in its order
+  bool lastShownIsPicture = false;  // in kPictureFormat: the window's bytes
+  int windowAlphaBits = -1;         // -1: not asked yet
   GLuint samplers[g::kSamplersDrawn] = {};
   GLuint showSampler = 0;                         // nearest texels, as the picture is shown
   std::map<FramebufferKey, GLuint> framebuffers;  // 0: not complete
@@ -295,6 +294,7 @@ struct GuestRenderer::Replay {
   bool presented = false;
   GLuint shown = 0;
   uint32_t shownW = 0, shownH = 0;
+  bool shownIsPicture = false;  // in kPictureFormat
 
   // The renderer's own work the calls ask for.
   uint32_t Framebuffer(uint32_t colour, uint32_t depth) { return r.Framebuffer(colour, depth); }

@@ -594,6 +594,8 @@ void GuestRenderer::Replay::Present() {
   shown = t.colour;
   shownW = t.width;
   shownH = t.height;
+  // The back buffer (no resource) is one of the 8-bit pictures.
+  shownIsPicture = !t.colourResource || t.colourResource->internalFormat == renderer_parts::kPictureFormat;
   presented = true;
 }
 
@@ -605,6 +607,7 @@ void GuestRenderer::Replay::Swap(const GuestCall& call) {
     shown = front->texture;
     shownW = front->width;
     shownH = front->height;
+    shownIsPicture = front->internalFormat == renderer_parts::kPictureFormat;
   } else {
     shown = 0;
   }
@@ -652,6 +655,7 @@ void GuestRenderer::Replay::Finish() {
     m.lastShown = shown;
     m.lastShownW = shownW;
     m.lastShownH = shownH;
+    m.lastShownIsPicture = shownIsPicture;
     // The ramp: identity until the game sets one.
     uint16_t ramp[3][256];
     for (int c = 0; c < 3; ++c)
