@@ -712,7 +712,9 @@
   LOGLINE_CMIF_CONTENT_FIGHTER(fighter) " (character " #character ") takes behaviour row " #row
 #define LOGLINE_CMIF_ISSUES(fighter) "CMIF: fighter " #fighter " issues"
 #define LOGLINE_CMIF_ISSUES_MOVE(fighter) LOGLINE_CMIF_ISSUES(fighter) " move "
+#define LOGLINE_CMIF_COMMAND " (command "
 #define LOGLINE_CMIF_OPPONENT_AWAY ", its opponent "
+#define LOGLINE_CMIF_AWAY " away"
 #define LOGLINE_CMIF_MANAGER_THREAD "CMIF manager thread"
 // The level a computer fighter plays at (match/actors/setup_actor_tasks.cpp).
 #define LOGLINE_CMIF_PLAYS_AT_LEVEL(fighter, level) "CMIF: fighter " #fighter " plays at level " #level
@@ -783,9 +785,12 @@
 #define LOGLINE_FIGHT_START_AT(fighter) LOGLINE_FIGHT_START_FIGHTER #fighter " at ("
 #define LOGLINE_FIGHT_START_POSE(fighter) LOGLINE_FIGHT_START_FIGHTER #fighter " pose: "
 #define LOGLINE_FIGHT_START_PART(fighter) LOGLINE_FIGHT_START_FIGHTER #fighter " takes part "
+#define LOGLINE_FIGHT_START_ACTION "action "
+#define LOGLINE_FIGHT_START_CONDITION ", condition "
 #define LOGLINE_FIGHT_START_GAUGE ", gauge "
 #define LOGLINE_HIT_LANDS(fighter) "hit: fighter " #fighter " lands a blow of "
 #define LOGLINE_HIT_ON_FIGHTER " on fighter "
+#define LOGLINE_HIT_CONDITION ", condition "
 #define LOGLINE_HIT_PAYS(fighter) "hit: fighter " #fighter " pays for its blow: "
 // What the contact resolution decides beyond a reaction: a blow that throws a
 // fighter in its hold, and the paired action its guard starts (or the
@@ -821,6 +826,8 @@
 // The announcer's layouts, an interrupt overlay and the winner's marks that did
 // not come in (screens/ingame/, screens/ingame_screens/result/result_common.cpp).
 #define LOGLINE_ANNOUNCER_STATE(layout) "announcer: layout " #layout " state "
+#define LOGLINE_ANNOUNCER_SHOWN "shown"
+#define LOGLINE_ANNOUNCER_NOTHING "has nothing to show"
 #define LOGLINE_INTERRUPT_OVERLAY(kind, state) \
   "in-game flow: interrupt overlay of kind " #kind " opened over state " #state
 #define LOGLINE_MARKS_NOT_IN "did not finish coming in"

@@ -129,8 +129,9 @@ void NameCmifMoves() {
     // The distance is the pass's own, from the situation it decided on.
     const CmifSituation* situation = task->brain->situation;
     if (record->moveCode != 0)
-      EngineLog().debug(LOGLINE_CMIF_ISSUES_MOVE({}) "{} (command {}){}" LOGLINE_CMIF_OPPONENT_AWAY
-                                                     "{:.1f} away",
+      EngineLog().debug(LOGLINE_CMIF_ISSUES_MOVE({}) "{}" LOGLINE_CMIF_COMMAND
+                                                     "{}){}" LOGLINE_CMIF_OPPONENT_AWAY
+                                                     "{:.1f}" LOGLINE_CMIF_AWAY,
                         snap.cmifSide, record->moveCode, record->commandIndex, ScriptFrameNote(),
                         situation != nullptr ? situation->distance : kOriginValue);
   }

@@ -141,12 +141,14 @@ void LogFightersAtStart() {
                             : std::string("none");
     }
     const auto* chp = static_cast<const TaskCHP*>(fighter->taskLinks[kTaskLinkCHP]);
-    EngineLog().debug(
-        LOGLINE_FIGHT_START_POSE({}) "action {}, condition {}, bones {}", i, fighter->actionId.load(),
-        chp != nullptr ? fmt::format("{:.1f} of {:.1f}" LOGLINE_FIGHT_START_GAUGE "{:.1f} of {:.1f}",
-                                     chp->totalCurrent, chp->totalMaximum, chp->gauge, chp->gaugeMax)
-                       : std::string("none"),
-        bones);
+    EngineLog().debug(LOGLINE_FIGHT_START_POSE({}) LOGLINE_FIGHT_START_ACTION
+                      "{}" LOGLINE_FIGHT_START_CONDITION "{}, bones {}",
+                      i, fighter->actionId.load(),
+                      chp != nullptr
+                          ? fmt::format("{:.1f} of {:.1f}" LOGLINE_FIGHT_START_GAUGE "{:.1f} of {:.1f}",
+                                        chp->totalCurrent, chp->totalMaximum, chp->gauge, chp->gaugeMax)
+                          : std::string("none"),
+                      bones);
     // Without the status word the fighter's frame run stops before its task
     // lists; without the presence word it is not drawn.
     EngineLog().debug(LOGLINE_FIGHT_START_PART({}) "{}, present {}", i, fighter->statusRecord.recordPresent,

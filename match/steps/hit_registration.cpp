@@ -115,7 +115,8 @@ void RegisterHit(Actor* attacker, Actor* defender, uint32_t flags, const uint32_
   }
   ++attacker->hitsDealt;
   if (blocker != nullptr) {
-    EngineLog().debug(LOGLINE_HIT_LANDS({}) "{}" LOGLINE_HIT_ON_FIGHTER "{}, condition {:.1f} of {:.1f}{}",
+    EngineLog().debug(LOGLINE_HIT_LANDS({}) "{}" LOGLINE_HIT_ON_FIGHTER "{}" LOGLINE_HIT_CONDITION
+                                            "{:.1f} of {:.1f}{}",
                       attacker->tableIndex, amount, defender->tableIndex, blocker->totalCurrent,
                       blocker->totalMaximum, ScriptFrameNote());
   } else {

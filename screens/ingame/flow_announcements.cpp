@@ -94,8 +94,8 @@ void AddAnnouncement(FlowAnnouncer* announcer, int32_t key, const uint32_t* styl
   // nothing where the layout has no such state.
   EngineLog().debug(LOGLINE_ANNOUNCER_STATE({}) "{} {}{}", key, state,
                     element->asset.prepared != 0 && element->layoutId == static_cast<uint16_t>(state)
-                        ? "shown"
-                        : "has nothing to show",
+                        ? LOGLINE_ANNOUNCER_SHOWN
+                        : LOGLINE_ANNOUNCER_NOTHING,
                     ScriptFrameNote());
   entry.key = key;
   entry.state = state;
