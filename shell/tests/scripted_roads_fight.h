@@ -37,12 +37,17 @@ inline std::string StandStillScript() {
 // the first opponent's).
 inline constexpr ScriptPress kLastOpponentMatchPresses[] = {{75, "A"},  {175, "A"}, {325, "DOWN"},
                                                             {375, "A"}, {575, "A"}, {775, "A"}};
+// From the mode menu's taking presses to the last opponent's fight, its
+// introduction pressed on as the first opponent's.
+inline void AppendLastOpponentMatchToFight(std::string* script) {
+  AppendPressesAfterWait(script, kLastOpponentMatchPresses);
+  AppendAEveryAfterWait(script, kIntroPressesAfter);
+  AppendWait(script, kFightWait);
+}
 inline std::string StandStillLastOpponentScript() {
   std::string script = NamedPlayerRoad();
   AppendWait(&script, kModeMenuWait);
-  AppendPressesAfterWait(&script, kLastOpponentMatchPresses);
-  AppendAEveryAfterWait(&script, kIntroPressesAfter);
-  AppendWait(&script, kFightWait);
+  AppendLastOpponentMatchToFight(&script);
   AppendMatchPressesToModeMenu(&script, kTwoRoundsFrames);
   return ClosedAfterWait(script, kWholeMatchCloseAfter);
 }

@@ -361,6 +361,44 @@ void AddComputerFightRoads(std::vector<Road>* out) {
                     LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_FRONT_END_STEP(9)}});
 }
 
+// One way of fighting each, through a whole ladder bout and its end screens:
+// the measures of whether the fight is one of skill (the stand-still road
+// against the last opponent above is one of them).
+void AddStrategyRoads(std::vector<Road>* out) {
+  const std::vector<std::string> lastOpponent = {LOGLINE_CMIF_PLAYS_AT_LEVEL(1, 4),
+                                                 LOGLINE_MATCH_FLOW_STEP(8, 9),
+                                                 LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_FRONT_END_STEP(9)};
+  out->push_back(
+      {"rush_last_opponent", kDebugLog,
+       "The whole match against the ladder's last opponent with a player who holds the stick towards "
+       "it and punches every 12 frames through both rounds; the end screens and the front end again.",
+       scripted_roads::RushLastOpponentScript(), lastOpponent});
+  out->push_back(
+      {"kicks_every_40_last_opponent", kDebugLog,
+       "The whole match against the ladder's last opponent with a player who only kicks (A) every 40 "
+       "frames without moving, on through the end screens; the front end again.",
+       scripted_roads::KicksLastOpponentScript(scripted_roads::kSlowKickEvery), lastOpponent});
+  out->push_back(
+      {"kicks_every_30_last_opponent", kDebugLog,
+       "The whole match against the ladder's last opponent with a player who only kicks (A) every 30 "
+       "frames without moving, on through the end screens; the front end again.",
+       scripted_roads::KicksLastOpponentScript(scripted_roads::kQuickKickEvery), lastOpponent});
+  out->push_back(
+      {"circling_last_opponent", kDebugLog,
+       "The whole match against the ladder's last opponent with a player who holds the stick sideways "
+       "and keeps walking around it through both rounds; the end screens and the front end again.",
+       scripted_roads::CirclingLastOpponentScript(), lastOpponent});
+  out->push_back(
+      {"guard_counter_first_opponent",
+       kDebugLog,
+       "The whole match against the ladder's first opponent with a player who guards (B held), steps in "
+       "with two punches, steps out and guards again, through both rounds; the end screens and the "
+       "front end again.",
+       scripted_roads::GuardCounterFirstOpponentScript(),
+       {LOGLINE_CMIF_PLAYS_AT_LEVEL(1, 0), LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_MATCH_FLOW_STEP(17, 0),
+        LOGLINE_FRONT_END_STEP(9)}});
+}
+
 // The whole matches, the title and the fight's pauses.
 void AddMatchRoads(std::vector<Road>* out) {
   std::vector<Road>& roads = *out;
@@ -679,8 +717,9 @@ void AddModeMenuRoads(std::vector<Road>* out) {
 
 std::vector<Road> AllRoads() {
   std::vector<Road> roads;
-  for (void (*add)(std::vector<Road>*) : {AddMatchRoads, AddComputerFightRoads, AddModeMenuRoads,
-                                          AddOnlineMenuRoads, AddScreenSetRoads, AddFightRoads})
+  for (void (*add)(std::vector<Road>*) :
+       {AddMatchRoads, AddComputerFightRoads, AddStrategyRoads, AddModeMenuRoads, AddOnlineMenuRoads,
+        AddScreenSetRoads, AddFightRoads})
     add(&roads);
   for (Road& road : roads) road.script = AnchoredToWaits(road.script, road.flags);
   return roads;
