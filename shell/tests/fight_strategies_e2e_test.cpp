@@ -116,8 +116,11 @@ TEST_P(FightStrategiesTest, TheMatchEndsAndEveryScreenNamesItsWinner) {
   EXPECT_EQ(m.recordOutcome, won ? "win" : "loss");
   const std::string image = process_support::SavedGameImage(UserData());
   ASSERT_FALSE(image.empty()) << "no saved game";
-  EXPECT_EQ(process_support::SavedRecordCounter(image, 0), won ? 1 : 0);
-  EXPECT_EQ(process_support::SavedRecordCounter(image, 1), won ? 0 : 1);
+  const int savedWins = process_support::SavedRecordCounter(image, 0);
+  const int savedLosses = process_support::SavedRecordCounter(image, 1);
+  std::printf("  the saved record: wins %d, losses %d\n", savedWins, savedLosses);
+  EXPECT_EQ(savedWins, won ? 1 : 0);
+  EXPECT_EQ(savedLosses, won ? 0 : 1);
 
   // The road went on through the end screens to the mode menu after them.
   const int back = process_support::LastWaitEnd(r.log, "mode_menu");
