@@ -65,6 +65,53 @@ void ApplyLevelsLocked(LoggingState& s) {
   for (size_t i = 0; i < s.loggers.size(); ++i) s.loggers[i]->set_level(LevelFor(s, s.names[i]));
 }
 
+// The log file's sink. A file that refuses a write or a flush (a full
+// disk, /dev/full, a pulled device) must not take the program down with
+// it: the first refusal is said once on stderr and the file is given up,
+// so the log goes on to stderr only.
+class GuardedFileSink final : public spdlog::sinks::sink {
+ public:
+  GuardedFileSink(std::shared_ptr<spdlog::sinks::sink> file, std::string path)
+      : file_(std::move(file)), path_(std::move(path)) {}
+
+  void log(const spdlog::details::log_msg& msg) override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (failed_) return;
+    try {
+      file_->log(msg);
+    } catch (const spdlog::spdlog_ex& e) {
+      GiveUpLocked(e.what());
+    }
+  }
+  void flush() override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (failed_) return;
+    try {
+      file_->flush();
+    } catch (const spdlog::spdlog_ex& e) {
+      GiveUpLocked(e.what());
+    }
+  }
+  void set_pattern(const std::string& pattern) override { file_->set_pattern(pattern); }
+  void set_formatter(std::unique_ptr<spdlog::formatter> formatter) override {
+    file_->set_formatter(std::move(formatter));
+  }
+
+ private:
+  void GiveUpLocked(const char* why) {
+    failed_ = true;
+    // Straight to stderr: the log's own sinks are busy with this line.
+    std::fprintf(stderr, "%s%s%s%s); %s\n", LOGLINE_LOG_FILE, path_.c_str(),
+                 LOGLINE_LOG_FILE_CANNOT_BE_WRITTEN, why, LOGLINE_LOG_TO_STDERR_ONLY);
+    std::fflush(stderr);
+  }
+
+  std::mutex mutex_;
+  std::shared_ptr<spdlog::sinks::sink> file_;
+  std::string path_;
+  bool failed_ = false;
+};
+
 std::shared_ptr<spdlog::sinks::sink> MakeConsoleSink() {
   auto sink = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
   sink->set_pattern(kPattern);
@@ -163,7 +210,8 @@ bool InitLogging(const LogConfig& config) {
     ok = false;
   } else if (!file.empty()) {
     try {
-      auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(file.string(), true);
+      auto sink = std::make_shared<GuardedFileSink>(
+          std::make_shared<spdlog::sinks::basic_file_sink_st>(file.string(), true), file.string());
       sink->set_pattern(kPattern);
       s.baseSinks.push_back(std::move(sink));
       s.logFile = file;

@@ -143,7 +143,9 @@ inline std::string GameCommand(const GameRun& run, const std::filesystem::path& 
 inline RunResult GameRunResult(const GameRun& run, const std::filesystem::path& stderrFile, int status) {
   RunResult r;
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  r.log = ReadFile(run.logFile);
+  // A log sent to a device (/dev/full) is no file to read back.
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(run.logFile, ec)) r.log = ReadFile(run.logFile);
   r.stderrText = ReadFile(stderrFile);
   EXPECT_EQ(r.stderrText.find("LeakSanitizer"), std::string::npos) << "the run leaked:\n" << r.stderrText;
   if (!run.frameHashFile.empty()) r.frameHashLines = Lines(ReadFile(run.frameHashFile));

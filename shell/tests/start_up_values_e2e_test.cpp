@@ -174,4 +174,20 @@ TEST_F(StartUpValuesTest, EachValueThatCannotBeTakenIsWarnedOnceOrRefused) {
   EXPECT_FALSE(fs::exists(dir_ / "no_such_folder"));
 }
 
+// A log file that takes no byte (/dev/full is a full disk that never
+// fills up): the run is not taken down by it. The first refusal is said
+// once on stderr, the log goes on there, and the program closes normally.
+TEST_F(StartUpValuesTest, ALogFileThatRefusesItsBytesIsSaidOnceAndTheRunGoesOn) {
+  data_ = SampleData();
+  ValueCase full;
+  full.what = "a log file on a full disk";
+  full.args = {"--log_file=/dev/full", "--log_level=debug"};
+  const Result r = Run(full);
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(CountOf(r.stderrText, LOGLINE_LOG_FILE "/dev/full" LOGLINE_LOG_FILE_CANNOT_BE_WRITTEN), 1u)
+      << r.stderrText;
+  // The log went on to stderr after the refusal: the close is there.
+  EXPECT_NE(r.stderrText.find(LOGLINE_TITLE_TERMINATED), std::string::npos) << r.stderrText;
+}
+
 }  // namespace

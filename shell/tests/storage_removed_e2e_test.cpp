@@ -85,4 +85,27 @@ TEST_F(StorageRemovedTest, TheStorageMessageComesOverTheFightOnceTheDeviceIsGone
   EXPECT_EQ(r.log.find("\" \"\" ("), std::string::npos) << r.log;
 }
 
+// The same pull with the log on a disk that takes no byte: neither the
+// close before the game starts itself again nor the game started again is
+// taken down by the log. Each game says once that its log file cannot be
+// written, and the started-again game runs to the road's close.
+TEST_F(StorageRemovedTest, ALogFileOnAFullDiskTakesNeitherTheGameNorItsRestartDown) {
+  const std::string road = scripted_roads::StorageRemovedRoad();
+  std::ofstream(dir_ / "road.txt") << road;
+  process_support::GameRun run = DebugRunOf(dir_ / "road.txt", "/dev/full", UserData(), kRunTimeoutSeconds);
+  run.stderrFile = dir_ / "stderr.txt";
+  const RunResult r = process_support::RunGame(run);
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(CountOf(r.stderrText, LOGLINE_LOG_FILE "/dev/full" LOGLINE_LOG_FILE_CANNOT_BE_WRITTEN), 2u)
+      << r.stderrText;
+  // The game started again says in its box that the device was removed,
+  // and goes on to the road's close.
+  const std::string says =
+      fmt::format("\"{}\" \"{}\"", sample_data::SampleTextOf(title_service_data::kBoxTitleText),
+                  sample_data::SampleTextOf(title_service_data::kBoxNoticeText));
+  const size_t again = r.stderrText.find(says);
+  ASSERT_NE(again, std::string::npos) << r.stderrText;
+  EXPECT_NE(r.stderrText.find(LOGLINE_TITLE_TERMINATED, again), std::string::npos) << r.stderrText;
+}
+
 }  // namespace
