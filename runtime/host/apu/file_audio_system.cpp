@@ -12,7 +12,7 @@
 namespace zorn {
 namespace {
 
-LogCategoryId AudioLog() {
+LogCategoryId FileAudioLog() {
   static LogCategoryId id = RegisterLogCategory("apu");
   return id;
 }
@@ -64,19 +64,19 @@ std::optional<std::string> TestAudioFileFromEnvironment() {
 std::unique_ptr<AudioSystem> FileAudioSystem::Create(const std::string& path) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) {
-    ZORN_LOG(AudioLog(), spdlog::level::err, "The audio file {} cannot be written", path);
+    ZORN_LOG(FileAudioLog(), spdlog::level::err, "The audio file {} cannot be written", path);
     return nullptr;
   }
   const std::vector<uint8_t> header = WavHeader(0);
   if (std::fwrite(header.data(), 1, header.size(), file) != header.size()) {
     std::fclose(file);
-    ZORN_LOG(AudioLog(), spdlog::level::err, "The audio file {} cannot be written", path);
+    ZORN_LOG(FileAudioLog(), spdlog::level::err, "The audio file {} cannot be written", path);
     return nullptr;
   }
   // Under the fixed clock the file starts with the clock itself, whatever
   // the start-up did before the output opened.
   const uint64_t origin = xapi::FixedClockArmed() ? 0 : ConsoleClockFrames();
-  ZORN_LOG(AudioLog(), spdlog::level::info, "Test facilities: the mix goes to the audio file {}", path);
+  ZORN_LOG(FileAudioLog(), spdlog::level::info, "Test facilities: the mix goes to the audio file {}", path);
   return std::unique_ptr<AudioSystem>(new FileAudioSystem(file, origin));
 }
 
@@ -133,7 +133,7 @@ void FileAudioSystem::WriteSamples(const int16_t* samples, size_t frameCount) {
   if (full_) return;
   if ((written_ + frameCount) * kFrameBytes > kMaxDataBytes) {
     full_ = true;
-    ZORN_LOG(AudioLog(), spdlog::level::warn, "The audio file is full: nothing more is written to it");
+    ZORN_LOG(FileAudioLog(), spdlog::level::warn, "The audio file is full: nothing more is written to it");
     return;
   }
   std::vector<uint8_t> bytes;
@@ -142,7 +142,7 @@ void FileAudioSystem::WriteSamples(const int16_t* samples, size_t frameCount) {
   for (size_t i = 0; i < frameCount * SDLAudioSystem::kChannelCount; ++i) w.LE16(uint16_t(samples[i]));
   if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
     full_ = true;
-    ZORN_LOG(AudioLog(), spdlog::level::warn,
+    ZORN_LOG(FileAudioLog(), spdlog::level::warn,
              "The audio file cannot be written: nothing more is written to it");
     return;
   }
