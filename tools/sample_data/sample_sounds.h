@@ -45,7 +45,9 @@ struct SampleBellPartial {
 };
 // A small struck bell's partials: the higher ones die away faster.
 inline constexpr SampleBellPartial kSampleBellPartials[] = {
-    {1.0f, 1.0f, 0.9f}, {2.32f, 0.6f, 0.5f}, {4.25f, 0.35f, 0.3f}, {6.63f, 0.2f, 0.18f}};
+    {1.0f, 1.0f, 0.5f}, {2.32f, 0.6f, 0.3f}, {4.25f, 0.35f, 0.18f}, {6.63f, 0.2f, 0.1f}};
+// The ring's last tenth of a second fades out: the wave ends without a click.
+inline constexpr uint32_t kSampleBellFadeFrames = 4800;
 
 // --- the blows --------------------------------------------------------------
 // A landed blow (30090, played as the struck fighter's hit flash starts) is
@@ -53,7 +55,7 @@ inline constexpr SampleBellPartial kSampleBellPartials[] = {
 // so a flurry of blows stays a row of separate hits.
 inline constexpr uint16_t kSampleBlowIndex = 90;
 inline constexpr uint32_t kSampleBlowFrames = 5760;  // 0.12 s
-inline constexpr float kSampleBlowPeak = 0.7f;
+inline constexpr float kSampleBlowPeak = 0.9f;
 inline constexpr float kSampleBlowThumpStartHz = 140.0f;
 inline constexpr float kSampleBlowThumpEndHz = 60.0f;
 inline constexpr float kSampleBlowThumpDecaySeconds = 0.04f;
@@ -74,7 +76,7 @@ inline constexpr uint16_t kSampleCrowdBandFirst = 97;
 inline constexpr uint16_t kSampleCrowdBandLast = 106;
 inline constexpr uint32_t kSampleCrowdFrames = 24000;  // 2 s at the bed's rate, looped
 inline constexpr float kSampleCrowdLevel = 0.05f;      // the quiet crowd's mean amplitude
-inline constexpr float kSampleCrowdBandStep = 0.01f;   // added per band of liveliness
+inline constexpr float kSampleCrowdBandStep = 0.006f;  // added per band of liveliness
 inline constexpr float kSampleCrowdSwellHz = 0.5f;     // one swell a loop: the loop joins seamlessly
 inline constexpr float kSampleCrowdSwellDepth = 0.3f;
 inline constexpr float kSampleCrowdSmoothing = 0.2f;  // a one-pole low-pass: a murmur, not a hiss

@@ -84,7 +84,8 @@ std::vector<float> Bell() {
     for (const SampleBellPartial& p : kSampleBellPartials)
       v += p.amplitude * std::exp(-t / p.decaySeconds) * std::sin(kTwoPi * kSampleBellHz * p.ratio * t);
     // A millisecond's onset: the strike, without a click.
-    out[f] = float(v * std::min(1.0, t / 0.001));
+    const double fade = std::min(1.0, double(kSampleBellFrames - f) / kSampleBellFadeFrames);
+    out[f] = float(v * std::min(1.0, t / 0.001) * fade);
   }
   SetPeak(out, kSampleBellPeak);
   return out;

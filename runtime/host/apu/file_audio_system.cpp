@@ -29,8 +29,10 @@ uint64_t ConsoleClockFrames() {
   QueryPerformanceCounter(&counter);
   QueryPerformanceFrequency(&frequency);
   if (frequency.QuadPart <= 0 || counter.QuadPart < 0) return 0;
-  return uint64_t((unsigned __int128)uint64_t(counter.QuadPart) * SDLAudioSystem::kSampleRate /
-                  uint64_t(frequency.QuadPart));
+  // Rounded: the fixed clock's counter is itself rounded down from whole
+  // refreshes, and a refresh is a whole number of frames.
+  const uint64_t f = uint64_t(frequency.QuadPart);
+  return uint64_t(((unsigned __int128)uint64_t(counter.QuadPart) * SDLAudioSystem::kSampleRate + f / 2) / f);
 }
 
 std::vector<uint8_t> WavHeader(uint64_t dataBytes) {
