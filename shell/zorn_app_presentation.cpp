@@ -3,6 +3,7 @@
 #include "engine/core/log_lines.h"
 #include "runtime/cvar.h"
 #include "runtime/host/apu/audio_system.h"
+#include "runtime/host/apu/file_audio_system.h"
 #include "runtime/host/gpu/graphics_system.h"
 #include "runtime/host/hid/input_system.h"
 #include "runtime/host/ui/binds.h"
@@ -31,7 +32,11 @@ void ToggleDialog(std::unique_ptr<Dialog>& dialog, Open open) {
 
 bool ZornApp::SetupPresentation() {
   runtimeConfig_.gpuPluginName = FLAGS_gpu_plugin_storage_();
+  // A test that listens takes the mix from a file (the device's pace is
+  // the host's, the file's the console clock's).
   runtimeConfig_.audioFactory = [](FunctionDispatcher* dispatcher) {
+    if (std::optional<std::string> file = TestAudioFileFromEnvironment())
+      return FileAudioSystem::Create(*file);
     return SDLAudioSystem::Create(dispatcher);
   };
   runtimeConfig_.inputFactory = [](bool useGameControllers) {

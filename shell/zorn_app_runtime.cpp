@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/core/log_lines.h"
+#include "runtime/host/apu/file_audio_system.h"
 #include "runtime/host/gpu/graphics_system.h"
 #include "runtime/host/hid/input_system.h"
 #include "runtime/kernel_state.h"
@@ -82,6 +83,13 @@ bool ZornApp::ConstructRuntime(const PathConfig& paths) {
     return false;
   }
   if (window_ && runtime_->input_system()) runtime_->input_system()->AttachWindow(window_.get());
+  // A test's audio file that cannot be written ends start-up as its other
+  // files do.
+  if (std::optional<std::string> file = TestAudioFileFromEnvironment();
+      file && runtime_->audio_system() == nullptr) {
+    ReportUserError("{}: the audio file {} cannot be written", kAudioFileVariable, *file);
+    return false;
+  }
   // The title's cue engine mixes into the host's audio output.
   if (runtime_->audio_system() != nullptr) {
     cueMixSink_ = std::make_unique<CueMixSink>(runtime_->audio_system(), CueMixSink::FromFlags());

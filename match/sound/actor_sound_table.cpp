@@ -92,7 +92,9 @@ ActorSoundTable::ActorSoundTable(uint32_t heap) : heapCategory(heap) {
 
 uint32_t StartActorSoundTable(ActorSoundTable* t) {
   t->enabled = 1;
-  return StopActorSoundTable(t);
+  StopActorSoundTable(t);
+  t->crowdHeld = 0;
+  return 1;
 }
 
 uint32_t StopActorSoundTable(ActorSoundTable* t) {
@@ -111,6 +113,12 @@ uint32_t StopActorSoundTable(ActorSoundTable* t) {
     }
     t->crowdSmoothed = t->crowdLevel = BaseLevel(c);
   }
+  // Mended: the fight's end stopped the crowd, and the next frame the crowd
+  // routine started its quiet loop again (the table stays enabled and the
+  // stage's crowd setting stays loaded), to play on through the result
+  // screens and the menus; after each match one more. Stopped, the crowd
+  // and the timed loops keep silent until the next start.
+  t->crowdHeld = 1;
   return 1;
 }
 
@@ -357,7 +365,7 @@ void UpdateCrowdLoops(ActorSoundTable* t, const CrowdSetting* c, SoundSystem* s)
 void UpdateCrowdSounds(ActorSoundTable* t) {
   SoundSystem* s = GetSoundSystem();
   const CrowdSetting* c = CurrentCrowdSetting();
-  if (s == nullptr || SceneHoldWord != 0 || c == nullptr) return;
+  if (s == nullptr || SceneHoldWord != 0 || t->crowdHeld != 0 || c == nullptr) return;
   const uint32_t n = LoopCount(c);
   if (t->crowdActive != 0) {
     uint32_t engaged = t->crowdSwitch;
@@ -404,7 +412,7 @@ void UpdateCrowdSounds(ActorSoundTable* t) {
 void UpdateTimedLoops(ActorSoundTable* t) {
   SoundSystem* s = GetSoundSystem();
   const CrowdSetting* c = CurrentCrowdSetting();
-  if (t->enabled == 0 || s == nullptr || SceneHoldWord != 0 || c == nullptr) return;
+  if (t->enabled == 0 || s == nullptr || SceneHoldWord != 0 || t->crowdHeld != 0 || c == nullptr) return;
   for (uint32_t i = 0; i < kActorSoundSlots; ++i) {
     ActorSoundRecord& r = t->records[i];
     Actor* actor = GetActorTableEntry(int32_t(i));

@@ -63,6 +63,10 @@ class ActorSoundTable {
   uint32_t crowdStepTicks = 0;
   uint32_t crowdWordD = 0;
   uint32_t crowdHandles[kCrowdLoopLimit];
+  // 1 from a stop (a fight's end, a quit from the pause menu) until the next
+  // start: the crowd and the timed loops stay silent meanwhile, as the scene
+  // hold keeps them after a match ends (nothing raises the hold here).
+  uint32_t crowdHeld = 0;
 };
 
 uint32_t StartActorSoundTable(ActorSoundTable* table);

@@ -64,6 +64,10 @@
 //                              every datagram the console sends is delayed,
 //                              jittered and lost as a network between
 //                              consoles would (runtime/xapi/net_conditions.h).
+//   ZORN_TEST_AUDIO_FILE=FILE  the mix goes into a WAV file at the console
+//                              clock's pace instead of the host's device
+//                              (read by the host's audio output,
+//                              runtime/host/apu/file_audio_system.h).
 //   ZORN_TEST_JOB_WORKERS=inline  every job worker runs its groups on the
 //                              game thread, one worker after the other, not
 //                              on worker threads (a run's frames must not

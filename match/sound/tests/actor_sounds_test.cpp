@@ -176,6 +176,40 @@ TEST_F(ActorSoundsTest, AHeavyHitHoldsTheCrowdAndFadesItsLoops) {
   EXPECT_EQ(table->crowdHold, -1);
 }
 
+// A fight's end stops the actor sounds (StopActorSounds) while the stage's
+// crowd setting stays loaded: the crowd loop is stopped and stays silent, and
+// no timed loop starts, until the next fight starts them again.
+TEST_F(ActorSoundsTest, AfterTheStopTheCrowdAndTheTimedLoopsKeepSilentUntilTheNextStart) {
+  CrowdSetting crowd;
+  crowd.loopCount = 1;
+  crowd.parameters[17] = 10;  // base level
+  crowd.parameters[22] = 1000;
+  crowd.timers[8] = 600;
+  crowd.thresholds[0][0] = 0;
+  crowd.thresholds[0][1] = 30;
+  SharedRecordBlockB block;
+  block.crowdSetting = &crowd;
+  gSharedRecordBlockB = &block;
+  StartActorSounds();
+  Step(2079);
+  const uint32_t loop = table->crowdHandles[0];
+  ASSERT_NE(loop, kNoCue);
+  StopActorSounds();
+  EXPECT_EQ(table->enabled, 1u);
+  EXPECT_EQ(GetCueRecord(s->bankSet, loop)->state, kCueStateFadingToStop);
+  xaudio::ClearAudioCallTrace();
+  for (int i = 0; i < 120; ++i) Step(i % 2 == 0 ? 9000 : 9001);  // actions that start timed loop 1
+  EXPECT_EQ(table->crowdHandles[0], kNoCue);
+  EXPECT_EQ(table->records[0].timedLoops[0].handle, kNoCue);
+  const std::vector<std::string> trace = xaudio::AudioCallTrace();
+  EXPECT_EQ(Plays(trace, 117) + Plays(trace, 123) + Plays(trace, 124), 0u);
+  EXPECT_EQ(ActiveRecords(s), 0u);  // the stopped loop has ended
+  StartActorSounds();
+  Step(9000);
+  EXPECT_NE(table->crowdHandles[0], kNoCue);
+  EXPECT_NE(table->records[0].timedLoops[0].handle, kNoCue);
+}
+
 TEST_F(ActorSoundsTest, ResetForgetsEveryHandleAndStopsAllQuickly) {
   Step(2079);
   Step(2080);

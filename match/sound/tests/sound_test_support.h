@@ -71,11 +71,11 @@ class SoundTest : public ::testing::Test {
   }
   // Creates the sound system and builds the pack into it as its loader
   // would, then marks the data loaded.
-  SoundSystem* Load(const fixtures::SoundPackSpec& plan) {
+  SoundSystem* Load(const fixtures::SoundPackSpec& plan) { return LoadPack(fixtures::WriteSoundPack(plan)); }
+  SoundSystem* LoadPack(const std::vector<uint8_t>& pack) {
     CreateSoundSystem(kSoundHeap);
     SoundSystem* s = GetSoundSystem();
     EXPECT_NE(s, nullptr);
-    const std::vector<uint8_t> pack = fixtures::WriteSoundPack(plan);
     BuildSoundData(s->bankSet, s->heapCategory, pack.data(), uint32_t(pack.size()));
     s->dataLoader->ready = 1;
     return s;

@@ -144,3 +144,99 @@ TEST(CueMixSinkTest, APlayedCuesToneReachesTheOutputAndEndsAfterItsRelease) {
 
 }  // namespace
 }  // namespace zorn
+
+// The mix written into a WAV file at the console clock's pace: what is
+// written ahead of the clock is queued, the clock's frames that nothing was
+// written for become silence, and the file reads whole at every moment.
+#include "runtime/host/apu/file_audio_system.h"
+#include "runtime/xapi/xtime.h"
+
+namespace zorn {
+namespace {
+
+struct WavFile {
+  uint32_t riffBytes = 0, channels = 0, rate = 0, bits = 0, dataBytes = 0;
+  std::vector<int16_t> samples;
+};
+WavFile ReadWav(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  WavFile w;
+  if (b.size() < kAudioFileHeaderBytes) return w;
+  const auto le16 = [&](size_t at) { return uint32_t(b[at] | b[at + 1] << 8); };
+  const auto le32 = [&](size_t at) { return le16(at) | le16(at + 2) << 16; };
+  w.riffBytes = le32(4);
+  w.channels = le16(22);
+  w.rate = le32(24);
+  w.bits = le16(34);
+  w.dataBytes = le32(40);
+  for (size_t at = kAudioFileHeaderBytes; at + 1 < b.size(); at += 2) w.samples.push_back(int16_t(le16(at)));
+  return w;
+}
+
+class FileAudioSystemTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    xapi::SetClockSource(xapi::MakeFixedClock());
+    xapi::SetFixedClockFrame(0);
+    path_ = std::filesystem::temp_directory_path() /
+            ("gorvane_audio_file_" + std::to_string(::getpid()) + ".wav");
+  }
+  void TearDown() override {
+    xapi::SetFixedClockFrame(0);
+    xapi::SetClockSource(nullptr);
+    std::filesystem::remove(path_);
+  }
+  std::filesystem::path path_;
+};
+
+TEST_F(FileAudioSystemTest, TheFileKeepsToTheFixedClockAndFillsWhatWasNotWrittenWithSilence) {
+  constexpr size_t kFrame = SDLAudioSystem::kSampleRate / 60;  // one fixed-clock frame
+  auto audio = FileAudioSystem::Create(path_.string());
+  ASSERT_NE(audio, nullptr);
+  EXPECT_FALSE(audio->is_silent());
+  EXPECT_EQ(audio->QueuedFrames(), 0u);
+  const std::vector<float> half(3 * kFrame * 2, 0.5f);
+  audio->SubmitFrames(half.data(), 3 * kFrame);  // three frames ahead of the clock
+  EXPECT_EQ(audio->QueuedFrames(), 3 * kFrame);
+  xapi::SetFixedClockFrame(1);
+  EXPECT_EQ(audio->QueuedFrames(), 2 * kFrame);
+  // Read now, the file is whole: its sizes say what it holds.
+  WavFile w = ReadWav(path_);
+  EXPECT_EQ(w.channels, 2u);
+  EXPECT_EQ(w.rate, 48000u);
+  EXPECT_EQ(w.bits, 16u);
+  EXPECT_EQ(w.dataBytes, 3 * kFrame * 4);
+  EXPECT_EQ(w.riffBytes, w.dataBytes + 36);
+  // Ten frames on, the clock has gone seven frames past what was written:
+  // they are silence, and the next frames follow them (clipped to full
+  // scale).
+  xapi::SetFixedClockFrame(10);
+  EXPECT_EQ(audio->QueuedFrames(), 0u);
+  const std::vector<float> loud = {2.0f, -2.0f};
+  audio->SubmitFrames(loud.data(), 1);
+  EXPECT_EQ(audio->QueuedFrames(), 1u);
+  audio.reset();
+  w = ReadWav(path_);
+  ASSERT_EQ(w.samples.size(), (10 * kFrame + 1) * 2);
+  EXPECT_EQ(w.dataBytes, (10 * kFrame + 1) * 4);
+  EXPECT_EQ(w.samples[0], 16384);  // 0.5 of full scale
+  EXPECT_EQ(w.samples[3 * kFrame * 2 - 1], 16384);
+  EXPECT_EQ(*std::max_element(w.samples.begin() + 3 * kFrame * 2, w.samples.end() - 2), 0);
+  EXPECT_EQ(*std::min_element(w.samples.begin() + 3 * kFrame * 2, w.samples.end() - 2), 0);
+  EXPECT_EQ(w.samples[10 * kFrame * 2], 32767);
+  EXPECT_EQ(w.samples[10 * kFrame * 2 + 1], -32767);
+}
+
+TEST_F(FileAudioSystemTest, AFileThatCannotBeWrittenGivesNoOutputAndTheVariableNamesTheFile) {
+  EXPECT_EQ(FileAudioSystem::Create((path_.parent_path() / "no_such_folder_here" / "a.wav").string()),
+            nullptr);
+  ::unsetenv(kAudioFileVariable);
+  EXPECT_FALSE(TestAudioFileFromEnvironment().has_value());
+  ::setenv(kAudioFileVariable, path_.c_str(), 1);
+  EXPECT_EQ(TestAudioFileFromEnvironment(), path_.string());
+  ::unsetenv(kAudioFileVariable);
+}
+
+}  // namespace
+}  // namespace zorn
