@@ -387,9 +387,11 @@ class CountingPresenter final : public Presenter {
 // The window is repainted only when asked or while an overlay draws every
 // frame. Asked all the time (a title presenting faster than the window
 // shows, from another thread), frame_limit caps the repaints, also when it
-// changes at run time; without a limit they come at the frame handlers'
-// rate. Unasked, with no overlay, none come. The frame handlers
-// (controller polling) keep their rate throughout.
+// changes at run time; without a limit the console's refresh caps them.
+// Unasked, with no overlay, none come but the last asked one. How many come
+// in a case depends on the machine's load; only what load cannot change is
+// checked: some paints when asked, never more than the pace allows in the
+// time the case really took (the pace itself is PaintPaceTest's).
 TEST_F(WindowOnXvfbTest, RepaintsComeWhenAskedAndFrameLimitCapsThem) {
   auto window = Window::Create(*ctx_, "gorvane", 320, 180);
   ASSERT_NE(window, nullptr);
@@ -402,23 +404,14 @@ TEST_F(WindowOnXvfbTest, RepaintsComeWhenAskedAndFrameLimitCapsThem) {
   const std::string before = *cvar::GetFlagValue("frame_limit");
   struct Case {
     const char* limit;
+    int perSecond;  // the pace frame_limit gives: the console's refresh for 0 or less
     bool asked;
     bool overlay;
-    int minPaints;
-    int maxPaints;  // with no limit; a limit caps by the case's real time
-    int perSecond;  // the limit's cap, 0 for none
   };
-  // Each case lasts 30 frame handler turns, about half a second. Unlimited,
-  // a paint comes about once a turn; on a loaded machine a late turn sees
-  // the paints asked while it was late, so the bound is loose. A limited
-  // case's cap is counted over the time the case really took, as a loaded
-  // machine stretches the turns.
-  constexpr int kTurns = 30;
-  constexpr int kUnlimited = 2 * kTurns;
-  const Case cases[] = {{"0", true, false, 20, kUnlimited, 0},  {"10", true, false, 2, 0, 10},
-                        {"-5", true, false, 20, kUnlimited, 0}, {"30", true, false, 10, 0, 30},
-                        {"0", false, false, 0, 1, 0},           {"0", false, true, 20, kUnlimited, 0},
-                        {"10", false, true, 2, 0, 10},          {"0", false, false, 0, 2, 0}};
+  constexpr int kTurns = 30;  // frame handler turns a case lasts, about half a second
+  const Case cases[] = {{"0", 60, true, false},   {"10", 10, true, false}, {"-5", 60, true, false},
+                        {"30", 30, true, false},  {"0", 60, false, false}, {"0", 60, false, true},
+                        {"10", 10, false, true},  {"0", 60, false, false}};
   constexpr int kCases = int(std::size(cases));
   std::atomic<bool> asking{false}, stop{false};
   std::thread asker([&] {
@@ -458,10 +451,17 @@ TEST_F(WindowOnXvfbTest, RepaintsComeWhenAskedAndFrameLimitCapsThem) {
   ASSERT_EQ(paints.size(), size_t(kCases));
   for (int i = 0; i < kCases; ++i) {
     const Case& c = cases[i];
-    // A limit allows one paint per period, and one at each end of the span.
-    const int most = c.perSecond > 0 ? int(c.perSecond * seconds[i]) + 2 : c.maxPaints;
-    EXPECT_GE(paints[i], c.minPaints) << "case " << i << ", limit " << c.limit;
-    EXPECT_LE(paints[i], most) << "case " << i << ", limit " << c.limit << ", " << seconds[i] << " s";
+    // The pace allows one paint per period on average and a burst of
+    // kPaintBurst ahead of it; one more may fall at the span's edge.
+    const int most = int(c.perSecond * 1.02 * seconds[i]) + PaintPace::kPaintBurst + 1;
+    if (c.asked || c.overlay) {
+      EXPECT_GE(paints[i], 1) << "case " << i << ", limit " << c.limit;
+      EXPECT_LE(paints[i], most) << "case " << i << ", limit " << c.limit << ", " << seconds[i] << " s";
+    } else {
+      // The paint a request made as the asking stopped, or the overlay's
+      // closing, is all that may still come.
+      EXPECT_LE(paints[i], 2) << "case " << i << ", unasked";
+    }
   }
   cvar::SetFlagByName("frame_limit", before);
   imgui.SetPresenter(nullptr);
