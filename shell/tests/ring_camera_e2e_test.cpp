@@ -105,8 +105,8 @@ TEST_F(RingCameraTest, NoCornerPostTheFightDrawsStandsBetweenTheCameraAndAFighte
       for (float height : heights) {
         const Point body{v.feet[fighter][0], sample_data::SampleHeight(height), v.feet[fighter][1]};
         for (int k = 0; k < 4; ++k) {
-          const float x = sample_data::kSampleCornerPostXZ[k][0] * kRingHalfSize;
-          const float z = sample_data::kSampleCornerPostXZ[k][1] * kRingHalfSize;
+          const float x = sample_data::kSampleCornerPostXZ[k][0] * sample_data::kSampleCornerPostDistance;
+          const float z = sample_data::kSampleCornerPostXZ[k][1] * sample_data::kSampleCornerPostDistance;
           const Point lo{x - w, sample_data::SampleHeight(sample_data::kSampleCornerPostHeight), z - w};
           const Point hi{x + w, 0.0f, z + w};
           if (!SegmentMeetsBox(v.eye, body, lo, hi)) continue;

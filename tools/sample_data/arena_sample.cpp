@@ -281,7 +281,8 @@ std::vector<std::pair<uint16_t, std::vector<uint8_t>>> SampleStageModels(int32_t
     const float* corner = kSampleCornerPostXZ[kRingSideOrder[j]];
     constexpr float half = kSampleCornerPostHeight / 2.0f;
     models.push_back({uint16_t(kRingSideKeys[j]),
-                      SampleBoxModel({{{corner[0] * h, SampleHeight(half), corner[1] * h},
+                      SampleBoxModel({{{corner[0] * kSampleCornerPostDistance, SampleHeight(half),
+                                        corner[1] * kSampleCornerPostDistance},
                                        {kSampleCornerPostHalfWidth, half, kSampleCornerPostHalfWidth},
                                        {kPost[0], kPost[1], kPost[2], kPost[3]}}})});
   }

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/foundation/static_tables_data.h"
 #include "match/navigation/navigation_data.h"
 #include "screens/frontend/frontend_data.h"
 #include "tools/fixtures/cmif_writer.h"
@@ -233,14 +234,17 @@ constexpr float SampleHeight(float above) { return -above; }
 // from outside it fades out of the picture.
 inline constexpr float kSampleRopeSideXZ[4][2] = {{0.0f, -1.0f}, {-1.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 0.0f}};
 // The ring's corner posts: boxes kSampleCornerPostHalfWidth wide each way of
-// their corner, kSampleCornerPostHeight tall (just above the top rope).
-// They are the stage's side set, whose fades the ring's corners drive: the
-// post of corner k stands where the sides k and k + 1 meet, so that a post
-// the camera looks past from beyond its corner fades out of the picture.
+// their place, kSampleCornerPostHeight tall (just above the top rope), the
+// ring's post inset in from its corner along both sides (where the game
+// places its posts). They are the stage's side set, whose fades the ring's
+// corners drive: the post of corner k stands where the sides k and k + 1
+// meet, so that a post the camera looks past from beyond its corner fades
+// out of the picture.
 inline constexpr float kSampleCornerPostHalfWidth = 7.0f;
 inline constexpr float kSampleCornerPostHeight = 124.0f;
 inline constexpr float kSampleCornerPostXZ[4][2] = {
     {-1.0f, -1.0f}, {-1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, -1.0f}};
+inline constexpr float kSampleCornerPostDistance = kRingHalfWidth * kRingRopeSpacing - kRingPostInset;
 // The stage's crowd: figures in rows beyond the ring's two long sides
 // (distances in ring half-sizes from its centre), each facing the ring (the
 // yaw of the far side; the near side's is its negative).
