@@ -113,6 +113,8 @@ inline constexpr float kCamReactionWeightStep = 0.05f;
 // framing's orbit (kCamRopeBlock[7]) pushed in to a fighter's framed radius.
 inline constexpr float kCamDefaultDolly = 100.0f;
 inline constexpr float kCamDefaultAttack = 0.1f;
+// The debug log names the camera's view every this many fight frames.
+inline constexpr int32_t kCamViewNoteFrames = 60;
 inline constexpr float kCamAngleUnit = 3.1415927f / 32768.0f;  // 16-bit angle list units
 inline constexpr float kCamHalfTurn = 3.1415927f;
 inline constexpr float kCamFullTurn = 6.2831855f;
@@ -153,9 +155,12 @@ inline constexpr float kNearSideAngle = 1.0f;                 // radians
 inline constexpr float kNearSideDistance = 200.0f;
 inline constexpr float kNearCornerAngle = 1.0f;
 inline constexpr float kNearCornerDistance = 200.0f;
-// The near test's probe points sit at the top rope's height.
+// The near test's probe points sit at the top rope's height, on the side
+// (or at the corner) they test: side 0 lies at -z (its outline's), so its
+// probe half a rope span back from the centre, and corner 0 where sides 0
+// and 1 meet (-x, -z), the way its direction points.
 inline constexpr float kSideProbeHeight = kRingRopeHeight;
-inline constexpr float kSideProbeFactor = 0.5f;
+inline constexpr float kSideProbeFactor = -0.5f;
 inline constexpr float kFadeStepUp = 0.1f;
 inline constexpr float kFadeStepDown = 0.05f;
 // A side model below this fade is not drawn; fade x this is its opacity.

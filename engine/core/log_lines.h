@@ -900,6 +900,12 @@
 #define LOGLINE_CAMERA_PAIR_RETARGETED(rule) \
   LOGLINE_MATCH_CAMERA_START LOGLINE_CAMERA_PAIR_WORDS LOGLINE_CAMERA_BY_RULE(rule)
 #define LOGLINE_CAMERA_DEFAULT LOGLINE_MATCH_CAMERA_START LOGLINE_CAMERA_DEFAULT_WORDS
+// The ring camera's view once a second of the fight: its eye, its look
+// direction and field of view, each fighter's framed feet (x, z) and the
+// fade of each of the ring's four corners, or "unfaded" for a corner the
+// stage gives no model to fade (match/camera/ring_camera.cpp): "ring camera:
+// eye X Y Z looks X Y Z fov F; fighters X Z, X Z; corners A B C D".
+#define LOGLINE_RING_CAMERA_VIEW "ring camera: eye "
 // The online services' host probes, their reply bytes and the platform
 // session's members (online/session_services.cpp,
 // online/tasks/session_membership_task.cpp).

@@ -1,11 +1,17 @@
 #include "match/camera/ring_camera.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 
+#include "engine/core/frame_note.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/math/angles.h"
 #include "engine/math/matrix.h"
 #include "engine/math/rotation.h"
@@ -20,6 +26,7 @@
 #include "match/motion/float_kernels.h"
 #include "match/motion/motion_clock.h"
 #include "match/motion/shared_frame.h"
+#include "match/ring/stage_part_table.h"
 #include "match/ring/task_rope.h"
 #include "match/ring_data.h"
 #include "match/view/managed_object_host.h"
@@ -547,6 +554,40 @@ void UpdateRopeReactions(RingCamera* c) {
 
 // --- the update ------------------------------------------------------------------------------
 
+namespace {
+
+// Once a second of the fight the debug log names the view the camera
+// publishes and what it frames, for the tests that follow the camera
+// through a fight.
+void NoteRingCameraView(const RingCamera* c, const TaskROPE* rope) {
+  // The fight frame last named: the camera keeps running while the fight's
+  // frames stand (a pause, the round's end).
+  static int32_t named = 0;
+  const int32_t frame = MatchFrameCounter.load(std::memory_order_relaxed);
+  if (frame <= 0 || frame % kCamViewNoteFrames != 0 || frame == named) return;
+  named = frame;
+  if (!EngineLog().should_log(spdlog::level::debug)) return;
+  const Vector4& e = c->viewBlock.position;
+  const Vector4& d = c->viewBlock.secondVector;
+  const Vector4* feet = c->fighterBasePoint;
+  // Each corner's fade, as the rope's fading drives the stage's model of
+  // that corner; a corner whose stage has no such model is unfaded.
+  std::string corners;
+  for (int32_t k = 0; k < 4; ++k) {
+    const bool faded =
+        rope != nullptr && stagePartTable != nullptr && stagePartTable->sideModels[k] != nullptr;
+    corners += faded ? fmt::format(" {:.2f}", rope->sideFade[k]) : std::string(" unfaded");
+  }
+  EngineLog().debug(
+      LOGLINE_RING_CAMERA_VIEW
+      "{:.1f} {:.1f} {:.1f} looks {:.3f} {:.3f} {:.3f} fov {:.3f}; fighters {:.1f} {:.1f}, {:.1f} "
+      "{:.1f}; corners{}{}",
+      e.x, e.y, e.z, d.x, d.y, d.z, c->fov, feet[0].x, feet[0].z, feet[1].x, feet[1].z, corners,
+      ScriptFrameNote());
+}
+
+}  // namespace
+
 void RingCameraUpdate(RingCamera* c) {
   if (c->doneWord != 0) return;
   c->quickBlend = 0;
@@ -616,6 +657,7 @@ void RingCameraUpdate(RingCamera* c) {
         rope->fadeByVisibility = 1;
       }
     }
+    NoteRingCameraView(c, rope);
   }
   CullStagePartsByYaw(c);
 }

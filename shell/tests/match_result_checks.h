@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <string>
 
@@ -54,14 +55,21 @@ inline Settled SettledResult(const std::string& log, size_t from = 0) {
   return r;
 }
 
+// The marks a result screen's marks line (after `start`) names on the two
+// fighters' sides: "winner", "loser" or "none".
+inline std::array<std::string, 2> MarksShown(const std::string& part, const char* start) {
+  char marks[2][16] = {};
+  const std::string shown = RestOfLine(part, start);
+  EXPECT_EQ(std::sscanf(shown.c_str(), "%15[a-z], fighter 1 %15[a-z]", marks[0], marks[1]), 2) << part;
+  return {marks[0], marks[1]};
+}
+
 // The marks a result screen shows after `start` (its marks line): the
 // winner's side shows the winner's mark or none, the loser's the loser's
 // mark or none (a side's marks can be hidden), and one side shows its mark.
 inline void ExpectMarksOfTheWinner(const std::string& part, const char* start, const Settled& r) {
-  char marks[2][16] = {};
-  const std::string shown = RestOfLine(part, start);
-  ASSERT_EQ(std::sscanf(shown.c_str(), "%15[a-z], fighter 1 %15[a-z]", marks[0], marks[1]), 2) << part;
-  const std::string winnerMark = marks[r.winner], loserMark = marks[r.loser];
+  const std::array<std::string, 2> marks = MarksShown(part, start);
+  const std::string winnerMark = marks[size_t(r.winner)], loserMark = marks[size_t(r.loser)];
   EXPECT_TRUE(winnerMark == "winner" || winnerMark == "none") << start << winnerMark;
   EXPECT_TRUE(loserMark == "loser" || loserMark == "none") << start << loserMark;
   EXPECT_FALSE(winnerMark == "none" && loserMark == "none") << start << "no mark shown";

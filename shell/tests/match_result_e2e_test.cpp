@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -90,6 +91,15 @@ TEST_P(MatchEndingTest, EveryScreenAndTheSaveNameTheOneResult) {
   if (ending.how == match_result::kEndedLocally) {
     EXPECT_EQ(result.winner, 1) << r.log;
   }
+  // The judges' card of the player's match (the player's own fighter
+  // against the computer, which goes back to the player's screens) marks
+  // the player's side alone, with the mark of its result: the other side's
+  // marks never show there.
+  if (ending.how == match_result::kDecision) {
+    const std::array<std::string, 2> marks = match_result::MarksShown(r.log, LOGLINE_JUDGING_MARKS_START);
+    EXPECT_EQ(marks[0], result.winner == 0 ? "winner" : "loser") << r.log;
+    EXPECT_EQ(marks[1], "none") << r.log;
+  }
   if (ending.secondRoundScores) {
     const std::string cards = match_result::RestOfLine(r.log, LOGLINE_JUDGING_CARDS_GIVE);
     const std::string second = match_result::RestOfLine(cards, "round 2 ");
@@ -115,6 +125,26 @@ TEST_P(MatchEndingTest, EveryScreenAndTheSaveNameTheOneResult) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, MatchEndingTest, ::testing::ValuesIn(kEndingRoads),
                          [](const ::testing::TestParamInfo<EndingRoad>& info) { return info.param.way; });
+
+class JudgesCardTest : public process_support::GameRunFixture {
+ protected:
+  JudgesCardTest() : GameRunFixture("judges_card") {}
+};
+
+// The automatic match (the title left alone) goes to the judges, and its
+// card marks both fighters: the winner's side with the winner's mark, the
+// loser's with the loser's, as it shows them to the end of the card.
+TEST_F(JudgesCardTest, TheAutomaticMatchsCardMarksTheWinnerAndTheLoser) {
+  const road_writer::Road road = RoadNamed("title_alone");
+  const RunResult r = RunScript(road.script, kRunTimeoutSeconds);
+  ASSERT_EQ(r.exitCode, 0) << r.log;
+  const Settled result = SettledResult(r.log);
+  ASSERT_EQ(result.how, match_result::kDecision) << r.log;
+  const std::array<std::string, 2> marks = match_result::MarksShown(r.log, LOGLINE_JUDGING_MARKS_START);
+  EXPECT_EQ(marks[size_t(result.winner)], "winner") << r.log;
+  EXPECT_EQ(marks[size_t(result.loser)], "loser") << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
+}
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -386,6 +387,71 @@ TEST_F(PauseProcessTest, ThePauseMenuIsDrawnOverTheStandingFight) {
       ShareOfColour(pictures[1], left + 20, top + 84 + int(sample_data::kSampleMenuRowHeight), 40, 30, lit),
       0.1);
   EXPECT_NE(r.log.find(LOGLINE_IN_GAME_DRAWS(the pause menu, 6)), std::string::npos) << r.log;
+}
+
+// The mean light of a picture (its pixels' channels averaged, 0..255).
+double MeanLight(const zorn::testing::RgbaImage& image) {
+  double sum = 0;
+  for (size_t at = 0; at + 4 <= image.pixels.size(); at += 4)
+    sum += double(image.pixels[at]) + image.pixels[at + 1] + image.pixels[at + 2];
+  return image.pixels.empty() ? 0.0 : sum / (3.0 * double(image.pixels.size() / 4));
+}
+
+// A quit from the pause menu saves the game, and the save's last notice,
+// "THE GAME WAS SAVED.", fades in, shows and fades out once: from then on
+// the picture only grows lighter as the mode menu comes (tools/roads/
+// pause_fight.txt, its second pause quitting with YES). A notice that came
+// back after its fade (and went again) would make a picture darker than
+// the one before it after the pictures had begun to grow lighter again.
+TEST_F(PauseProcessTest, TheSavedNoticeAfterAQuitFadesOutOnceBeforeTheMenu) {
+  zorn::testing::XvfbSession xvfb;
+  if (!xvfb.ok()) GTEST_SKIP() << "no X server for window tests: " << xvfb.failure();
+  const std::string road = ReadFile(fs::path(GORVANE_ROADS_DIR) / "pause_fight.txt");
+  // The frames of the notice and of the menu after the quit, from a run
+  // without the plug-in (the fixed clock gives the drawn run the same).
+  const Result first = RunScript(road);
+  ASSERT_EQ(first.exitCode, 0) << first.log;
+  const size_t quit = first.log.find(LOGLINE_PAUSE_LEFT_AT_CLOCK(8));
+  const std::string saved = LOGLINE_REQUEST_HUB_SAYS(1, 30106, THE GAME WAS SAVED.);
+  const int notice = process_support::FrameOf(first.log, saved, quit);
+  const int menu = process_support::LastWaitEnd(first.log, "mode_menu");
+  ASSERT_TRUE(quit != std::string::npos && notice > 0 && menu > notice) << first.log;
+  constexpr int kEvery = 2;  // a notice shown again shows for its closing fade, many frames
+  std::string frames;
+  for (int frame = notice; frame <= menu; frame += kEvery)
+    frames += (frames.empty() ? "" : ",") + std::to_string(frame);
+  const fs::path shots = dir_ / "shots";
+  fs::create_directories(shots);
+  const Result r = RunScript(road, {"DISPLAY=" + xvfb.display(),
+                                    std::string(zorn::xapi::kScreenshotDirVariable) + "=" + shots.string(),
+                                    std::string(zorn::xapi::kScreenshotFramesVariable) + "=" + frames});
+  ASSERT_EQ(r.exitCode, 0) << r.log;
+  EXPECT_EQ(process_support::FrameOf(r.log, saved, r.log.find(LOGLINE_PAUSE_LEFT_AT_CLOCK(8))), notice);
+  // The light of each picture: rising and holding while the notice comes
+  // and shows, falling as it fades, rising again as the menu comes.
+  constexpr double kStep = 0.5;  // a change of light that counts
+  enum { kNoticeIn, kNoticeOut, kMenuIn } phase = kNoticeIn;
+  double before = -1, brightest = 0;
+  int darkerAfterFade = -1;
+  for (int frame = notice; frame <= menu; frame += kEvery) {
+    const zorn::testing::RgbaImage image = ShotOf(shots, frame);
+    ASSERT_FALSE(image.pixels.empty()) << frame;
+    const double light = MeanLight(image);
+    brightest = std::max(brightest, light);
+    if (before >= 0 && light < before - kStep) {
+      if (phase == kNoticeIn) phase = kNoticeOut;
+      if (phase == kMenuIn && darkerAfterFade < 0) darkerAfterFade = frame;
+    } else if (before >= 0 && light > before + kStep && phase == kNoticeOut) {
+      phase = kMenuIn;
+    }
+    before = light;
+  }
+  // The pictures held the notice, saw it fade and the menu come.
+  EXPECT_EQ(phase, kMenuIn);
+  EXPECT_GT(brightest, 2 * kStep);
+  EXPECT_EQ(darkerAfterFade, -1) << "the picture grew darker again at frame " << darkerAfterFade
+                                 << ": the notice came back after its fade";
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
 }
 
 // A run's frames and pictures follow its presses alone, not the host's

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +23,7 @@
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/road_file_checks.h"
 #include "tools/sample_data/sample_data.h"
+#include "tools/sample_data/sample_move_list.h"
 #include "tools/sample_data/sample_texts.h"
 
 namespace {
@@ -155,6 +157,86 @@ TEST_F(PauseSettingsTest, EveryLessonOfHowToPlayShowsItsText) {
   }
   ExpectInOrder(r.log, lessons);
   process_support::ExpectTheRoadReachesWhatItSays(r.log, "how_to_play");
+}
+
+// MOVE LIST's pages (tools/roads/move_list.txt): each of them is drawn as
+// the player turns to it, with its title and the first line of the moves
+// the sample's pages give it; on the screen each page's lines show text in
+// both of the list's colours (the moves' headings marked, their lines
+// plain), and each page lines of its own.
+TEST_F(PauseSettingsTest, EveryPageOfTheMoveListShowsItsMoves) {
+  const fs::path road = fs::path(GORVANE_ROADS_DIR) / "move_list.txt";
+  // A user folder of its own: the screen's run below starts from no save.
+  process_support::GameRun run =
+      DebugRunOf(road, dir_ / "moves.log", dir_ / "moves-user", kRunTimeoutSeconds);
+  const process_support::RunResult r = process_support::RunGame(run);
+  ASSERT_EQ(r.exitCode, 0) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
+  const std::vector<std::vector<std::string>> pages = sample_data::SampleMoveListPages();
+  ASSERT_EQ(pages.size(), size_t(hd::kPanelBPages));
+  std::vector<std::string> drawn = {LOGLINE_SUB_PANEL_OPENS(1)};
+  for (int page = 0; page <= hd::kPanelBPages; ++page) {
+    const int shown = page % hd::kPanelBPages;
+    ASSERT_FALSE(pages[size_t(shown)].empty()) << shown;
+    drawn.push_back(
+        PageLine(hd::kPanelBHeaderId, hd::kPanelBTitleBase, hd::kPanelBLineBase, hd::kPanelBPages, shown));
+  }
+  ExpectInOrder(r.log, drawn);
+  process_support::ExpectTheRoadReachesWhatItSays(r.log, "move_list");
+
+  zorn::testing::XvfbSession xvfb;
+  if (!xvfb.ok()) GTEST_SKIP() << "no X server for window tests: " << xvfb.failure();
+  // From the pause: START, the settings row (DOWN, DOWN, A), the second
+  // item (DOWN, A), then an RB for each page.
+  const std::vector<ScriptPress> presses = PausePresses(road);
+  constexpr size_t kOpens = 5;
+  ASSERT_GT(presses.size(), kOpens + size_t(hd::kPanelBPages));
+  ASSERT_EQ(presses[kOpens].button, "A");
+  std::string frames;
+  for (int page = 0; page < hd::kPanelBPages; ++page) {
+    ASSERT_EQ(presses[kOpens + size_t(page)].button, page == 0 ? "A" : "RB");
+    frames +=
+        fmt::format("{}{}", page == 0 ? "" : ",", presses[kOpens + size_t(page)].frame + kSettledFrames);
+  }
+  const process_support::RunResult screen =
+      process_support::RunGame(ScreenRunOf(road, xvfb.display(), kRunTimeoutSeconds, frames));
+  ASSERT_EQ(screen.exitCode, 0) << screen.log;
+  // The panel's lines (below its title): their pixels, and those near a
+  // colour.
+  const int linesTop = 160, linesBottom = 560, linesLeft = 200, linesRight = 1080;
+  const auto lines = [&](const zorn::testing::RgbaImage& image) {
+    std::vector<uint8_t> pixels;
+    for (int y = linesTop; y < linesBottom; ++y)
+      for (int x = linesLeft; x < linesRight; ++x)
+        for (int c = 0; c < 3; ++c)
+          pixels.push_back(image.pixels[(size_t(y) * image.width + size_t(x)) * 4 + size_t(c)]);
+    return pixels;
+  };
+  const auto near = [](const std::vector<uint8_t>& pixels, int red, int green, int blue) {
+    int n = 0;
+    for (size_t at = 0; at + 3 <= pixels.size(); at += 3)
+      n += std::abs(pixels[at] - red) < 24 && std::abs(pixels[at + 1] - green) < 24 &&
+                   std::abs(pixels[at + 2] - blue) < 24
+               ? 1
+               : 0;
+    return n;
+  };
+  std::vector<std::vector<uint8_t>> shown;
+  for (int page = 0; page < hd::kPanelBPages; ++page) {
+    SCOPED_TRACE(page);
+    zorn::testing::RgbaImage image;
+    ASSERT_TRUE(zorn::testing::ReadPngFile(
+        (Shots() / fmt::format("frame-{:06}.png", presses[kOpens + size_t(page)].frame + kSettledFrames))
+            .string(),
+        &image));
+    ASSERT_EQ(image.pixels.size(), size_t(image.width) * image.height * 4);
+    const std::vector<uint8_t> drawnLines = lines(image);
+    EXPECT_GT(near(drawnLines, 255, 210, 80), 0);   // a heading, in the marked colour
+    EXPECT_GT(near(drawnLines, 255, 255, 255), 0);  // its lines
+    for (size_t other = 0; other < shown.size(); ++other)
+      EXPECT_NE(drawnLines, shown[other]) << "the same lines as page " << other;
+    shown.push_back(drawnLines);
+  }
 }
 
 // What reaches the screen: each page the first panel turns to draws its

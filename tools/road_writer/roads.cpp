@@ -1,11 +1,14 @@
 #include "tools/road_writer/roads.h"
 
+#include <fmt/format.h>
+
 #include <iterator>
 #include <random>
 #include <string_view>
 
 #include "engine/core/log_lines.h"
 #include "runtime/xapi/xtest_frames.h"
+#include "screens/manager/states/hmcl_data.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/road_writer/road_parts.h"
 
@@ -123,6 +126,33 @@ std::string HowToPlayRoad() {
   for (const char* button : {"B", "B", "B"}) run.Next(kPauseStep, button);
   scripted_roads::AppendCloseAfterWait(&script, run.frame + kSettingsPageFrames);
   return script;
+}
+
+// MOVE LIST, every page: the pause menu's settings row, the sub-panel
+// menu's second item opens the second paged panel, RB turns it through its
+// pages and on to the first again, B closes it, and B twice leaves the
+// settings page and the pause menu.
+std::string MoveListRoad() {
+  std::string script;
+  PressRun run = PausedFightRoad(&script);
+  for (const char* button : {"DOWN", "DOWN", "A", "DOWN", "A"}) run.Next(kPauseStep, button);
+  for (int page = 1; page <= hmcl_data::kPanelBPages; ++page) run.Next(kPauseStep, "RB");
+  for (const char* button : {"B", "B", "B"}) run.Next(kPauseStep, button);
+  scripted_roads::AppendCloseAfterWait(&script, run.frame + kSettingsPageFrames);
+  return script;
+}
+
+// What the move list's road reaches: every page drawn in order, then the
+// first again, and the fight resumed.
+std::vector<std::string> MoveListReaches() {
+  std::vector<std::string> reaches = {LOGLINE_PAUSE_MENU_ROW_TAKEN(2, 0), LOGLINE_SUB_PANEL_OPENS(1)};
+  for (int page = 0; page <= hmcl_data::kPanelBPages; ++page)
+    reaches.push_back(fmt::format(LOGLINE_PAGED_PANEL_DRAWN({}, {}, {}), hmcl_data::kPanelBHeaderId,
+                                  page % hmcl_data::kPanelBPages, hmcl_data::kPanelBPages));
+  for (const char* line :
+       {LOGLINE_PAUSE_MENU_CANCELLED(2), LOGLINE_PAUSE_MENU_CANCELLED(0), LOGLINE_PAUSE_RESUMED})
+    reaches.push_back(line);
+  return reaches;
 }
 
 // The mode menu's rows, FIGHT first.
@@ -567,6 +597,10 @@ void AddMatchRoads(std::vector<Road>* out) {
         LOGLINE_PAGED_PANEL_DRAWN(20039, 8, 10), LOGLINE_PAGED_PANEL_DRAWN(20039, 9, 10),
         LOGLINE_PAGED_PANEL_DRAWN(20039, 0, 10), LOGLINE_PAUSE_MENU_CANCELLED(2),
         LOGLINE_PAUSE_MENU_CANCELLED(0), LOGLINE_PAUSE_RESUMED}});
+  roads.push_back({"move_list", kDebugLog,
+                   "MOVE LIST from the pause's settings page: every one of its pages turned to in order and "
+                   "drawn with the moves it lists, and the first again; back to the fight.",
+                   MoveListRoad(), MoveListReaches()});
   roads.push_back(
       {"pause_settings",
        kDebugLog,
@@ -576,12 +610,12 @@ void AddMatchRoads(std::vector<Road>* out) {
        {LOGLINE_PAUSE_MENU_ROW_TAKEN(2, 0), "sub-panel menu: item 0 opens its panel",
         LOGLINE_PAGED_PANEL_DRAWN(20039, 0, 10) ": \"LESSON 1 OF 10\"",
         LOGLINE_PAGED_PANEL_DRAWN(20039, 2, 10),
-        LOGLINE_PAGED_PANEL_DRAWN(20039, 9, 10) ": \"LESSON 10 OF 10\"",
-        "sub-panel menu: item 1 opens its panel", LOGLINE_PAGED_PANEL_DRAWN(20040, 0, 17),
-        LOGLINE_PAGED_PANEL_DRAWN(20040, 16, 17), LOGLINE_PAGED_PANEL_DRAWN(20040, 0, 17),
-        "sub-panel menu: item 2 opens its panel", LOGLINE_SETTINGS_PANEL_ROW(2) "2\"",
-        "sub-panel menu: item 2 opens its panel", LOGLINE_SETTINGS_PANEL_ROW(2) "2\"",
-        LOGLINE_PAUSE_MENU_CANCELLED(2), LOGLINE_PAUSE_MENU_CANCELLED(0), LOGLINE_PAUSE_RESUMED}});
+        LOGLINE_PAGED_PANEL_DRAWN(20039, 9, 10) ": \"LESSON 10 OF 10\"", LOGLINE_SUB_PANEL_OPENS(1),
+        LOGLINE_PAGED_PANEL_DRAWN(20040, 0, 17), LOGLINE_PAGED_PANEL_DRAWN(20040, 16, 17),
+        LOGLINE_PAGED_PANEL_DRAWN(20040, 0, 17), "sub-panel menu: item 2 opens its panel",
+        LOGLINE_SETTINGS_PANEL_ROW(2) "2\"", "sub-panel menu: item 2 opens its panel",
+        LOGLINE_SETTINGS_PANEL_ROW(2) "2\"", LOGLINE_PAUSE_MENU_CANCELLED(2), LOGLINE_PAUSE_MENU_CANCELLED(0),
+        LOGLINE_PAUSE_RESUMED}});
 }
 
 // The mode menu's rows and the screens they open.

@@ -258,31 +258,34 @@ std::vector<std::pair<uint16_t, std::vector<uint8_t>>> SampleStageModels(int32_t
   }
   // The ropes of one side each, in the ring's frame, at the ring's three
   // rope heights: the top rope's, then a rope step lower each (the heights
-  // the ropes' contacts and holds take).
-  for (int32_t side = 0; side < 4; ++side) {
+  // the ropes' contacts and holds take). Key k fills the rope set's slot
+  // kRingGroupOrder[k], which holds the ropes of that side.
+  for (size_t k = 0; k < std::size(kRingRopeKeysB); ++k) {
+    const float* side = kSampleRopeSideXZ[kRingGroupOrder[k]];
+    // A side at -z or +z runs along x, one at -x or +x along z.
+    const bool alongX = side[0] == 0.0f;
     fixtures::ModelNodeDataSpec rope;
     for (int32_t level = 0; level < 3; ++level) {
       const float y = kRopeHeightBase - float(level) * kRopeLevelSpacing;
-      SampleBox box{{0.0f, y, 0.0f}, {h, 2.0f, 2.0f}, {kRope[0], kRope[1], kRope[2], kRope[3]}};
-      // Sides 0 and 2 run along x at -z and +z, 1 and 3 along z at +x and -x.
-      if (side % 2 == 0) {
-        box.centre[2] = side == 0 ? -h : h;
-      } else {
-        box.centre[0] = side == 1 ? h : -h;
-        box.half[0] = 2.0f;
-        box.half[2] = h;
-      }
+      SampleBox box{{side[0] * h, y, side[1] * h},
+                    {alongX ? h : 2.0f, 2.0f, alongX ? 2.0f : h},
+                    {kRope[0], kRope[1], kRope[2], kRope[3]}};
       rope.batches.push_back(SampleBoxBatch(box));
     }
-    models.push_back({uint16_t(kRingRopeKeysB[0] + side), fixtures::WriteModelDataFile(rope)});
+    models.push_back({uint16_t(kRingRopeKeysB[k]), fixtures::WriteModelDataFile(rope)});
   }
-  // A corner post about its foot, up to just above the top rope; the ring
-  // turns and places each one.
-  const float post = -kRopeHeightBase + 4.0f;
-  for (uint32_t key : {kRingCornerKeys[0], kRingCornerKeys[1]})
-    models.push_back({uint16_t(key), SampleBoxModel({{{0.0f, SampleHeight(post / 2.0f), 0.0f},
-                                                      {7.0f, post / 2.0f, 7.0f},
-                                                      {kPost[0], kPost[1], kPost[2], kPost[3]}}})});
+  // The corner posts, up to just above the top rope, each at its corner:
+  // the side set's models (key j fills the set's slot kRingSideOrder[j]).
+  static_assert(kSampleCornerPostHeight > -kRopeHeightBase, "the posts reach above the top rope");
+  for (size_t j = 0; j < std::size(kRingSideKeys); ++j) {
+    const float* corner = kSampleCornerPostXZ[kRingSideOrder[j]];
+    constexpr float half = kSampleCornerPostHeight / 2.0f;
+    models.push_back({uint16_t(kRingSideKeys[j]),
+                      SampleBoxModel({{{corner[0] * kSampleCornerPostDistance, SampleHeight(half),
+                                        corner[1] * kSampleCornerPostDistance},
+                                       {kSampleCornerPostHalfWidth, half, kSampleCornerPostHalfWidth},
+                                       {kPost[0], kPost[1], kPost[2], kPost[3]}}})});
+  }
   return models;
 }
 

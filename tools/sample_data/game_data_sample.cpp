@@ -15,6 +15,7 @@
 #include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/table_a_writer.h"
 #include "tools/sample_data/sample_data.h"
+#include "tools/sample_data/sample_move_list.h"
 
 namespace sample_data {
 
@@ -64,9 +65,10 @@ std::vector<uint8_t> SampleRecordGrid() {
   return fixtures::WritePack({{kGridKeyTable[0][0], fixtures::PackEntryKind::Plain, cell}});
 }
 
-std::vector<uint8_t> SampleMoveTable() {
+std::vector<fixtures::TableAEntrySpec> SampleMoveTableEntries() {
   fixtures::TableAEntrySpec punch;
   punch.id = kSamplePunchAction;
+  punch.nameTextId = uint16_t(SampleAttackNameText(kSamplePunchAction));
   punch.listKind = 1;
   punch.totalDamage = kSamplePunchDamage;
   punch.part3Damage = kSamplePunchPart3Damage;
@@ -85,6 +87,7 @@ std::vector<uint8_t> SampleMoveTable() {
   // second leg's sphere, the grab on the punching arm's.
   fixtures::TableAEntrySpec kick;
   kick.id = kSampleKickAction;
+  kick.nameTextId = uint16_t(SampleAttackNameText(kSampleKickAction));
   kick.listKind = 1;
   kick.totalDamage = kSampleKickDamage;
   kick.part3Damage = kSampleKickPart3Damage;
@@ -94,6 +97,7 @@ std::vector<uint8_t> SampleMoveTable() {
   kick.limbFlags[3] = 1;
   fixtures::TableAEntrySpec grab;
   grab.id = kSampleGrabAction;
+  grab.nameTextId = uint16_t(SampleAttackNameText(kSampleGrabAction));
   grab.listKind = 1;
   grab.totalDamage = kSampleGrabDamage;
   grab.flagFrame = kSampleGrabFlagFrame;
@@ -116,8 +120,10 @@ std::vector<uint8_t> SampleMoveTable() {
     move.requirements = m.requirements;
     entries.push_back(move);
   }
-  return fixtures::WriteTableAFile(entries);
+  return entries;
 }
+
+std::vector<uint8_t> SampleMoveTable() { return fixtures::WriteTableAFile(SampleMoveTableEntries()); }
 
 std::vector<ConditionRecord> SampleConditionRecords() {
   std::vector<ConditionRecord> records;

@@ -371,14 +371,23 @@ std::vector<uint8_t> SampleHubBaseScene() {
               QuadItem(x, 470, 160, 36, kHighlight, SceneAnchor::kCentre));
     scene.Set(uint32_t(md::kServiceLegendElements[k]), TextItem(x, 470, 0, kLine, SceneAnchor::kCentre));
   }
+  // Each panel is drawn while it opens and while it shows; it has no close
+  // animation, so a panel that closes (its answer taken, or a notice that
+  // has faded out ended by its issuer) is drawn no more.
   for (int32_t v = 0; v < 3; ++v) {
     const md::ServicePanelLayout& layout = md::kServicePanelLayouts[v];
-    std::vector<SceneRange> ranges = {
+    std::vector<SceneRange> panel = {
         {uint32_t(layout.firstElement), uint32_t(layout.firstElement + 1)},
         {uint32_t(layout.firstLineElement), uint32_t(layout.firstLineElement + layout.lineElementCount - 1)}};
-    if (layout.shown[2] >= 0) ranges.push_back({uint32_t(layout.shown[2]), uint32_t(layout.shown[2])});
+    if (layout.shown[2] >= 0) panel.push_back({uint32_t(layout.shown[2]), uint32_t(layout.shown[2])});
     if (v == 1)
-      ranges.push_back({uint32_t(md::kServiceOptionElement), uint32_t(md::kServiceLegendElements[1])});
+      panel.push_back({uint32_t(md::kServiceOptionElement), uint32_t(md::kServiceLegendElements[1])});
+    std::vector<SceneRange> ranges;
+    for (int32_t draw : {md::kServiceDrawOpen, md::kServiceDrawShown})
+      for (SceneRange range : panel) {
+        range.layer = uint8_t(draw);
+        ranges.push_back(range);
+      }
     scene.Layer(uint32_t(md::kServiceDrawElement[v]), ranges);
   }
   // The caption: a band along the bottom and its text, which scrolls from

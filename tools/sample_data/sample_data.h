@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/foundation/static_tables_data.h"
 #include "match/navigation/navigation_data.h"
 #include "screens/frontend/frontend_data.h"
 #include "tools/fixtures/cmif_writer.h"
@@ -227,6 +228,23 @@ std::vector<uint8_t> SampleBoxModel(std::initializer_list<SampleBox> boxes);
 // screen). The placeholder meshes are laid out upright and placed with
 // SampleHeight.
 constexpr float SampleHeight(float above) { return -above; }
+// The ring's sides as the rope's fading numbers them (side 0 at -z, then a
+// quarter turn each: -x, +z, +x), as directions from the centre: the rope
+// set's model k holds the ropes of side k, so a side the camera looks past
+// from outside it fades out of the picture.
+inline constexpr float kSampleRopeSideXZ[4][2] = {{0.0f, -1.0f}, {-1.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 0.0f}};
+// The ring's corner posts: boxes kSampleCornerPostHalfWidth wide each way of
+// their place, kSampleCornerPostHeight tall (just above the top rope), the
+// ring's post inset in from its corner along both sides (where the game
+// places its posts). They are the stage's side set, whose fades the ring's
+// corners drive: the post of corner k stands where the sides k and k + 1
+// meet, so that a post the camera looks past from beyond its corner fades
+// out of the picture.
+inline constexpr float kSampleCornerPostHalfWidth = 7.0f;
+inline constexpr float kSampleCornerPostHeight = 124.0f;
+inline constexpr float kSampleCornerPostXZ[4][2] = {
+    {-1.0f, -1.0f}, {-1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, -1.0f}};
+inline constexpr float kSampleCornerPostDistance = kRingHalfWidth * kRingRopeSpacing - kRingPostInset;
 // The stage's crowd: figures in rows beyond the ring's two long sides
 // (distances in ring half-sizes from its centre), each facing the ring (the
 // yaw of the far side; the near side's is its negative).
@@ -424,7 +442,7 @@ const SampleStageLook& SampleStageLookOf(int32_t code);
 // The stage's models by pack key: the four objects (the hall's floor and
 // back wall in the stage's colours, a glass pane with a morph target
 // kSamplePaneBow further out, the spot), the ring base with its settle joint,
-// the ropes of each side and the two corner posts.
+// the ropes of each side and the four corner posts.
 std::vector<std::pair<uint16_t, std::vector<uint8_t>>> SampleStageModels(int32_t code = kSampleFirstStage);
 inline constexpr float kSamplePaneBow = 6.0f;
 // A sample stage's pack (stage 1 unless another code is given). Its 'TRIP'

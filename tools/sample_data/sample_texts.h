@@ -17,6 +17,7 @@
 #include "screens/set_b/set_b_data.h"
 #include "tools/fixtures/disc_writer.h"
 #include "tools/sample_data/sample_data.h"
+#include "tools/sample_data/sample_move_list.h"
 
 namespace sample_data {
 
@@ -499,6 +500,9 @@ inline constexpr SampleText kSampleTexts[] = {
     // The catalogue shop's moves.
     {kSampleCatalogueMoves[0].nameText, kSampleCatalogueMoves[0].name},
     {kSampleCatalogueMoves[1].nameText, kSampleCatalogueMoves[1].name},
+    {kSampleAttackNames[0].nameText, kSampleAttackNames[0].name},
+    {kSampleAttackNames[1].nameText, kSampleAttackNames[1].name},
+    {kSampleAttackNames[2].nameText, kSampleAttackNames[2].name},
     // The shops' and owned lists' orders, and their dialogs: <$ARGn> is the
     // dialog's n-th text (the item, the copies owned, the price, the money
     // after it; for the equip question the item and the player).
@@ -579,8 +583,8 @@ inline constexpr SampleText kSampleTexts[] = {
     {217, "A MATCH OF TWO RECORDS"},
     {16101, "SEE THE FIGHTER'S RECORD"},
     // The pause's settings page: its three items and their captions, the
-    // two paged text panels (their headers, every page's title and the
-    // lines of the pages the roads turn to) and the settings panel.
+    // two paged text panels' headers, the lessons' titles and lines, and
+    // the settings panel.
     {kSampleSubPanelTitleText, "SETTINGS"},
     {20047, "HOW TO PLAY"},
     {20048, "MOVE LIST"},
@@ -600,24 +604,8 @@ inline constexpr SampleText kSampleTexts[] = {
     {22007, "LESSON 8 OF 10"},
     {22008, "LESSON 9 OF 10"},
     {22009, "LESSON 10 OF 10"},
-    {23000, "MOVES 1 OF 17"},
-    {23001, "MOVES 2 OF 17"},
-    {23002, "MOVES 3 OF 17"},
-    {23003, "MOVES 4 OF 17"},
-    {23004, "MOVES 5 OF 17"},
-    {23005, "MOVES 6 OF 17"},
-    {23006, "MOVES 7 OF 17"},
-    {23007, "MOVES 8 OF 17"},
-    {23008, "MOVES 9 OF 17"},
-    {23009, "MOVES 10 OF 17"},
-    {23010, "MOVES 11 OF 17"},
-    {23011, "MOVES 12 OF 17"},
-    {23012, "MOVES 13 OF 17"},
-    {23013, "MOVES 14 OF 17"},
-    {23014, "MOVES 15 OF 17"},
-    {23015, "MOVES 16 OF 17"},
-    {23016, "MOVES 17 OF 17"},
-    // The lessons and the move list say what the pad does in the fight.
+    // The lessons say what the pad does in the fight (the move list's
+    // pages are written from the sample's moves: sample_move_list.h).
     {22020, "PRESS A OR B TO CLOSE THIS PAGE."},
     {22021, "(y)LB AND RB TURN THE PAGES."},
     {22022, "PUNCH WITH Y, KICK WITH A."},
@@ -647,15 +635,6 @@ inline constexpr SampleText kSampleTexts[] = {
     {22158, "TEN IS A KNOCK-OUT."},
     {22173, "THE LAST LESSON."},
     {22174, "(y)WIN BY A KNOCK-OUT OR ON THE JUDGES' CARDS."},
-    {23020, "PUNCH: Y"},
-    {23021, "(y)KICK: A"},
-    {23022, "PUNCH: D-PAD UP OR DOWN"},
-    {23023, "KICK: D-PAD LEFT OR RIGHT"},
-    {23037, "PUNCH AND FOLLOW-UP: RIGHT STICK CLICK"},
-    {23038, "(y)KICK, SECOND FORM: LEFT STICK CLICK"},
-    {23039, "KICK, THIRD FORM: RIGHT TRIGGER"},
-    {23040, "GRAB: LB"},
-    {23041, "HOLD: B, HELD"},
     {kSampleSettingsTitleText, "OPTIONS"},
     {kSampleSettingsRowTexts + 0, "SWITCH 1"},
     {kSampleSettingsRowTexts + 1, "SWITCH 2"},
@@ -675,9 +654,19 @@ inline constexpr SampleText kSampleTexts[] = {
     {kSampleSettleNoticeText, "STEADY %d"},
 };
 
-// The sample's text of id `id`; empty when it holds none.
-inline std::string SampleTextOf(uint32_t id) {
+// The sample's text of id `id` among the texts above; empty when they hold
+// none.
+inline std::string SampleFixedTextOf(uint32_t id) {
   for (const SampleText& t : kSampleTexts)
+    if (t.id == id) return t.text;
+  return {};
+}
+// The sample's text of id `id`, the move list's written pages' too; empty
+// when it holds none.
+inline std::string SampleTextOf(uint32_t id) {
+  std::string text = SampleFixedTextOf(id);
+  if (!text.empty()) return text;
+  for (const SampleMoveListText& t : SampleMoveListTexts())
     if (t.id == id) return t.text;
   return {};
 }

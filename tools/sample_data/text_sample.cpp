@@ -11,6 +11,7 @@
 #include "engine/text/text_table_data.h"
 #include "tools/fixtures/resource_package_writer.h"
 #include "tools/sample_data/sample_data.h"
+#include "tools/sample_data/sample_move_list.h"
 #include "tools/sample_data/sample_texts.h"
 
 namespace sample_data {
@@ -55,6 +56,8 @@ std::vector<uint8_t> SampleTextPack() {
     const std::string text = replaced != ReplacedTexts().end() ? replaced->second : std::string(t.text);
     blocks[BankSlot(t.id)].records.push_back({int32_t(t.id), 0, 0, Bytes(text)});
   }
+  for (const SampleMoveListText& t : SampleMoveListTexts())
+    blocks[BankSlot(t.id)].records.push_back({int32_t(t.id), 0, 0, Bytes(t.text)});
   return fixtures::WriteRecordLocatorPack(std::move(blocks));
 }
 

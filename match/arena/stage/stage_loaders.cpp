@@ -374,12 +374,19 @@ void StageModel::UpdateTransform() {
   SpriteNodeUpdateHierarchy(node);
 }
 
+// Mended: the model's opacity reaches its node's float setting, which the
+// pass hands the shader and below which it draws nothing, so a rope side or
+// corner the rope's fading has taken out of the picture is gone from it.
 void StageModel::Draw() {
   drawCount += 1;
-  if (node != nullptr) DrawSkinnedMeshPassForThread(node);
+  if (node == nullptr) return;
+  node->shaderScalar = opacity;
+  DrawSkinnedMeshPassForThread(node);
 }
 
 void StageModel::DrawSecond() {
   drawCount += 1;
-  if (node != nullptr) DrawSkinnedMeshPassForThread(node);
+  if (node == nullptr) return;
+  node->shaderScalar = opacity;
+  DrawSkinnedMeshPassForThread(node);
 }

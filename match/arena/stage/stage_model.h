@@ -21,8 +21,9 @@ class StageModel : public SkeletonModel {
   // Without a list of names the node's bones answer.
   virtual int32_t FindJoint(const char* name);
   // Both draws record the loaded node (its batches of group 0) into the
-  // calling thread's command buffer and count the draw; nothing is drawn
-  // without a node.
+  // calling thread's command buffer at the model's opacity (the node's
+  // float setting; nothing of it is drawn below the pass's threshold) and
+  // count the draw; nothing is drawn without a node.
   virtual void Draw();
   // Places the node at the world matrix and brings its joints' world and
   // skinning matrices up to date from `jointMatrices`.

@@ -278,6 +278,15 @@ TEST_F(StageLoaderTest, AStageModelsJointsAreItsNodesBonesPlacedByItsWorldMatrix
   stage->Draw();
   stage->DrawSecond();
   EXPECT_EQ(stage->drawCount, 2u);
+  EXPECT_EQ(node->shaderScalar, 1.0f);
+  // Both draws draw the node at the model's opacity (the rope's fades): its
+  // float setting, below whose threshold the pass draws nothing of it.
+  stage->opacity = 0.0f;
+  stage->Draw();
+  EXPECT_EQ(node->shaderScalar, 0.0f);
+  stage->opacity = 0.5f;
+  stage->DrawSecond();
+  EXPECT_EQ(node->shaderScalar, 0.5f);
   // A stage model without a node draws nothing and finds no joint.
   StageModel empty;
   EXPECT_EQ(empty.FindJoint(kRingJointName), -1);
