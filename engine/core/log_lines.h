@@ -515,6 +515,9 @@
 #define LOGLINE_SHUTDOWN_ARENA_WITH_PARTS(stage) LOGLINE_SHUTDOWN_ARENA_DELETED(stage) " with its parts"
 // A close that lets the save under way finish first, its end, and one
 // that leaves it (title/main_loop.cpp).
+#define LOGLINE_CLOSE_AWAITS_RESULT "game thread: a close lets the fight count the bout's result, from frame "
+#define LOGLINE_CLOSE_SAVES_RECORDS \
+  "game thread: a close first saves the records a match counted, from frame "
 #define LOGLINE_CLOSE_WAITS_FOR_SAVE "game thread: a close waits for the save under way, from frame "
 #define LOGLINE_CLOSE_SAVE_FINISHED "game thread: the save under way at the close was written, at frame "
 #define LOGLINE_CLOSE_SAVE_LEFT "game thread: the close leaves the save under way: "
