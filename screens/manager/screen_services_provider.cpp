@@ -94,6 +94,9 @@ uint32_t BeginRecordsSaveAtClose() {
   // A records save already under way (the retry's) is the one the close
   // waits for.
   if (gRecordsSave != nullptr && IsFlowSettled(gRecordsSave) == 0) return 1;
+  // Only a match's result waits for this save: other changes to the
+  // records are saved where the game saves them.
+  if (FightCountedSinceRecordsSave() == 0) return 0;
   // The controller and its save image outlive the sequence the close came
   // in (the frames go on until the write is done, and a match's heaps are
   // made anew for the front end that follows it): both are made on the heap

@@ -15,6 +15,6 @@ ScreenServicesPort* ScreenServicesProvider();
 // the records step's save (the winner and results screens, the way back to
 // the front end): the records save begins now, as the records step begins
 // it, so that the close lets it finish. 1 when a save began (its flow then
-// counts as a save under way), 0 when the records hold nothing unsaved or
-// cannot be saved now.
+// counts as a save under way), 0 when no fight has counted a result since
+// the records were last saved, or the records cannot be saved now.
 uint32_t BeginRecordsSaveAtClose();
