@@ -97,11 +97,11 @@ class CloseAtResultTest : public process_support::GameRunFixture {
     EXPECT_EQ(process_support::SavedRecordCounter(image, 1), 0);
     const RunResult second = Restart(name);
     EXPECT_EQ(second.exitCode, 0) << second.stderrText;
-    process_support::ExpectInOrder(second.log, {LOGLINE_SAVED_RECORD_IN_USE(0, Q1), LOGLINE_FRONT_END_STEP(8)},
-                                   name);
+    process_support::ExpectInOrder(second.log,
+                                   {LOGLINE_SAVED_RECORD_IN_USE(0, Q1), LOGLINE_FRONT_END_STEP(8)}, name);
     EXPECT_EQ(second.log.find(LOGLINE_SAVE_REFUSED), std::string::npos) << second.log;
-    EXPECT_EQ(process_support::SavedRecordCounter(process_support::SavedGameImage(dir_ / (name + "_user")), 0),
-              1);
+    EXPECT_EQ(
+        process_support::SavedRecordCounter(process_support::SavedGameImage(dir_ / (name + "_user")), 0), 1);
   }
 };
 

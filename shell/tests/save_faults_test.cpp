@@ -449,7 +449,8 @@ TEST_F(SaveFaultsTest, ASaveInTheMenusThatRunsOutOfRoomEndsAtGoingOnWithoutSavin
                                     scripted_roads::NamingPressFrame(13) + kNamingSaveAskedWithin);
   ASSERT_EQ(r.exitCode, 0) << r.log;
   EXPECT_EQ(order, (std::vector<std::string>{kSelector, "30107"}));
-  ExpectInOrder(r.log, {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_SAVE_NOT_STORED,
+  // The write's own error is the one named.
+  ExpectInOrder(r.log, {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_SAVE_NOT_STORED_BY(write) ", error 112)",
                         LOGLINE_REQUEST_HUB_TEXT_START(1, 30104), LOGLINE_DEVICE_SELECTOR_CANCELLED,
                         LOGLINE_PLAYER_DATA_NOT_SAVED, kModeMenu});
   EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
