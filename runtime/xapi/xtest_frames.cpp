@@ -1,6 +1,5 @@
 #include "runtime/xapi/xtest_frames.h"
 
-#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -315,10 +314,6 @@ std::atomic<bool> gPaintsFileOpen{false};
 std::atomic<bool> gCloseAsked{false};
 std::atomic<bool> gJobWorkersInline{false};
 std::atomic<uint64_t> gFrameDelayMicroseconds{0};
-// ZORN_TEST_KILL_AT_STORAGE_CALL: the call to kill at (0: none) and the
-// storage file calls counted so far.
-std::atomic<uint64_t> gKillAtStorageCall{0};
-std::atomic<uint64_t> gStorageFileCalls{0};
 std::atomic<int64_t> gCurrentFrame{-1};
 // The pad feed: its file, the part of a line read so far, the lines read.
 std::FILE* gFeedFile = nullptr;           // guarded by gTestFramesMutex
@@ -625,12 +620,8 @@ std::string ArmTestFacilitiesFromEnvironment() {
     return std::string(kFrameDelayVariable) + "=" + delay + ": microseconds 0.." +
            std::to_string(kFrameDelayMaxMicroseconds);
   gFrameDelayMicroseconds.store(delayMicroseconds);
-  const std::string killAt = VariableValue(kKillAtStorageCallVariable);
-  uint64_t killAtCall = 0;
-  if (!killAt.empty() && (!ReadNumber(std::string_view(killAt), &killAtCall) || killAtCall == 0))
-    return std::string(kKillAtStorageCallVariable) + "=" + killAt + ": a storage file call's number from 1";
-  gKillAtStorageCall.store(killAtCall);
-  gStorageFileCalls.store(0);
+  if (std::string kill = ArmKillAtStorageCall(VariableValue(kKillAtStorageCallVariable)); !kill.empty())
+    return kill;
   if (std::string net = ArmNetConditionsFromEnvironment(); !net.empty()) return net;
 
   const std::string script = VariableValue(kPadScriptVariable);
@@ -790,17 +781,6 @@ bool ArmPadFeed(const std::string& path) {
 
 bool JobWorkersInline() { return gJobWorkersInline.load(); }
 uint64_t FrameDelayMicroseconds() { return gFrameDelayMicroseconds.load(); }
-
-void StorageFileCallBegins(const char* api) {
-  const uint64_t killAt = gKillAtStorageCall.load();
-  if (killAt == 0) return;
-  const uint64_t call = gStorageFileCalls.fetch_add(1) + 1;
-  ZORN_LOG(TestFramesLog(), spdlog::level::debug, LOGLINE_TEST_STORAGE_CALL({}) "{}", call, api);
-  if (call != killAt) return;
-  ZORN_LOG(TestFramesLog(), spdlog::level::warn, LOGLINE_TEST_KILLED_AT_STORAGE_CALL "{} ({})", call, api);
-  FlushLogging();
-  ::raise(SIGKILL);
-}
 
 void SleepTestStep(uint32_t microseconds) {
   std::this_thread::sleep_for(std::chrono::microseconds(microseconds));
@@ -1011,8 +991,7 @@ void ResetTestFramesForTests() {
   gCloseAsked.store(false);
   gJobWorkersInline.store(false);
   gFrameDelayMicroseconds.store(0);
-  gKillAtStorageCall.store(0);
-  gStorageFileCalls.store(0);
+  ArmKillAtStorageCall({});
   SetNetConditions({});
 }
 

@@ -398,6 +398,9 @@ uint64_t FrameDelayMicroseconds();
 // a kill or a cut power would stop the game there. The file layer calls
 // this as each such call begins (`api`: the call's name).
 void StorageFileCallBegins(const char* api);
+// Arms the hook from the variable's text (empty: disarmed) and counts anew;
+// answers what is wrong with the text, or an empty text.
+std::string ArmKillAtStorageCall(const std::string& value);
 // Sleeps `microseconds` of host time: the fixed clock's waits for other
 // threads poll in steps far shorter than a console Sleep's millisecond.
 void SleepTestStep(uint32_t microseconds);

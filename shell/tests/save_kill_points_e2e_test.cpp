@@ -74,7 +74,8 @@ class SaveKillPointsTest : public process_support::GameRunFixture {
                 int killAt = 0) const {
     const fs::path scriptFile = dir_ / (name + ".pad.txt");
     std::ofstream(scriptFile) << script;
-    process_support::GameRun run = DebugRunOf(scriptFile, dir_ / (name + ".log"), userData, kRunTimeoutSeconds);
+    process_support::GameRun run =
+        DebugRunOf(scriptFile, dir_ / (name + ".log"), userData, kRunTimeoutSeconds);
     run.stderrFile = dir_ / (name + ".stderr.txt");
     if (killAt != 0)
       run.environment = {std::string(zorn::xapi::kKillAtStorageCallVariable) + "=" + std::to_string(killAt)};
@@ -82,7 +83,9 @@ class SaveKillPointsTest : public process_support::GameRunFixture {
   }
 
   // The main save's folder under `userData`.
-  static fs::path SaveFolder(const fs::path& userData) { return process_support::SavedGameFile(userData).parent_path(); }
+  static fs::path SaveFolder(const fs::path& userData) {
+    return process_support::SavedGameFile(userData).parent_path();
+  }
 
   // The start after the save's kill: the title, the box that tells the
   // save was loaded, the front end.
@@ -121,7 +124,8 @@ TEST_F(SaveKillPointsTest, AKillAtEveryFileCallOfTheFirstSaveAfterAMissingDataFi
   ASSERT_TRUE(fs::remove(data));
   const std::string backupImage = ReadFile(backup);
   ASSERT_TRUE(IsWholeSaveImage(reinterpret_cast<const uint8_t*>(backupImage.data()), backupImage.size()));
-  ASSERT_EQ(process_support::SavedRecordCounter(backupImage, 0) + process_support::SavedRecordCounter(backupImage, 1),
+  ASSERT_EQ(process_support::SavedRecordCounter(backupImage, 0) +
+                process_support::SavedRecordCounter(backupImage, 1),
             0);
 
   // The road once whole, its storage calls listed: those after the match's
@@ -177,7 +181,8 @@ TEST_F(SaveKillPointsTest, AKillAtEveryFileCallOfTheFirstSaveAfterAMissingDataFi
       // and it: the match's save, whole, is what the start loaded.
       const std::string image = ReadFile(userData);
       EXPECT_TRUE(IsWholeSaveImage(reinterpret_cast<const uint8_t*>(image.data()), image.size()));
-      EXPECT_EQ(process_support::SavedRecordCounter(image, 0) + process_support::SavedRecordCounter(image, 1), 1);
+      EXPECT_EQ(process_support::SavedRecordCounter(image, 0) + process_support::SavedRecordCounter(image, 1),
+                1);
       EXPECT_EQ(r.log.find(LOGLINE_SAVE_BACKUP_READ(data.bak)), std::string::npos) << r.log;
     } else {
       EXPECT_NE(r.log.find(LOGLINE_SAVE_BACKUP_READ(data.bak)), std::string::npos) << r.log;
