@@ -549,6 +549,7 @@
 // between its renames finished (engine/storage/content_steps.cpp).
 #define LOGLINE_SAVE_BACKUP_GIVEN_UP \
   "saved game: no room for the new save beside its backup; gave up the backup "
+#define LOGLINE_SAVE_NO_FILE_MOVED_ASIDE "saved game: the place of its data file, "
 #define LOGLINE_SAVE_NEW_FILE_CUT "saved game: a save was cut short in its new file "
 #define LOGLINE_SAVE_ROTATION_FINISHED "saved game: a save cut short between its renames is finished: "
 // The player's data not saved (screens/set_common/player_data_flow.cpp).

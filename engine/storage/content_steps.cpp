@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "engine/storage/storage_data.h"
 #include "engine/storage/storage_manager.h"
 #include "engine/text/string_utils.h"
+#include "runtime/xapi/console_path.h"
 
 namespace {
 
@@ -114,6 +116,48 @@ void SetCommitFailure(StorageManager* m, DWORD error) {
     m->status = StorageWriteFailed;
 }
 
+// The name something that is no file in the data file's place is moved
+// aside to (the first of data.not-a-file, data.not-a-file.1, ... free).
+constexpr uint32_t kAsideNames = 100;
+
+// The host path of a console path, for what the player reads in the log.
+std::string HostPathOf(const char* consolePath) {
+  std::filesystem::path host;
+  if (zorn::xapi::ResolveConsolePath(consolePath, &host, nullptr, false) != 0) return consolePath;
+  return host.string();
+}
+
+// Mended: a folder (or any entry that is no file the device can read) in
+// the data file's place made every save fail ("the storage device could
+// not be used") until the player found and removed it by hand. It is moved
+// aside, kept whole under a name beside it that says what it is, and named
+// in the log where the player finds it; then the save takes the data
+// file's place. False when nothing is in the way or it cannot be moved.
+bool MoveAsideWhatIsNoDataFile(StorageManager* m, const char* data) {
+  HANDLE probe = CreateFileA(data, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (probe != INVALID_HANDLE_VALUE) {
+    CloseHandle(probe);
+    return false;
+  }
+  if (GetLastError() != ERROR_ACCESS_DENIED) return false;
+  for (uint32_t n = 0; n < kAsideNames; ++n) {
+    char aside[48];
+    if (FormatString(aside, sizeof aside, n == 0 ? "%s:\\data.not-a-file" : "%s:\\data.not-a-file.%u",
+                     StorageRootName(m), n) < 0)
+      return false;
+    if (!MoveFileExA(data, aside, 0)) {
+      if (GetLastError() == ERROR_ALREADY_EXISTS) continue;
+      return false;
+    }
+    EngineLog().warn(LOGLINE_SAVE_NO_FILE_MOVED_ASIDE
+                     "\"{}\" is no file the game can use (a folder, say); it is "
+                     "kept as \"{}\" and the game is saved in its place",
+                     HostPathOf(data), HostPathOf(aside));
+    return true;
+  }
+  return false;
+}
+
 // Ends a whole write of the data file: the new file is flushed and closed;
 // then the data file it replaces is renamed to the backup and the new file
 // renamed over it. Mended: the data file was copied to the backup first,
@@ -153,6 +197,7 @@ bool CommitReplacedDataFile(StorageManager* m) {
   const bool mainSave = IsMainSave(m) && m->refusedDevice == m->deviceId;
   const bool keepBackup = DataFileRefused(m);
   bool rotated = false;
+  if (step == nullptr) MoveAsideWhatIsNoDataFile(m, data);
   if (step == nullptr) {
     if (MoveFileExA(data, backup, keepBackup ? 0 : MOVEFILE_REPLACE_EXISTING)) {
       rotated = true;
@@ -401,7 +446,11 @@ int32_t OpenContent(StorageManager* m, uint32_t mode, const char* fileName, cons
     // Not a file the device can read (a folder, say, or one the host
     // refuses): said every time, as the player is told.
     if (!creating) {
-      EngineLog().warn(LOGLINE_SAVE_DATA_FILE "{}" LOGLINE_SAVE_CANNOT_BE_OPENED " (error {})", path, e);
+      EngineLog().warn(LOGLINE_SAVE_DATA_FILE
+                       "{}" LOGLINE_SAVE_CANNOT_BE_OPENED
+                       " (error {}): \"{}\" is no file the game can read; once the storage device is chosen "
+                       "again its backup is loaded, and the next save moves it aside",
+                       path, e, HostPathOf(path));
       m->dataUnreadable = true;
     }
     m->status = creating ? StorageWriteFailed : StorageReadFailed;

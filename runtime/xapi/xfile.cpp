@@ -520,8 +520,10 @@ BOOL MoveFileExA(const char* existingPath, const char* newPath, DWORD flags) {
   if (!ResolveFilePath(newPath, false, &to, &toDevice)) return FALSE;
   if (fromDevice != toDevice) return Fail(ERROR_NOT_SAME_DEVICE);
   std::error_code ec;
-  if (fs::is_directory(from, ec)) return Fail(ERROR_ACCESS_DENIED);
-  if (!(flags & MOVEFILE_REPLACE_EXISTING) && fs::exists(to, ec)) return Fail(ERROR_ALREADY_EXISTS);
+  // A folder is moved to a new name only, never over another entry.
+  const bool exists = fs::exists(fs::symlink_status(to, ec));
+  if (!(flags & MOVEFILE_REPLACE_EXISTING) && exists) return Fail(ERROR_ALREADY_EXISTS);
+  if (fs::is_directory(from, ec) && exists) return Fail(ERROR_ACCESS_DENIED);
   if (fs::is_directory(to, ec)) return Fail(ERROR_ACCESS_DENIED);
   if (::rename(from.c_str(), to.c_str()) != 0) return Fail(ERROR_ACCESS_DENIED);
   FlushFolder(to.parent_path());

@@ -352,8 +352,8 @@ TEST_F(StorageManagerTest, ASavesNewFileStandsForTheDataFileOnlyWhenItIsWhole) {
 }
 
 // A data file that cannot be read (a folder in its place) is refused as a
-// damaged one is: the next load reads the backup, and a save puts its new
-// file beside the backup without touching it.
+// damaged one is: the next load reads the backup, and a save moves the
+// folder aside and takes its place without touching the backup.
 TEST_F(StorageManagerTest, AnUnreadableDataFileIsRefusedAndTheNextLoadReadsTheBackup) {
   ChooseDevice();
   const auto sound = SaveBytes(3000);
@@ -370,13 +370,23 @@ TEST_F(StorageManagerTest, AnUnreadableDataFileIsRefusedAndTheNextLoadReadsTheBa
   EXPECT_EQ(Run(103), StorageReadDone);
   EXPECT_EQ(back, sound);
   EXPECT_TRUE(manager_->readBackup);
-  // The folder is left as it is: the save cannot take its place, and the
-  // backup stays.
+  // The save moves the folder aside, whole, and takes its place; the backup
+  // stays. Another folder there later goes beside the first.
+  std::ofstream(data / "kept.txt") << "the player's";
   const std::vector<uint8_t> fresh(sound.size(), 0x5A);
   StorageSetWriteBuffer(manager_.get(), fresh.data(), uint32_t(fresh.size()));
-  EXPECT_EQ(Run(101), StorageWriteFailed);
-  EXPECT_TRUE(std::filesystem::is_directory(data));
+  EXPECT_EQ(Run(101), StorageWritten);
+  EXPECT_EQ(HostBytes(data), fresh);
+  std::ifstream kept(folder / "data.not-a-file" / "kept.txt");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "the player's");
   EXPECT_EQ(HostBytes(DataFile(folder, storage_data::kBackupDataFilePathFormat)), sound);
+  EXPECT_EQ(Run(103), StorageReadDone);
+  EXPECT_EQ(back, fresh);
+  std::filesystem::remove(data);
+  std::filesystem::create_directory(data);
+  EXPECT_EQ(Run(101), StorageWritten);
+  EXPECT_TRUE(std::filesystem::is_directory(folder / "data.not-a-file.1"));
+  EXPECT_EQ(HostBytes(data), fresh);
 }
 
 TEST_F(StorageManagerTest, MissingSaveAndNoDevice) {
