@@ -92,7 +92,8 @@ bool PresetsEntry(ByteView entry) {
   for (uint32_t i = 0; r.ok() && i < presets; ++i) {
     r.LE32();
     const uint32_t members = r.LE32();
-    if (!r.ok() || members > kGameDataPresetMaxMembers || r.remaining() / kGameDataPresetMemberBytes < members)
+    if (!r.ok() || members > kGameDataPresetMaxMembers ||
+        r.remaining() / kGameDataPresetMemberBytes < members)
       return false;
     r.Skip(size_t(members) * kGameDataPresetMemberBytes);
   }
@@ -145,7 +146,8 @@ std::string GameDataTablesFault(ByteView bytes) {
     const TableShape* shape = nullptr;
     for (const TableShape& s : kTableShapes)
       if (s.id == key) shape = &s;
-    if (shape == nullptr) return fmt::format("its entry {} has key {}, which no table of the pack has", i, key);
+    if (shape == nullptr)
+      return fmt::format("its entry {} has key {}, which no table of the pack has", i, key);
     if (!TableEntry(*shape, EntryView(&pack, int32_t(i))))
       return fmt::format("its table {} ({} bytes) is not of the table's shape", key,
                          PachEntrySize(&pack, int32_t(i)));
@@ -158,7 +160,8 @@ std::string RecordGridFault(ByteView bytes) {
   if (std::string fault = OpenPack(bytes, &pack); !fault.empty()) return fault;
   for (uint32_t i = 0; i < pack.count; ++i) {
     const uint32_t key = PachEntryKey(&pack, int32_t(i));
-    if (key >= kGridCells) return fmt::format("its entry {} has key {}, which is no cell of the grid", i, key);
+    if (key >= kGridCells)
+      return fmt::format("its entry {} has key {}, which is no cell of the grid", i, key);
     const std::vector<uint8_t> cell = Unpacked(&pack, int32_t(i));
     PachHandle nested;
     if (!PackFault(ByteView(cell.data(), cell.size())).empty())
@@ -180,8 +183,8 @@ std::string WideRecordsFault(ByteView bytes) {
   if (std::string fault = OpenPack(bytes, &pack); !fault.empty()) return fault;
   for (uint32_t i = 0; i < pack.count; ++i)
     if (PachEntrySize(&pack, int32_t(i)) != kWideRecordBytes)
-      return fmt::format("its entry {} holds {} bytes, not a {}-byte record", i, PachEntrySize(&pack, int32_t(i)),
-                         kWideRecordBytes);
+      return fmt::format("its entry {} holds {} bytes, not a {}-byte record", i,
+                         PachEntrySize(&pack, int32_t(i)), kWideRecordBytes);
   return {};
 }
 
@@ -194,7 +197,8 @@ std::string ResourcePairFault(ByteView bytes) {
   if (std::string fault = OpenPack(bytes, &pack); !fault.empty()) return fault;
   for (uint32_t i = 0; i < pack.count; ++i) {
     const uint32_t key = PachEntryKey(&pack, int32_t(i));
-    if (key >= kResourcePairKeys) return fmt::format("its entry {} has key {}, which is none of the pair's", i, key);
+    if (key >= kResourcePairKeys)
+      return fmt::format("its entry {} has key {}, which is none of the pair's", i, key);
     const std::vector<uint8_t> set = Unpacked(&pack, int32_t(i));
     const ByteView view(set.data(), set.size());
     const std::optional<uint32_t> count = view.LE32(0);
@@ -221,13 +225,13 @@ std::string SlotCatalogueFault(ByteView bytes) {
       const uint32_t key = PachEntryKey(&cells, int32_t(k));
       const ByteView entry = EntryView(&cells, int32_t(k));
       uint64_t extras = 0;
-      const bool fits =
-          IsCatalogueKey(key, kCatalogueCellKeyBase)
-              ? CatalogueCellEntry(entry, kCellHeader, CatalogueItemLayout::kSize, &items)
-          : IsCatalogueKey(key, kCatalogueExtraKeyBase)
-              ? CatalogueCellEntry(entry, kExtraHeader, CatalogueExtraLayout::kSize, &extras)
-              : key == kCatalogueBlockKey;
-      if (!fits) return fmt::format("its entry {} holds key {}, which is no catalogue cell of its shape", i, key);
+      const bool fits = IsCatalogueKey(key, kCatalogueCellKeyBase)
+                            ? CatalogueCellEntry(entry, kCellHeader, CatalogueItemLayout::kSize, &items)
+                        : IsCatalogueKey(key, kCatalogueExtraKeyBase)
+                            ? CatalogueCellEntry(entry, kExtraHeader, CatalogueExtraLayout::kSize, &extras)
+                            : key == kCatalogueBlockKey;
+      if (!fits)
+        return fmt::format("its entry {} holds key {}, which is no catalogue cell of its shape", i, key);
     }
   }
   if (items == 0) return "its cells hold no item";
@@ -285,7 +289,8 @@ std::string ActionBanksFault(ByteView bytes) {
     for (uint32_t r = 0; fits && r < *records; ++r)
       events += view.U8(kActionBankHeaderSize + r * kActionRecordSize + 10).value_or(0);
     if (fits)
-      fits = view.size() == kActionBankHeaderSize + uint64_t(*records) * kActionRecordSize + events * kActionEventSize;
+      fits = view.size() ==
+             kActionBankHeaderSize + uint64_t(*records) * kActionRecordSize + events * kActionEventSize;
     if (!fits) return fmt::format("its entry {} ({} bytes) is not an action bank", i, view.size());
   }
   return {};
