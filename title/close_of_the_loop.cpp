@@ -38,7 +38,9 @@ bool CloseOfTheLoop::EndsFrames(uint64_t frame) {
   if (!zorn::TitleExitRequested()) return false;
   phase_ = Phase::kEnded;
   start_ = zorn::xapi::HostNanoseconds();
+  const auto bound = [] { zorn::BoundTitleCloseWait(std::chrono::milliseconds(kCloseSaveWaitMs)); };
   if (SavedGameWriteUnderWay() != 0) {
+    bound();
     Save(frame);
     return false;
   }
@@ -47,6 +49,7 @@ bool CloseOfTheLoop::EndsFrames(uint64_t frame) {
   // the front end, found no save under way and lost the match just won;
   // the records save is made first, once the fight has counted the result.
   if (BoutResultOnItsWay()) {
+    bound();
     phase_ = Phase::kAwaitingResult;
     countedFights_ = gFlowStepServiceCalls.fightStatistics;
     zorn::ExtendTitleExitWait(std::chrono::milliseconds(kCloseSaveWaitMs));
@@ -54,6 +57,7 @@ bool CloseOfTheLoop::EndsFrames(uint64_t frame) {
     return false;
   }
   if (BeginRecordsSaveAtClose() == 0) return true;
+  bound();
   EngineLog().info(LOGLINE_CLOSE_SAVES_RECORDS "{}", frame);
   Save(frame);
   return false;
