@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <new>
-#include <tuple>
+#include <vector>
 
 #include "base/blob.h"
 #include "engine/core/heap_object.h"
@@ -146,14 +146,30 @@ void BuildPackRecordGroups(PackRecordTable* table, int32_t heap) {
   table->groups = groups;
   table->groupCount = int32_t(groupCount);
   // Mended: the tag lookup walked every group at each call, some 65,000
-  // of them for a table of many keys; it searches this order instead.
+  // of them for a table of many keys; it searches this order instead. Only
+  // groups that hold records can be of a kind and tag but 0 and 0 (an
+  // empty group is of those), so the order holds them and the first empty
+  // group: the first of a kind and tag among them is the first of all.
+  std::vector<uint32_t> listed;
+  bool plainListed = false;
+  for (int64_t g = 0; g < groupCount; ++g) {
+    const bool empty = groups[g].runLength == 0;
+    if (empty && plainListed) continue;
+    plainListed = plainListed || empty;
+    listed.push_back(uint32_t(g));
+  }
+  const auto before = [groups](uint32_t a, uint32_t b) {
+    if (groups[a].kind != groups[b].kind) return groups[a].kind < groups[b].kind;
+    if (groups[a].tag != groups[b].tag) return groups[a].tag < groups[b].tag;
+    return a < b;
+  };
+  std::sort(listed.begin(), listed.end(), before);
+  // Its first word counts the groups that follow.
   auto* order = static_cast<uint32_t*>(
-      HeapAllocOn(uint32_t(heap), uint32_t(groupCount * int64_t(sizeof(uint32_t))), 0, kAllocArray));
+      HeapAllocOn(uint32_t(heap), uint32_t((listed.size() + 1) * sizeof(uint32_t)), 0, kAllocArray));
   if (order == nullptr) return;
-  for (int64_t g = 0; g < groupCount; ++g) order[g] = uint32_t(g);
-  std::sort(order, order + groupCount, [groups](uint32_t a, uint32_t b) {
-    return std::tie(groups[a].kind, groups[a].tag, a) < std::tie(groups[b].kind, groups[b].tag, b);
-  });
+  order[0] = uint32_t(listed.size());
+  std::copy(listed.begin(), listed.end(), order + 1);
   table->tagOrder = order;
 }
 
@@ -241,10 +257,11 @@ const PackRecord* FindPackRecordByTag(const PackRecordSet* set, uint8_t kind, ui
   // The first group of the kind and tag.
   const PackRecordGroup* found = nullptr;
   if (table->tagOrder != nullptr) {
-    const uint32_t* begin = table->tagOrder;
-    const uint32_t* end = begin + table->groupCount;
+    const uint32_t* begin = table->tagOrder + 1;
+    const uint32_t* end = begin + table->tagOrder[0];
     const uint32_t* at = std::lower_bound(begin, end, 0u, [&](uint32_t g, uint32_t) {
-      return std::tie(table->groups[g].kind, table->groups[g].tag) < std::tie(kind, tag);
+      const PackRecordGroup& group = table->groups[g];
+      return group.kind != kind ? group.kind < kind : group.tag < tag;
     });
     if (at != end && table->groups[*at].kind == kind && table->groups[*at].tag == tag)
       found = &table->groups[*at];
