@@ -322,9 +322,9 @@ TEST_F(SaveFaultsTest, AMatchOnADeviceWithLittleRoomLeftIsSaved) {
 // host path) and the box says the save could not be loaded; the device
 // selector asks again, the player takes the device, and the load reads the
 // backup: the named player's game is loaded, the mode menu comes and a
-// match is played. Its save takes the data file's place (a folder in the
-// way is moved aside, kept whole, and named), and the backup stays as it
-// was.
+// match is played. Its save takes the data file's place (a folder or a
+// pipe in the way is moved aside, kept whole, and named), and the backup
+// stays as it was.
 TEST_F(SaveFaultsTest, AnUnreadableSaveBesideASoundBackupOffersTheBackupAndAMatchPlays) {
   struct Case {
     const char* name;
@@ -363,8 +363,10 @@ TEST_F(SaveFaultsTest, AnUnreadableSaveBesideASoundBackupOffersTheBackupAndAMatc
                   {c.logged, Text(kNotLoadedNotice), kSelectorOpened, LOGLINE_SAVE_BACKUP_READ(data.bak),
                    LOGLINE_SAVED_RECORD_IN_USE(0, Q1), Text(kLoadedNotice), kModeMenu});
     EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
-    const bool folder = std::string(c.name) == "a folder";
-    if (std::string(c.name) != "a read error")
+    // A folder or a pipe is no file: it is named, then moved aside; a file
+    // whose read fails is one, replaced by the save.
+    const bool noFile = std::string(c.name) != "a read error";
+    if (noFile)
       EXPECT_NE(r.log.find(data.string() + "\" is no file the game can read"), std::string::npos) << r.log;
     // The match's save is the data file now; the folder was kept beside.
     ExpectInOrder(r.log,
@@ -373,9 +375,10 @@ TEST_F(SaveFaultsTest, AnUnreadableSaveBesideASoundBackupOffersTheBackupAndAMatc
     ASSERT_TRUE(SoundImage(saved)) << r.log;
     EXPECT_EQ(process_support::SavedRecordCounter(saved, 0) + process_support::SavedRecordCounter(saved, 1),
               1);
-    EXPECT_EQ(CountOf(r.log, LOGLINE_SAVE_NO_FILE_MOVED_ASIDE), folder ? 1u : 0u) << r.log;
-    if (folder) {
-      EXPECT_TRUE(fs::is_directory(data.parent_path() / "data.not-a-file"));
+    EXPECT_EQ(CountOf(r.log, LOGLINE_SAVE_NO_FILE_MOVED_ASIDE), noFile ? 1u : 0u) << r.log;
+    if (noFile) {
+      std::error_code ec;
+      EXPECT_TRUE(fs::exists(fs::symlink_status(data.parent_path() / "data.not-a-file", ec)));
       EXPECT_NE(r.log.find("\"" + (data.parent_path() / "data.not-a-file").string() + "\""),
                 std::string::npos)
           << r.log;
