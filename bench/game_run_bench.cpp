@@ -54,6 +54,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -62,6 +63,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/log_lines.h"
 #include "runtime/host/tests/xvfb_session.h"
 #include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/scripted_roads.h"
@@ -237,6 +239,9 @@ constexpr double kFightCoresMark = 2;
 constexpr double kInputLagP99Mark = 2 * 1000.0 / 60.0 + 0.05;  // ms: two frames
 constexpr double kInputLagP99FramesMark = 2.005;
 constexpr double kConsoleFrameMs = 1000.0 / 60.0;
+// A close's shutdown after the online library stopped: the scene ended,
+// the services gone, well within a second.
+constexpr double kCloseShutdownMark = 1000;  // ms
 
 // The script of a run written to `scriptName` in the bench folder, and the
 // user folder `userName` there emptied: each run starts without a saved
@@ -308,6 +313,30 @@ int FrontEndFirstFrame() {
   return frame;
 }
 
+// The time of day, in milliseconds, at the start of the log's first line
+// holding `text` ("[YYYY-MM-DD HH:MM:SS.mmm] ..."), or -1.
+int64_t LineMilliseconds(const std::string& log, const std::string& text) {
+  const size_t at = log.find(text);
+  if (at == std::string::npos) return -1;
+  const size_t start = log.rfind('\n', at);
+  const size_t open = start == std::string::npos ? 0 : start + 1;
+  int hours = 0, minutes = 0, seconds = 0, millis = 0;
+  if (std::sscanf(log.c_str() + open, "[%*d-%*d-%*d %d:%d:%d.%d]", &hours, &minutes, &seconds, &millis) != 4)
+    return -1;
+  return ((int64_t(hours) * 60 + minutes) * 60 + seconds) * 1000 + millis;
+}
+
+// The milliseconds from the online library's stop at a close to the game
+// thread's end of its shutdown, by the lines of the run's log; -1 when
+// either is missing.
+double CloseShutdownMilliseconds() {
+  std::ifstream in(BenchDirectory() / "game.log");
+  const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const int64_t stopped = LineMilliseconds(log, LOGLINE_ONLINE_STOPPED_AT_CLOSE);
+  const int64_t done = LineMilliseconds(log, LOGLINE_GAME_THREAD_CLOSED_START);
+  return stopped < 0 || done < stopped ? -1 : double(done - stopped);
+}
+
 void BM_BootToFrontEndMenu(benchmark::State& state) {
   const int first = FrontEndFirstFrame();
   if (first < 0) {
@@ -325,10 +354,14 @@ void BM_BootToFrontEndMenu(benchmark::State& state) {
       }
       if (b == 0) state.SetIterationTime(run.cpuSeconds);
       Record("boot to the front end, CPU", "s", kBootCpuMark, b, run.cpuSeconds);
+      // The run ends by its close at the front end: its shutdown's time.
+      if (const double shutdown = CloseShutdownMilliseconds(); shutdown >= 0)
+        Record("close shutdown after the online stop", "ms", kCloseShutdownMark, b, shutdown);
     }
   }
   state.counters["frames"] = closeFrame + 1;
   Report(state, "boot to the front end, CPU", "cpu_s");
+  Report(state, "close shutdown after the online stop", "close_shutdown_ms");
 }
 BENCHMARK(BM_BootToFrontEndMenu)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -15,6 +15,8 @@ struct ExitState {
   bool attached = false;
   bool done = false;
   std::chrono::milliseconds extension{0};
+  bool bounded = false;
+  std::chrono::steady_clock::time_point closeDeadline{};
 };
 
 ExitState& state() {
@@ -43,6 +45,21 @@ void ExtendTitleExitWait(std::chrono::milliseconds extra) {
   std::lock_guard<std::mutex> lock(state().mutex);
   state().extension += extra;
   state().ready.notify_all();
+}
+
+void BoundTitleCloseWait(std::chrono::milliseconds bound) {
+  std::lock_guard<std::mutex> lock(state().mutex);
+  if (state().bounded) return;
+  state().bounded = true;
+  state().closeDeadline = std::chrono::steady_clock::now() + bound;
+}
+
+std::chrono::milliseconds StorageWaitAtExit(std::chrono::milliseconds usual) {
+  std::lock_guard<std::mutex> lock(state().mutex);
+  if (!state().bounded) return usual;
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(state().closeDeadline -
+                                                                          std::chrono::steady_clock::now());
+  return std::clamp(left, std::chrono::milliseconds(0), usual);
 }
 
 bool WaitForTitleExit(std::chrono::milliseconds timeout, const std::function<void()>& meanwhile,
@@ -74,6 +91,7 @@ void ResetTitleExitForTests() {
   state().attached = false;
   state().done = false;
   state().extension = std::chrono::milliseconds(0);
+  state().bounded = false;
 }
 
 }  // namespace zorn

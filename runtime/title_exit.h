@@ -21,6 +21,14 @@ void MarkTitleExitReady();
 // The title, at a close that finds work it finishes first (a save under
 // way): the shell's wait for it grows by `extra`.
 void ExtendTitleExitWait(std::chrono::milliseconds extra);
+// The title, as that wait begins: what it finishes is left once `bound`
+// has passed from now, and the shell's own wait for storage writes at the
+// exit then takes no more than what is left of it (StorageWaitAtExit).
+void BoundTitleCloseWait(std::chrono::milliseconds bound);
+// The shell, at the exit: how long to wait for storage writes still in
+// progress: `usual`, or what is left of the title's close bound when one
+// was set (none once it has passed).
+std::chrono::milliseconds StorageWaitAtExit(std::chrono::milliseconds usual);
 // The shell: true when no title is attached, or it said so within
 // `timeout` and what ExtendTitleExitWait added. While it waits, `meanwhile`
 // (when given) runs every `every`, on the waiting thread (the window goes

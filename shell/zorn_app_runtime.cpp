@@ -47,8 +47,13 @@ bool ZornApp::ConstructRuntime(const PathConfig& paths) {
   }
   // The throwing form: errors other than "not found" reach the caller.
   std::filesystem::file_status rootStatus = std::filesystem::status(paths.roots.gameData);
-  if (!std::filesystem::exists(rootStatus) || !std::filesystem::is_directory(rootStatus)) {
+  if (!std::filesystem::exists(rootStatus)) {
     ReportUserError("--game_data_root does not exist: {}", paths.roots.gameData.string());
+    return false;
+  }
+  // A file (or anything else) there is named as what it is not.
+  if (!std::filesystem::is_directory(rootStatus)) {
+    ReportUserError("--game_data_root is not a folder: {}", paths.roots.gameData.string());
     return false;
   }
   roots_ = paths.roots;

@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include <atomic>
 #include <string>
 
@@ -7,7 +9,11 @@
 #include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "engine/file_service/file_access.h"
+#include "engine/files/pach.h"
+#include "engine/foundation/resource_table_holder.h"
+#include "engine/foundation/routine_table.h"
 #include "engine/records/game_data_checks.h"
+#include "render/services/services_data.h"
 #include "runtime/xapi/xevent.h"
 #include "runtime/xapi/xthread.h"
 #include "screens/services/system_files.h"
@@ -67,6 +73,24 @@ void RunBootLoad(BootLoader* record) {
   record->done.store(1, std::memory_order_release);
 }
 
+namespace {
+
+// A pack (PackFault) that holds the entries the boot reads from it: the
+// renderer's two, the resource table and the routine table. Mended: another
+// pack in its place was handed over, and each reader then said it lacked
+// its entry without naming the file.
+std::string BootPackFault(ByteView bytes) {
+  if (std::string fault = PackFault(bytes); !fault.empty()) return fault;
+  PachHandle pack;
+  PachAttach(&pack, bytes.data(), uint32_t(bytes.size()));
+  for (const uint16_t key : {kRendererPackFirstEntryKey, kRendererPackSecondEntryKey, kResourceTableEntryKey,
+                             kRoutineTableEntryKey})
+    if (PachFindEntry(&pack, key) < 0) return fmt::format("it holds no entry {} of the boot's", key);
+  return {};
+}
+
+}  // namespace
+
 void LoadBootFile(BootLoader* record) {
   ScopedThreadHeap heap(LastHeapIndex());
   PooledFile* file = OpenFileSync(kBootFileName, kBootFileOpenFlags, 511);
@@ -84,7 +108,7 @@ void LoadBootFile(BootLoader* record) {
     } else if (sectors != 0 && FileSectorCount(file, data, sectors) * kFileSectorBytes < size) {
       EngineLog().error(LOGLINE_BOOT_LOADER "\"{}\"" LOGLINE_FILE_NOT_READ, kBootFileName);
       HeapFree(data, kAllocPlain);
-    } else if (const std::string fault = PackFault(ByteView(data, size)); !fault.empty()) {
+    } else if (const std::string fault = BootPackFault(ByteView(data, size)); !fault.empty()) {
       // A damaged boot pack is not handed over: the renderer gets none.
       EngineLog().warn(LOGLINE_BOOT_LOADER "\"{}\" is damaged: {}; it is not used", kBootFileName, fault);
       HeapFree(data, kAllocPlain);

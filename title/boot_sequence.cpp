@@ -1,5 +1,7 @@
 #include "title/boot_sequence.h"
 
+#include <optional>
+
 #include "engine/core/async_job_queue.h"
 #include "engine/core/dispatcher.h"
 #include "engine/core/engine_heap.h"
@@ -212,7 +214,13 @@ void LoadPlacementData() {
                      path);
     return;
   }
-  if (!LoadPlacementRecords(gPlacementSet, ByteView(bytes.data(), bytes.size()))) {
+  // Mended: the loader takes any bytes whose count its records fit, so
+  // another file (a pack) in the placement data's place loaded as records:
+  // the file is its header and the records its count gives, no byte more.
+  const ByteView data(bytes.data(), bytes.size());
+  const std::optional<uint32_t> count = data.LE32(4);
+  if (!count || data.size() != kPlacementHeaderBytes + uint64_t(*count) * kPlacementRecordBytes ||
+      !LoadPlacementRecords(gPlacementSet, data)) {
     EngineLog().warn("placement: the file \"{}\" is damaged; the actors take the default spots", path);
     return;
   }

@@ -36,6 +36,7 @@
 #include "runtime/xapi/xtime.h"
 #include "screens/manager/system_flow_controller.h"
 #include "title/boot_sequence.h"
+#include "title/close_of_the_loop.h"
 #include "title/file_service_install.h"
 #include "title/frame_callback.h"
 #include "title/frame_hash.h"
@@ -155,47 +156,6 @@ void SettleFrame(const char* where) {
                    "on without it, and the run's frames may follow real time",
                    where, SettlingFrame, waits);
 }
-// A player's close ends the frame loop, but a save of the game under way
-// (a naming's, a match's) is let finish first with its notices, so what the
-// player just did is kept: the frames go on until its write has been
-// performed, unless it waits for a player's answer nobody will give now,
-// and at most kCloseSaveWaitMs.
-class CloseOfTheLoop {
- public:
-  bool EndsFrames(uint64_t frame) {
-    if (!zorn::TitleExitRequested()) return false;
-    if (!seen_) {
-      seen_ = true;
-      if (SavedGameWriteUnderWay() == 0) return true;
-      saving_ = true;
-      start_ = zorn::xapi::HostNanoseconds();
-      zorn::ExtendTitleExitWait(std::chrono::milliseconds(kCloseSaveWaitMs));
-      EngineLog().info(LOGLINE_CLOSE_WAITS_FOR_SAVE "{}", frame);
-      return false;
-    }
-    if (!saving_) return true;
-    if (SavedGameWriteUnderWay() == 0) {
-      EngineLog().info(LOGLINE_CLOSE_SAVE_FINISHED "{}", frame);
-      return true;
-    }
-    if (SavedGameWriteWaitsForPlayer() != 0) {
-      EngineLog().warn(LOGLINE_CLOSE_SAVE_LEFT "it waits for the player, at frame {}", frame);
-      return true;
-    }
-    if (zorn::xapi::HostNanoseconds() - start_ >= uint64_t(kCloseSaveWaitMs) * 1'000'000) {
-      EngineLog().warn(LOGLINE_CLOSE_SAVE_LEFT "it did not end within {} ms, at frame {}", kCloseSaveWaitMs,
-                       frame);
-      return true;
-    }
-    return false;
-  }
-
- private:
-  bool seen_ = false;
-  bool saving_ = false;
-  uint64_t start_ = 0;
-};
-
 }  // namespace
 
 void SettleAfterThreadQueueMerge() {

@@ -43,6 +43,7 @@
 #include "screens/manager/load_repair.h"
 #include "screens/manager/manager_data.h"
 #include "screens/manager/overlay_anim.h"
+#include "screens/manager/save_image.h"
 #include "screens/manager/screen_services_provider.h"
 #include "screens/manager/states/entry_list_filler.h"
 #include "screens/manager/states/hmcl_pair_holder.h"
@@ -207,8 +208,11 @@ std::span<const BootSeam> ScreenSeams() { return kScreenSeams; }
 
 void InstallScreenSeams() {
   // The storage library's own services: its saved state records are
-  // checked by the state module's full check it keeps itself.
-  SetStorageServices(StorageServices{});
+  // checked by the state module's full check it keeps itself, a save's new
+  // file by the save image's own checks.
+  StorageServices storage;
+  storage.mainSaveCheck = [](const uint8_t* image, uint32_t size) { return IsWholeSaveImage(image, size); };
+  SetStorageServices(storage);
   // The match asks the in-game flow through its port.
   SetInGameFlowPort(InGameFlowProvider());
   SetFrontEndOverlayPort(FrontEndOverlayProvider());

@@ -102,8 +102,10 @@ enum RoutineCode : int32_t {
   kRoutineStartAutomaticMatch = 5,
 };
 
-// A close that finds a save of the game under way runs frames on until the
+// A close that finds a save of the game under way (or a match's result on
+// its way to one: title/close_of_the_loop.h) runs frames on until the
 // save's write has been performed (some 2 s of notices at 60 frames a
-// second), for at most this long on the host's clock; the shell's wait for
-// the title grows by as much.
+// second, 3 s more for a bout still to count its result), for at most this
+// long on the host's clock from the close; the shell's wait for the title
+// grows by as much.
 inline constexpr uint32_t kCloseSaveWaitMs = 10'000;

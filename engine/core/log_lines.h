@@ -515,6 +515,9 @@
 #define LOGLINE_SHUTDOWN_ARENA_WITH_PARTS(stage) LOGLINE_SHUTDOWN_ARENA_DELETED(stage) " with its parts"
 // A close that lets the save under way finish first, its end, and one
 // that leaves it (title/main_loop.cpp).
+#define LOGLINE_CLOSE_AWAITS_RESULT "game thread: a close lets the fight count the bout's result, from frame "
+#define LOGLINE_CLOSE_SAVES_RECORDS \
+  "game thread: a close first saves the records a match counted, from frame "
 #define LOGLINE_CLOSE_WAITS_FOR_SAVE "game thread: a close waits for the save under way, from frame "
 #define LOGLINE_CLOSE_SAVE_FINISHED "game thread: the save under way at the close was written, at frame "
 #define LOGLINE_CLOSE_SAVE_LEFT "game thread: the close leaves the save under way: "
@@ -546,6 +549,8 @@
 // between its renames finished (engine/storage/content_steps.cpp).
 #define LOGLINE_SAVE_BACKUP_GIVEN_UP \
   "saved game: no room for the new save beside its backup; gave up the backup "
+#define LOGLINE_SAVE_NO_FILE_MOVED_ASIDE "saved game: the place of its data file, "
+#define LOGLINE_SAVE_NEW_FILE_CUT "saved game: a save was cut short in its new file "
 #define LOGLINE_SAVE_ROTATION_FINISHED "saved game: a save cut short between its renames is finished: "
 // The player's data not saved (screens/set_common/player_data_flow.cpp).
 #define LOGLINE_PLAYER_DATA_NOT_SAVED "player data flow: the player's data were not saved"

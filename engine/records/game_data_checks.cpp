@@ -2,8 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <optional>
+
 #include "engine/files/pach.h"
 #include "engine/files/relocatable_block.h"
+#include "engine/slots/game_data_members.h"
 
 namespace {
 
@@ -50,5 +53,23 @@ std::string NodeDataFault(ByteView bytes) {
 std::string RecordArrayFault(ByteView bytes, uint32_t recordBytes) {
   if (recordBytes != 0 && bytes.size() % recordBytes != 0)
     return fmt::format("its {} bytes are not whole {}-byte records", bytes.size(), recordBytes);
+  return {};
+}
+
+std::string RecordTablesFault(ByteView bytes) {
+  if (std::string fault = PackFault(bytes); !fault.empty()) return fault;
+  PachHandle pack;
+  PachAttach(&pack, bytes.data(), uint32_t(bytes.size()));
+  uint64_t records = 0;
+  for (uint32_t i = 0; i < pack.count; ++i) {
+    const ByteView entry(PachEntryData(&pack, int32_t(i)), PachEntrySize(&pack, int32_t(i)));
+    const std::optional<uint32_t> count = entry.BE32(4);
+    if (!count || entry.size() != kRecordTableEntryHeaderBytes + uint64_t(*count) * kRecordTableRecordBytes)
+      return fmt::format("its entry {} (key {}) is not a record table: {} bytes for {} records of {}", i,
+                         PachEntryKey(&pack, int32_t(i)), entry.size(), count.value_or(0),
+                         kRecordTableRecordBytes);
+    records += *count;
+  }
+  if (records == 0) return "its tables hold no record (the ladder has no opponent)";
   return {};
 }

@@ -16,3 +16,7 @@ std::string PackFault(ByteView bytes);
 std::string NodeDataFault(ByteView bytes);
 // A file of whole fixed-size records (no records is a valid file).
 std::string RecordArrayFault(ByteView bytes, uint32_t recordBytes);
+// The rule set's record tables as their loader reads them: a pack whose
+// every entry is its key, its record count and that many 112-byte records,
+// no byte more or fewer, with at least one record (the ladder's opponents).
+std::string RecordTablesFault(ByteView bytes);

@@ -53,6 +53,27 @@ std::string RulesFault(const uint8_t* rules) {
   return {};
 }
 
+// A match on a mode whose bout has players must be able to end. Mended:
+// rules within their bounds could still give it none (no time limit, or no
+// round limit, and no count), and another file's bytes in the rules' place
+// made a fight in which blows landed for ever: a bout ends by a count, a
+// match by its rounds' time in its final round (the bout's tally limit
+// stops nothing, as nothing in the game counts a tally).
+std::string EndlessMatchFault(int32_t mode, const uint8_t* rules) {
+  const uint8_t* entry = GetModeEntry(mode);
+  if (entry == nullptr || entry[ModeEntryLayout::kLoaded] == 0 ||
+      int16_t(LoadBE16(entry + ModeEntryLayout::kPositionCount)) <= 0)
+    return {};
+  constexpr uint8_t kValueBits = 0x7F;
+  const auto value = [&](size_t offset) { return rules[offset - GameStaticsLayout::kRules] & kValueBits; };
+  const bool counted = value(GameStaticsLayout::kCountLimit) != 0;
+  const bool timed =
+      value(GameStaticsLayout::kRoundMinutes) != 0 && value(GameStaticsLayout::kRoundCount) != 0;
+  if (counted || timed) return {};
+  return fmt::format("its match cannot end: round length {}, round count {} and no count limit",
+                     value(GameStaticsLayout::kRoundMinutes), value(GameStaticsLayout::kRoundCount));
+}
+
 const uint8_t* FileRecord(ByteView image, size_t recordBytes, int32_t k) {
   return image.data() + ModeTableLayout::kFileHeader + size_t(k) * recordBytes;
 }
@@ -93,10 +114,12 @@ std::string ModeRulesFault(ByteView image) {
   const size_t needed = ModeTableLayout::kFileHeader + size_t(kModeCount) * ModeTableLayout::kRulesSize;
   if (!image.Has(0, needed))
     return fmt::format("its {} bytes are fewer than the {} of {} rules", image.size(), needed, kModeCount);
-  for (int32_t k = 0; k < kModeCount; ++k)
-    if (const std::string fault = RulesFault(FileRecord(image, ModeTableLayout::kRulesSize, k));
-        !fault.empty())
-      return fmt::format("mode {}: {}", k, fault);
+  for (int32_t k = 0; k < kModeCount; ++k) {
+    const uint8_t* rules = FileRecord(image, ModeTableLayout::kRulesSize, k);
+    std::string fault = RulesFault(rules);
+    if (fault.empty()) fault = EndlessMatchFault(k, rules);
+    if (!fault.empty()) return fmt::format("mode {}: {}", k, fault);
+  }
   return {};
 }
 

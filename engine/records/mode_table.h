@@ -40,7 +40,9 @@ void DestroyModeTable();
 // empty text when it is one: too short for its 135 records, an entry whose
 // bout has more positions than its six slot layouts (or fewer than none,
 // -1), rules whose round length, round count or count limit is past its
-// bound (records_data.h).
+// bound (records_data.h), or with which a match of a mode whose loaded
+// entry has players could never end (no count limit, and no time limit or
+// no round limit).
 std::string ModeEntriesFault(ByteView image);
 std::string ModeRulesFault(ByteView image);
 

@@ -11,6 +11,7 @@
 #include "engine/foundation/action_banks.h"
 #include "engine/foundation/table_a.h"
 #include "engine/records/game_data_checks.h"
+#include "engine/records/game_data_kinds.h"
 #include "engine/records/mode_table.h"
 #include "engine/records/records_data.h"
 #include "engine/records/stage_table.h"
@@ -140,6 +141,19 @@ std::string GameDataFileFault(const char* name, ByteView bytes) {
   if (file == kMemberFiles[1]) return {};
   if (file == kMemberFiles[3]) return RecordArrayFault(bytes, kPairKeyRecordBytes);
   if (file == kFighterFigureFile) return NodeDataFault(bytes);
+  // Mended: the packs were checked as packs alone, so one of another kind
+  // in a pack's place (another data file's bytes) loaded as nothing, and
+  // silently: each is checked as its loader reads it.
+  const struct {
+    const char* file;
+    std::string (*fault)(ByteView);
+  } kinds[] = {{kTablesPack, &GameDataTablesFault},   {kMemberFiles[0], &RecordTablesFault},
+               {kMemberFiles[2], &RecordGridFault},   {kMemberFiles[4], &WideRecordsFault},
+               {kMemberFiles[5], &ResourcePairFault}, {kSlotCatalogueFile, &SlotCatalogueFault},
+               {kSlotItemsFile, &SlotItemsFault},     {kMoveTableFile, &MoveTableFault},
+               {kActionBanksFile, &ActionBanksFault}, {kFighterPartsFile, &FighterPartsFault}};
+  for (const auto& k : kinds)
+    if (file == k.file) return k.fault(bytes);
   return PackFault(bytes);
 }
 

@@ -1,14 +1,20 @@
 // Content and data-file steps of the storage manager: each makes its
 // console calls synchronously on the manager's thread, answers 1 or 0, and
 // on failure leaves a StorageStatus saying what went wrong.
+#include <fmt/format.h>
+
 #include <atomic>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/log_lines.h"
 #include "engine/storage/storage_data.h"
 #include "engine/storage/storage_manager.h"
 #include "engine/text/string_utils.h"
+#include "runtime/xapi/console_path.h"
 
 namespace {
 
@@ -110,6 +116,48 @@ void SetCommitFailure(StorageManager* m, DWORD error) {
     m->status = StorageWriteFailed;
 }
 
+// The name something that is no file in the data file's place is moved
+// aside to (the first of data.not-a-file, data.not-a-file.1, ... free).
+constexpr uint32_t kAsideNames = 100;
+
+// The host path of a console path, for what the player reads in the log.
+std::string HostPathOf(const char* consolePath) {
+  std::filesystem::path host;
+  if (zorn::xapi::ResolveConsolePath(consolePath, &host, nullptr, false) != 0) return consolePath;
+  return host.string();
+}
+
+// Mended: a folder (or any entry that is no file the device can read) in
+// the data file's place made every save fail ("the storage device could
+// not be used") until the player found and removed it by hand. It is moved
+// aside, kept whole under a name beside it that says what it is, and named
+// in the log where the player finds it; then the save takes the data
+// file's place. False when nothing is in the way or it cannot be moved.
+bool MoveAsideWhatIsNoDataFile(StorageManager* m, const char* data) {
+  HANDLE probe = CreateFileA(data, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (probe != INVALID_HANDLE_VALUE) {
+    CloseHandle(probe);
+    return false;
+  }
+  if (GetLastError() != ERROR_ACCESS_DENIED) return false;
+  for (uint32_t n = 0; n < kAsideNames; ++n) {
+    char aside[48];
+    if (FormatString(aside, sizeof aside, n == 0 ? "%s:\\data.not-a-file" : "%s:\\data.not-a-file.%u",
+                     StorageRootName(m), n) < 0)
+      return false;
+    if (!MoveFileExA(data, aside, 0)) {
+      if (GetLastError() == ERROR_ALREADY_EXISTS) continue;
+      return false;
+    }
+    EngineLog().warn(LOGLINE_SAVE_NO_FILE_MOVED_ASIDE
+                     "\"{}\" is no file the game can use (a folder, say); it is "
+                     "kept as \"{}\" and the game is saved in its place",
+                     HostPathOf(data), HostPathOf(aside));
+    return true;
+  }
+  return false;
+}
+
 // Ends a whole write of the data file: the new file is flushed and closed;
 // then the data file it replaces is renamed to the backup and the new file
 // renamed over it. Mended: the data file was copied to the backup first,
@@ -120,12 +168,18 @@ void SetCommitFailure(StorageManager* m, DWORD error) {
 // rotation), after them the new data file. A failed write or step removes
 // the new file and leaves the old data file as it was.
 bool CommitReplacedDataFile(StorageManager* m) {
+  // Mended: a failed write was logged with the last error of whatever call
+  // came after it (a full device's write said "error 2", the backup not
+  // found as room was sought): the write keeps its own.
   const char* step = nullptr;
-  if (m->replaceFailed)
+  DWORD error = 0;
+  if (m->replaceFailed) {
     step = "write";
-  else if (!FlushFileBuffers(m->fileHandle))
+    error = m->replaceError;
+  } else if (!FlushFileBuffers(m->fileHandle)) {
     step = "flush";
-  DWORD error = step != nullptr ? GetLastError() : 0;
+    error = GetLastError();
+  }
   CloseHandle(m->fileHandle);
   m->fileHandle = INVALID_HANDLE_VALUE;
   m->replacingData = false;
@@ -143,6 +197,7 @@ bool CommitReplacedDataFile(StorageManager* m) {
   const bool mainSave = IsMainSave(m) && m->refusedDevice == m->deviceId;
   const bool keepBackup = DataFileRefused(m);
   bool rotated = false;
+  if (step == nullptr) MoveAsideWhatIsNoDataFile(m, data);
   if (step == nullptr) {
     if (MoveFileExA(data, backup, keepBackup ? 0 : MOVEFILE_REPLACE_EXISTING)) {
       rotated = true;
@@ -204,30 +259,75 @@ bool MakeRoomFromBackup(StorageManager* m, uint32_t size) {
   return true;
 }
 
-// The data file of a content is missing: a save cut short between its two
-// renames left its flushed new file beside the backup, and the rename is
-// finished; without a new file the backup (unless refused) is read in the
-// data file's place. Answers the handle of what is read, or an invalid one
-// (no save).
+// What a save left of its new file beside a missing data file.
+enum class NewFile { kNone, kWhole, kCut };
+
+// The main save's new file is whole when it holds the bytes a load reads,
+// no more and no fewer, and they pass the game's checks; another content's
+// is taken as it is (its reads check what they read).
+NewFile InspectNewFile(StorageManager* m, const char* fresh, std::string* why) {
+  HANDLE file = CreateFileA(fresh, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return NewFile::kNone;
+  if (!IsMainSave(m)) {
+    CloseHandle(file);
+    return NewFile::kWhole;
+  }
+  const DWORD size = GetFileSize(file, nullptr);
+  NewFile state = NewFile::kWhole;
+  if (size == INVALID_FILE_SIZE || size != m->readSize) {
+    *why = fmt::format("it holds {} bytes of the {} a save writes", size == INVALID_FILE_SIZE ? 0 : size,
+                       m->readSize);
+    state = NewFile::kCut;
+  } else {
+    std::vector<uint8_t> bytes(size);
+    DWORD read = 0;
+    if (!ReadFile(file, bytes.data(), size, &read, nullptr) || read != size) {
+      *why = "it cannot be read whole";
+      state = NewFile::kCut;
+    } else if (!GetStorageServices().mainSaveCheck(bytes.data(), size)) {
+      *why = "its bytes fail the save's checks";
+      state = NewFile::kCut;
+    }
+  }
+  CloseHandle(file);
+  return state;
+}
+
+// The data file of a content is missing. Mended: a new file a save left
+// beside it was renamed into place whatever it held, so a save killed
+// before or during its write (an empty or half-written new file) was taken
+// for the data file, called damaged, and a new save over it then replaced
+// the sound backup. A new file is put in place only when it is whole (a
+// save cut short between its flush and its renames); a cut one is removed,
+// and the backup (unless refused) is read in the data file's place.
+// Answers the handle of what is read, or an invalid one (no save).
 HANDLE RecoverMissingDataFile(StorageManager* m, DWORD access, DWORD attributes) {
   char data[32], fresh[32], backup[32];
   if (!DataFilePath(m, storage_data::kDataFilePathFormat, data) ||
       !DataFilePath(m, storage_data::kNewDataFilePathFormat, fresh) ||
       !DataFilePath(m, storage_data::kBackupDataFilePathFormat, backup))
     return INVALID_HANDLE_VALUE;
+  std::string why;
+  switch (InspectNewFile(m, fresh, &why)) {
+    case NewFile::kWhole:
+      if (MoveFileExA(fresh, data, 0)) {
+        EngineLog().info(LOGLINE_SAVE_ROTATION_FINISHED "\"{}\" is now \"{}\"",
+                         StorageDataFileName(storage_data::kNewDataFilePathFormat),
+                         StorageDataFileName(storage_data::kDataFilePathFormat));
+        return CreateFileA(data, access, 0, nullptr, OPEN_EXISTING, attributes, nullptr);
+      }
+      break;
+    case NewFile::kCut:
+      EngineLog().warn(LOGLINE_SAVE_NEW_FILE_CUT "\"{}\": {}; it is removed",
+                       StorageDataFileName(storage_data::kNewDataFilePathFormat), why);
+      DeleteFileA(fresh);
+      break;
+    case NewFile::kNone:
+      break;
+  }
+  if (IsMainSave(m) && m->refusedDevice == m->deviceId && m->backupRefused) return INVALID_HANDLE_VALUE;
   HANDLE kept = CreateFileA(backup, access, 0, nullptr, OPEN_EXISTING, attributes, nullptr);
   if (kept == INVALID_HANDLE_VALUE) return INVALID_HANDLE_VALUE;
-  if (MoveFileExA(fresh, data, 0)) {
-    CloseHandle(kept);
-    EngineLog().info(LOGLINE_SAVE_ROTATION_FINISHED "\"{}\" is now \"{}\"",
-                     StorageDataFileName(storage_data::kNewDataFilePathFormat),
-                     StorageDataFileName(storage_data::kDataFilePathFormat));
-    return CreateFileA(data, access, 0, nullptr, OPEN_EXISTING, attributes, nullptr);
-  }
-  if (IsMainSave(m) && m->refusedDevice == m->deviceId && m->backupRefused) {
-    CloseHandle(kept);
-    return INVALID_HANDLE_VALUE;
-  }
   EngineLog().warn("saved game: its data file is missing; " LOGLINE_SAVE_BACKUP_READ({}),
                    StorageDataFileName(storage_data::kBackupDataFilePathFormat));
   m->readingBackup = true;
@@ -331,6 +431,7 @@ int32_t OpenContent(StorageManager* m, uint32_t mode, const char* fileName, cons
   if (m->fileHandle != INVALID_HANDLE_VALUE) {
     m->replacingData = replacing;
     m->replaceFailed = false;
+    m->replaceError = 0;
     return 1;
   }
   if (FileDeviceGone(e)) {
@@ -345,7 +446,11 @@ int32_t OpenContent(StorageManager* m, uint32_t mode, const char* fileName, cons
     // Not a file the device can read (a folder, say, or one the host
     // refuses): said every time, as the player is told.
     if (!creating) {
-      EngineLog().warn(LOGLINE_SAVE_DATA_FILE "{}" LOGLINE_SAVE_CANNOT_BE_OPENED " (error {})", path, e);
+      EngineLog().warn(LOGLINE_SAVE_DATA_FILE
+                       "{}" LOGLINE_SAVE_CANNOT_BE_OPENED
+                       " (error {}): \"{}\" is no file the game can read; once the storage device is chosen "
+                       "again its backup is loaded, and the next save moves it aside",
+                       path, e, HostPathOf(path));
       m->dataUnreadable = true;
     }
     m->status = creating ? StorageWriteFailed : StorageReadFailed;
@@ -391,6 +496,7 @@ int32_t WriteContentFile(StorageManager* m, const void* buffer, uint32_t size) {
   }
   if (!wrote) {
     m->replaceFailed = true;
+    m->replaceError = e;
     if (FileDeviceGone(e))
       m->status = StorageWriteDeviceGone;
     else if (e == ERROR_DISK_FULL)
@@ -402,6 +508,7 @@ int32_t WriteContentFile(StorageManager* m, const void* buffer, uint32_t size) {
   // A short write did not save the data.
   if (written != size) {
     m->replaceFailed = true;
+    m->replaceError = ERROR_WRITE_FAULT;
     m->status = StorageWriteFailed;
     return 0;
   }
@@ -436,7 +543,10 @@ int32_t SeekContentFile(StorageManager* m, uint32_t method, int32_t distance) {
   if (r != INVALID_SET_FILE_POINTER) return 1;
   DWORD e = GetLastError();
   bool w = m->openMode == 1;
-  if (w) m->replaceFailed = true;
+  if (w) {
+    m->replaceFailed = true;
+    m->replaceError = e;
+  }
   if (e == ERROR_DISK_FULL)
     m->status = w ? StorageDeviceFull : StorageReadFailed;
   else if (e == ERROR_MEDIA_CHANGED)

@@ -48,6 +48,7 @@ StorageServices DefaultServices() {
                                                : storage_data::kSlotPrefixTextFallback;
   };
   s.stateRecordCheck = &CheckSavedStateRecord;
+  s.mainSaveCheck = [](const uint8_t*, uint32_t) { return true; };
   s.getDate = [](int* y, int* mo, int* d) {
     SYSTEMTIME now{};
     GetLocalTime(&now);
@@ -85,6 +86,7 @@ void SetStorageServices(const StorageServices& services) {
   gServices = services;
   if (!gServices.getText) gServices.getText = d.getText;
   if (!gServices.stateRecordCheck) gServices.stateRecordCheck = d.stateRecordCheck;
+  if (!gServices.mainSaveCheck) gServices.mainSaveCheck = d.mainSaveCheck;
   if (!gServices.getDate) gServices.getDate = d.getDate;
   if (!gServices.dayBeforeMonth) gServices.dayBeforeMonth = d.dayBeforeMonth;
   gServicesInstalled = true;

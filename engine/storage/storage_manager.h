@@ -63,6 +63,11 @@ struct StorageServices {
   // full check (header words 33, 1, 2 and the checksum, the whole stored
   // form present); tests may put their own.
   std::function<bool(const uint8_t* record, uint32_t size)> stateRecordCheck;
+  // Accepts the bytes of the main save's new file that a save left beside
+  // a missing data file, before it takes the data file's place: by default
+  // any of the length the load reads (the manager checks that itself); the
+  // game's own checks the save image's header and checksum.
+  std::function<bool(const uint8_t* image, uint32_t size)> mainSaveCheck;
   // Year, month (1-12), day of month.
   std::function<void(int* year, int* month, int* day)> getDate;
   // The boot flag table's date-order flag (day before month when true).
@@ -133,9 +138,11 @@ class StorageManager : public EngineThread {
   // Whether a content is open (its root mounted) apart from its data file.
   bool contentOpen = false;
   // The open data file is the new file of a whole write (renamed over the
-  // data file when it is closed), and whether a write to it failed.
+  // data file when it is closed), whether a write to it failed, and the
+  // error that write failed with.
   bool replacingData = false;
   bool replaceFailed = false;
+  DWORD replaceError = 0;
   // The main save's files on `refusedDevice` as the game's checks found
   // them: its data file refused (damaged, or a file that cannot be read),
   // and its backup refused (or missing). A load after a refused data file

@@ -171,4 +171,24 @@ TEST(TitleExitTest, AnExtendedWaitOutlastsItsBoundAndRunsItsWorkMeanwhile) {
   ResetTitleExitForTests();
 }
 
+// The exit's wait for storage writes keeps to the close's bound: its usual
+// length without one, what is left of the bound while it runs (the first
+// bound set is the one), nothing once it has passed.
+TEST(TitleExitTest, TheExitsStorageWaitTakesWhatIsLeftOfTheClosesBound) {
+  ResetTitleExitForTests();
+  EXPECT_EQ(StorageWaitAtExit(5000ms), 5000ms);
+  BoundTitleCloseWait(1h);
+  BoundTitleCloseWait(0ms);
+  EXPECT_EQ(StorageWaitAtExit(5000ms), 5000ms);
+  ResetTitleExitForTests();
+  BoundTitleCloseWait(1h);
+  const std::chrono::milliseconds left = StorageWaitAtExit(24h);
+  EXPECT_LE(left, 1h);
+  EXPECT_GT(left, 1h - 10min);
+  ResetTitleExitForTests();
+  BoundTitleCloseWait(0ms);
+  EXPECT_EQ(StorageWaitAtExit(5000ms), 0ms);
+  ResetTitleExitForTests();
+}
+
 }  // namespace

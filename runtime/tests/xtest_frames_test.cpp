@@ -671,6 +671,12 @@ TEST_F(TestFrames, TheEnvironmentNamesWhatCannotBeUsed) {
   EXPECT_EQ(ArmTestFacilitiesFromEnvironment(),
             std::string(kTestClockVariable) + "=fast: the only value is \"fixed\"");
   unsetenv(kTestClockVariable);
+  for (const char* value : {"0", "seven", "-3"}) {
+    setenv(kKillAtStorageCallVariable, value, 1);
+    EXPECT_EQ(ArmTestFacilitiesFromEnvironment(), std::string(kKillAtStorageCallVariable) + "=" + value +
+                                                      ": a storage file call's number from 1");
+  }
+  unsetenv(kKillAtStorageCallVariable);
   const std::filesystem::path unwritable = dir_ / "no_such_folder" / "hashes.txt";
   setenv(kFrameHashVariable, unwritable.c_str(), 1);
   EXPECT_EQ(ArmTestFacilitiesFromEnvironment(),

@@ -146,4 +146,13 @@ DWORD ResolveConsolePath(std::string_view consolePath, fs::path* hostPath, uint3
   return 0;
 }
 
+uint32_t ConsolePathDevice(std::string_view consolePath) {
+  const size_t colon = consolePath.find(':');
+  Volume volume;
+  if (!LookupVolume(colon == std::string_view::npos ? std::string_view("game") : consolePath.substr(0, colon),
+                    &volume))
+    return 0;
+  return volume.deviceId;
+}
+
 }  // namespace zorn::xapi

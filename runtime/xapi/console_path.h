@@ -40,5 +40,8 @@ void UnmountVolume(std::string_view name);
 // then the rest as written), so callers can name it in a message.
 DWORD ResolveConsolePath(std::string_view consolePath, std::filesystem::path* hostPath, uint32_t* deviceId,
                          bool mustExist);
+// The storage device a console path's volume is tied to (0: none, or no
+// such volume), whether or not the path's file is there.
+uint32_t ConsolePathDevice(std::string_view consolePath);
 
 }  // namespace zorn::xapi

@@ -67,6 +67,7 @@ BOOL CloseHandle(HANDLE handle) {
     SetLastError(error);
     return FALSE;
   }
+  if (auto object = zorn::xapi::LookupHandle(handle)) object->BeforeClose();
   if (!zorn::xapi::RemoveHandle(handle)) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;

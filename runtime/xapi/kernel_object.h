@@ -16,6 +16,8 @@ class KernelObject {
   // alertable waits also return WAIT_IO_COMPLETION after running queued
   // completion routines. Objects that cannot be waited on answer WAIT_FAILED.
   virtual DWORD Wait(DWORD ms, bool alertable);
+  // Told as CloseHandle begins on the object's handle.
+  virtual void BeforeClose() {}
 };
 
 // Adds the object to the table and answers its new handle (never null and

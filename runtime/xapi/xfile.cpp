@@ -13,6 +13,7 @@
 #include "runtime/storage_guard.h"
 #include "runtime/xapi/kernel_object.h"
 #include "runtime/xapi/xdevice.h"
+#include "runtime/xapi/xtest_frames.h"
 
 namespace fs = std::filesystem;
 
@@ -33,6 +34,7 @@ class XFile final : public zorn::xapi::KernelObject {
   DWORD flags() const { return flags_; }
   uint32_t deviceId() const { return deviceId_; }
   std::mutex& mutex() { return mutex_; }
+  void BeforeClose() override;
   int64_t position = 0;
 
  private:
@@ -43,6 +45,13 @@ class XFile final : public zorn::xapi::KernelObject {
   bool holdsExit_;
   std::mutex mutex_;
 };
+
+// A call on a storage device's file begins (the kill hook counts it).
+void StorageCall(const char* api, uint32_t deviceId) {
+  if (deviceId != 0) zorn::xapi::StorageFileCallBegins(api);
+}
+
+void XFile::BeforeClose() { StorageCall("CloseHandle", deviceId_); }
 
 bool Fail(DWORD error) {
   SetLastError(error);
@@ -183,6 +192,7 @@ HostOpen OpenHostFile(std::string_view path, DWORD desiredAccess, DWORD creation
 HANDLE CreateFileA(const char* path, DWORD desiredAccess, DWORD shareMode, void*, DWORD creationDisposition,
                    DWORD flagsAndAttributes, HANDLE) {
   (void)shareMode;
+  if (path) StorageCall("CreateFileA", zorn::xapi::ConsolePathDevice(path));
   if (Injected("CreateFileA")) return INVALID_HANDLE_VALUE;
   if (!path) {
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -320,6 +330,7 @@ BOOL ReadFile(HANDLE file, void* buffer, DWORD bytesToRead, DWORD* bytesRead, OV
   if (Injected("ReadFile")) return FALSE;
   auto f = FileOf(file);
   if (!f) return FALSE;
+  StorageCall("ReadFile", f->deviceId());
   if (bytesToRead && !buffer) return Fail(ERROR_INVALID_PARAMETER);
   if (DWORD e = DeviceError(f->deviceId())) return Fail(e);
   std::lock_guard lock(f->mutex());
@@ -367,6 +378,7 @@ BOOL WriteFile(HANDLE file, const void* buffer, DWORD bytesToWrite, DWORD* bytes
   if (Injected("WriteFile")) return FALSE;
   auto f = FileOf(file);
   if (!f) return FALSE;
+  StorageCall("WriteFile", f->deviceId());
   if (bytesToWrite && !buffer) return Fail(ERROR_INVALID_PARAMETER);
   if (!(f->access() & GENERIC_WRITE)) return Fail(ERROR_ACCESS_DENIED);
   if (DWORD e = DeviceError(f->deviceId())) return Fail(e);
@@ -378,7 +390,11 @@ BOOL WriteFile(HANDLE file, const void* buffer, DWORD bytesToWrite, DWORD* bytes
   while (total < bytesToWrite) {
     ssize_t n =
         ::pwrite(f->fd(), static_cast<const uint8_t*>(buffer) + total, bytesToWrite - total, offset + total);
-    if (n <= 0) return Fail(ERROR_DISK_FULL);
+    if (n < 0 && errno == EINTR) continue;
+    // A host disk with no room says so (or writes nothing); any other
+    // failure is a failed write, not a full device.
+    if (n == 0 || (n < 0 && (errno == ENOSPC || errno == EDQUOT))) return Fail(ERROR_DISK_FULL);
+    if (n < 0) return Fail(ERROR_WRITE_FAULT);
     total += DWORD(n);
   }
   if (overlapped) {
@@ -396,6 +412,7 @@ BOOL SetFilePointerEx(HANDLE file, LARGE_INTEGER distance, LARGE_INTEGER* newPos
   if (Injected("SetFilePointerEx")) return FALSE;
   auto f = FileOf(file);
   if (!f) return FALSE;
+  StorageCall("SetFilePointerEx", f->deviceId());
   std::lock_guard lock(f->mutex());
   int64_t base = 0;
   if (moveMethod == FILE_CURRENT) {
@@ -429,6 +446,7 @@ BOOL GetFileSizeEx(HANDLE file, LARGE_INTEGER* size) {
   if (Injected("GetFileSizeEx")) return FALSE;
   auto f = FileOf(file);
   if (!f) return FALSE;
+  StorageCall("GetFileSizeEx", f->deviceId());
   if (!size) return Fail(ERROR_INVALID_PARAMETER);
   struct stat st {};
   if (::fstat(f->fd(), &st) != 0) return Fail(ERROR_INVALID_HANDLE);
@@ -449,6 +467,7 @@ BOOL GetFileTime(HANDLE file, FILETIME* creation, FILETIME* lastAccess, FILETIME
   if (Injected("GetFileTime")) return FALSE;
   auto f = FileOf(file);
   if (!f) return FALSE;
+  StorageCall("GetFileTime", f->deviceId());
   struct stat st {};
   if (::fstat(f->fd(), &st) != 0) return Fail(ERROR_INVALID_HANDLE);
   if (creation) *creation = ToFileTime(st.st_ctim);
@@ -482,6 +501,7 @@ BOOL FlushFileBuffers(HANDLE file) {
   if (Injected("FlushFileBuffers")) return FALSE;
   auto f = FileOf(file);
   if (!f) return FALSE;
+  StorageCall("FlushFileBuffers", f->deviceId());
   if (DWORD e = DeviceError(f->deviceId())) return Fail(e);
   std::lock_guard lock(f->mutex());
   // A host disk that fills as the data is stored says so here.
@@ -492,6 +512,7 @@ BOOL FlushFileBuffers(HANDLE file) {
 }
 
 BOOL MoveFileExA(const char* existingPath, const char* newPath, DWORD flags) {
+  if (existingPath) StorageCall("MoveFileExA", zorn::xapi::ConsolePathDevice(existingPath));
   if (Injected("MoveFileExA")) return FALSE;
   fs::path from, to;
   uint32_t fromDevice = 0, toDevice = 0;
@@ -499,8 +520,10 @@ BOOL MoveFileExA(const char* existingPath, const char* newPath, DWORD flags) {
   if (!ResolveFilePath(newPath, false, &to, &toDevice)) return FALSE;
   if (fromDevice != toDevice) return Fail(ERROR_NOT_SAME_DEVICE);
   std::error_code ec;
-  if (fs::is_directory(from, ec)) return Fail(ERROR_ACCESS_DENIED);
-  if (!(flags & MOVEFILE_REPLACE_EXISTING) && fs::exists(to, ec)) return Fail(ERROR_ALREADY_EXISTS);
+  // A folder is moved to a new name only, never over another entry.
+  const bool exists = fs::exists(fs::symlink_status(to, ec));
+  if (!(flags & MOVEFILE_REPLACE_EXISTING) && exists) return Fail(ERROR_ALREADY_EXISTS);
+  if (fs::is_directory(from, ec) && exists) return Fail(ERROR_ACCESS_DENIED);
   if (fs::is_directory(to, ec)) return Fail(ERROR_ACCESS_DENIED);
   if (::rename(from.c_str(), to.c_str()) != 0) return Fail(ERROR_ACCESS_DENIED);
   FlushFolder(to.parent_path());
@@ -510,6 +533,7 @@ BOOL MoveFileExA(const char* existingPath, const char* newPath, DWORD flags) {
 }
 
 BOOL CopyFileA(const char* existingPath, const char* newPath, BOOL failIfExists) {
+  if (existingPath) StorageCall("CopyFileA", zorn::xapi::ConsolePathDevice(existingPath));
   if (Injected("CopyFileA")) return FALSE;
   fs::path from, to;
   uint32_t fromDevice = 0, toDevice = 0;
@@ -569,6 +593,7 @@ BOOL CopyFileA(const char* existingPath, const char* newPath, BOOL failIfExists)
 }
 
 BOOL DeleteFileA(const char* path) {
+  if (path) StorageCall("DeleteFileA", zorn::xapi::ConsolePathDevice(path));
   if (Injected("DeleteFileA")) return FALSE;
   fs::path host;
   uint32_t deviceId = 0;

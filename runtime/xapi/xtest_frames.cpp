@@ -620,6 +620,8 @@ std::string ArmTestFacilitiesFromEnvironment() {
     return std::string(kFrameDelayVariable) + "=" + delay + ": microseconds 0.." +
            std::to_string(kFrameDelayMaxMicroseconds);
   gFrameDelayMicroseconds.store(delayMicroseconds);
+  if (std::string kill = ArmKillAtStorageCall(VariableValue(kKillAtStorageCallVariable)); !kill.empty())
+    return kill;
   if (std::string net = ArmNetConditionsFromEnvironment(); !net.empty()) return net;
 
   const std::string script = VariableValue(kPadScriptVariable);
@@ -989,6 +991,7 @@ void ResetTestFramesForTests() {
   gCloseAsked.store(false);
   gJobWorkersInline.store(false);
   gFrameDelayMicroseconds.store(0);
+  ArmKillAtStorageCall({});
   SetNetConditions({});
 }
 

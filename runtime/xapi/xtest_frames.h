@@ -194,6 +194,7 @@ inline constexpr const char* kFrameTimesVariable = "ZORN_TEST_FRAME_TIMES";
 inline constexpr const char* kPaintTimesVariable = "ZORN_TEST_PAINT_TIMES";
 inline constexpr const char* kJobWorkersVariable = "ZORN_TEST_JOB_WORKERS";
 inline constexpr const char* kFrameDelayVariable = "ZORN_TEST_FRAME_DELAY";
+inline constexpr const char* kKillAtStorageCallVariable = "ZORN_TEST_KILL_AT_STORAGE_CALL";
 // The longest frame delay taken: a second a frame is far slower than any
 // host the tests meet.
 inline constexpr uint64_t kFrameDelayMaxMicroseconds = 1'000'000;
@@ -230,6 +231,10 @@ inline constexpr char kFrameHashClockWord[] = "clock=";
 #define LOGLINE_LOG_FILE "The log file "
 #define LOGLINE_LOG_FILE_CANNOT_BE_WRITTEN " cannot be written ("
 #define LOGLINE_LOG_TO_STDERR_ONLY "the log goes to stderr only"
+// A storage file call counted by ZORN_TEST_KILL_AT_STORAGE_CALL, and the
+// one it kills the process at.
+#define LOGLINE_TEST_STORAGE_CALL(n) "Test facilities: storage file call " #n " is "
+#define LOGLINE_TEST_KILLED_AT_STORAGE_CALL "Test facilities: the process is killed at storage file call "
 // A console call failed by an injected error (runtime/xapi/xapi_base.cpp).
 #define LOGLINE_INJECTED_ERROR(call, error) #call " fails with injected error " #error
 // A pad's vibration (runtime/xapi/xinput.cpp).
@@ -390,6 +395,16 @@ bool PadScriptPlaying();
 bool JobWorkersInline();
 // The frame delay armed (ZORN_TEST_FRAME_DELAY), 0 for none.
 uint64_t FrameDelayMicroseconds();
+// ZORN_TEST_KILL_AT_STORAGE_CALL=N: the file calls on a storage device's
+// files (opens, reads, writes, flushes, seeks, sizes, renames, deletes,
+// closes) are counted from the start, each named at debug level while the
+// hook is armed, and the Nth ends the process with SIGKILL as it begins, as
+// a kill or a cut power would stop the game there. The file layer calls
+// this as each such call begins (`api`: the call's name).
+void StorageFileCallBegins(const char* api);
+// Arms the hook from the variable's text (empty: disarmed) and counts anew;
+// answers what is wrong with the text, or an empty text.
+std::string ArmKillAtStorageCall(const std::string& value);
 // Sleeps `microseconds` of host time: the fixed clock's waits for other
 // threads poll in steps far shorter than a console Sleep's millisecond.
 void SleepTestStep(uint32_t microseconds);

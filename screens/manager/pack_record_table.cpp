@@ -1,6 +1,8 @@
 #include "screens/manager/pack_record_table.h"
 
+#include <algorithm>
 #include <new>
+#include <vector>
 
 #include "base/blob.h"
 #include "engine/core/heap_object.h"
@@ -13,15 +15,17 @@ namespace {
 void FreeArrays(PackRecordArrays* a) {
   if (a->records != nullptr) HeapFree(a->records, kAllocArray);
   if (a->groups != nullptr) HeapFree(a->groups, kAllocArray);
+  if (a->tagOrder != nullptr) HeapFree(a->tagOrder, kAllocArray);
   *a = PackRecordArrays{};
 }
 
 PackRecordArrays TakeArrays(PackRecordTable* table) {
-  PackRecordArrays a{table->count, table->records, table->groupCount, table->groups};
+  PackRecordArrays a{table->count, table->records, table->groupCount, table->groups, table->tagOrder};
   table->count = 0;
   table->records = nullptr;
   table->groupCount = 0;
   table->groups = nullptr;
+  table->tagOrder = nullptr;
   return a;
 }
 
@@ -73,6 +77,7 @@ void PackRecordTableInit(PackRecordTable* table) {
   table->fallback = PackRecord{};
   table->groupCount = 0;
   table->groups = nullptr;
+  table->tagOrder = nullptr;
 }
 
 void ClearPackRecordTable(PackRecordTable* table) {
@@ -103,7 +108,9 @@ void StorePackRecord(PackRecordTable* table, int32_t index, const PackRecord& re
 void BuildPackRecordGroups(PackRecordTable* table, int32_t heap) {
   if (table == nullptr) return;
   if (table->groups != nullptr) HeapFree(table->groups, kAllocArray);
+  if (table->tagOrder != nullptr) HeapFree(table->tagOrder, kAllocArray);
   table->groups = nullptr;
+  table->tagOrder = nullptr;
   table->groupCount = 0;
   // The largest group key plus one, counted wide so that no key overflows.
   int64_t largest = -1;
@@ -138,6 +145,32 @@ void BuildPackRecordGroups(PackRecordTable* table, int32_t heap) {
   }
   table->groups = groups;
   table->groupCount = int32_t(groupCount);
+  // Mended: the tag lookup walked every group at each call, some 65,000
+  // of them for a table of many keys; it searches this order instead. Only
+  // groups that hold records can be of a kind and tag but 0 and 0 (an
+  // empty group is of those), so the order holds them and the first empty
+  // group: the first of a kind and tag among them is the first of all.
+  std::vector<uint32_t> listed;
+  bool plainListed = false;
+  for (int64_t g = 0; g < groupCount; ++g) {
+    const bool empty = groups[g].runLength == 0;
+    if (empty && plainListed) continue;
+    plainListed = plainListed || empty;
+    listed.push_back(uint32_t(g));
+  }
+  const auto before = [groups](uint32_t a, uint32_t b) {
+    if (groups[a].kind != groups[b].kind) return groups[a].kind < groups[b].kind;
+    if (groups[a].tag != groups[b].tag) return groups[a].tag < groups[b].tag;
+    return a < b;
+  };
+  std::sort(listed.begin(), listed.end(), before);
+  // Its first word counts the groups that follow.
+  auto* order = static_cast<uint32_t*>(
+      HeapAllocOn(uint32_t(heap), uint32_t((listed.size() + 1) * sizeof(uint32_t)), 0, kAllocArray));
+  if (order == nullptr) return;
+  order[0] = uint32_t(listed.size());
+  std::copy(listed.begin(), listed.end(), order + 1);
+  table->tagOrder = order;
 }
 
 void TakeOverPackRecords(const PackRecordTable* table) {
@@ -155,6 +188,7 @@ void TakeOverPackRecords(const PackRecordTable* table) {
   t->records = fresh.records;
   t->groupCount = fresh.groupCount;
   t->groups = fresh.groups;
+  t->tagOrder = fresh.tagOrder;
   FreeArrays(&old);
 }
 
@@ -220,13 +254,24 @@ const PackRecord* FindPackRecordByTag(const PackRecordSet* set, uint8_t kind, ui
   const PackRecordTable* table = &set->table;
   TakeOverPackRecords(table);
   if (table->groups == nullptr) return &table->fallback;
-  for (int32_t g = 0; g < table->groupCount; ++g) {
-    const PackRecordGroup& group = table->groups[g];
-    if (group.kind != kind || group.tag != tag) continue;
-    const uint64_t index = uint64_t(group.first) + offset;
-    if (table->records != nullptr && index < uint64_t(table->count)) return &table->records[index];
-    return &table->fallback;
+  // The first group of the kind and tag.
+  const PackRecordGroup* found = nullptr;
+  if (table->tagOrder != nullptr) {
+    const uint32_t* begin = table->tagOrder + 1;
+    const uint32_t* end = begin + table->tagOrder[0];
+    const uint32_t* at = std::lower_bound(begin, end, 0u, [&](uint32_t g, uint32_t) {
+      const PackRecordGroup& group = table->groups[g];
+      return group.kind != kind ? group.kind < kind : group.tag < tag;
+    });
+    if (at != end && table->groups[*at].kind == kind && table->groups[*at].tag == tag)
+      found = &table->groups[*at];
+  } else {
+    for (int32_t g = 0; g < table->groupCount && found == nullptr; ++g)
+      if (table->groups[g].kind == kind && table->groups[g].tag == tag) found = &table->groups[g];
   }
+  if (found == nullptr) return &table->fallback;
+  const uint64_t index = uint64_t(found->first) + offset;
+  if (table->records != nullptr && index < uint64_t(table->count)) return &table->records[index];
   return &table->fallback;
 }
 

@@ -48,6 +48,7 @@ struct PackRecordArrays {
   PackRecord* records = nullptr;
   int32_t groupCount = 0;
   PackRecordGroup* groups = nullptr;
+  uint32_t* tagOrder = nullptr;
 };
 
 struct PackRecordTable {
@@ -56,6 +57,12 @@ struct PackRecordTable {
   PackRecord fallback;
   int32_t groupCount = 0;
   PackRecordGroup* groups = nullptr;
+  // The indices of the groups that hold records and of the first empty
+  // one, in the order of their kind, their tag and their index, after a
+  // word that counts them (null when it could not be had): the tag
+  // lookup's search, which finds the first group of a kind and tag as a
+  // walk over them all would.
+  uint32_t* tagOrder = nullptr;
 
   // The hand-over from a load (see above).
   mutable std::mutex lock;

@@ -1,6 +1,7 @@
 #include "screens/manager/save_image.h"
 
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 #include "base/blob.h"
@@ -52,6 +53,25 @@ void BuildSaveImage(SystemFlowController* controller) {
   if (controller != nullptr) BuildSaveImageInto(controller->buffer);
 }
 
+namespace {
+
+// The image's six header words as a save writes them.
+constexpr uint32_t kImageHeader[6] = {uint32_t(SaveImageLayout::kStoreBlockSize),
+                                      uint32_t(SaveImageLayout::kStaticsSize),
+                                      uint32_t(SaveImageLayout::kSideBlockSize),
+                                      md::kSaveImageVersion,
+                                      1,
+                                      1};
+
+}  // namespace
+
+bool IsWholeSaveImage(const uint8_t* image, size_t size) {
+  if (image == nullptr || size != SaveImageLayout::kSize) return false;
+  for (size_t i = 0; i < std::size(kImageHeader); ++i)
+    if (LoadBE32(image + 4 * i) != kImageHeader[i]) return false;
+  return LoadBE32(image + SaveImageLayout::kChecksum) == SaveImageChecksum(image, size);
+}
+
 uint32_t CheckSaveImage(const uint8_t* image, size_t size) {
   // Each refusal names the check that failed: the player only sees the box.
   ByteView view(image, size);
@@ -60,12 +80,7 @@ uint32_t CheckSaveImage(const uint8_t* image, size_t size) {
                      SaveImageLayout::kSize);
     return kSaveImageDamaged;
   }
-  const uint32_t header[6] = {uint32_t(SaveImageLayout::kStoreBlockSize),
-                              uint32_t(SaveImageLayout::kStaticsSize),
-                              uint32_t(SaveImageLayout::kSideBlockSize),
-                              md::kSaveImageVersion,
-                              1,
-                              1};
+  const uint32_t(&header)[6] = kImageHeader;
   for (size_t i = 0; i < 6; ++i) {
     if (view.BE32(4 * i) != header[i]) {
       EngineLog().warn(LOGLINE_SAVE_REFUSED_HEADER({}, {}) ", not {}", i, view.BE32(4 * i).value_or(0),

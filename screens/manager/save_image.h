@@ -51,6 +51,11 @@ void BuildSaveImageInto(uint8_t* image);
 // checksum, or an in-use player record whose state record fails its check;
 // 3 when the system services' consistency check fails; else 0.
 uint32_t CheckSaveImage(const uint8_t* image, size_t size);
+// Whether `size` bytes are a whole image as a save writes it: its size, its
+// header and its checksum (what a cut or overwritten file fails), said
+// nowhere; the storage manager asks it of a save's new file before it puts
+// it in place of a missing data file.
+bool IsWholeSaveImage(const uint8_t* image, size_t size);
 // validate 1: CheckSaveImage, then the apply when it answered 0; validate 0:
 // the apply alone. The apply: the three sections into the store, then the
 // system services' refresh. Answers the check (0 applied). No buffer: 1.

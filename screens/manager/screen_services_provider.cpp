@@ -2,6 +2,7 @@
 
 #include "base/blob.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/thread_heap.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
 #include "match/arena/bout/bout_steps.h"
@@ -26,6 +27,9 @@ class RecordsSaveController final : public SystemFlowController {
 };
 
 RecordsSaveController* gRecordsSave = nullptr;
+
+// The heap that lives from the boot to the end.
+constexpr uint32_t kLastingHeap = 0;
 
 class ServicesProvider final : public ScreenServicesPort {
  public:
@@ -85,3 +89,24 @@ ServicesProvider gServicesProvider;
 }  // namespace
 
 ScreenServicesPort* ScreenServicesProvider() { return &gServicesProvider; }
+
+uint32_t BeginRecordsSaveAtClose() {
+  // A records save already under way (the retry's) is the one the close
+  // waits for.
+  if (gRecordsSave != nullptr && IsFlowSettled(gRecordsSave) == 0) return 1;
+  // Only a match's result waits for this save: other changes to the
+  // records are saved where the game saves them.
+  if (FightCountedSinceRecordsSave() == 0) return 0;
+  // The controller and its save image outlive the sequence the close came
+  // in (the frames go on until the write is done, and a match's heaps are
+  // made anew for the front end that follows it): both are made on the heap
+  // that lives to the end.
+  ScopedThreadHeap onHeapZero(kLastingHeap);
+  if (gRecordsSave == nullptr) {
+    gRecordsSave = NewHeapObject<RecordsSaveController>();
+    if (gRecordsSave != nullptr) gRecordsSave->bufferHeap = int32_t(kLastingHeap);
+  }
+  if (!gServicesProvider.BeginRecordsSave()) return 0;
+  // Without the system services the records save settles at once.
+  return IsFlowSettled(gRecordsSave) == 0 ? 1 : 0;
+}

@@ -5,6 +5,16 @@
 // too.
 #pragma once
 
+#include <cstdint>
+
 class ScreenServicesPort;
 
 ScreenServicesPort* ScreenServicesProvider();
+
+// A close that comes between a match's result, counted in the records, and
+// the records step's save (the winner and results screens, the way back to
+// the front end): the records save begins now, as the records step begins
+// it, so that the close lets it finish. 1 when a save began (its flow then
+// counts as a save under way), 0 when no fight has counted a result since
+// the records were last saved, or the records cannot be saved now.
+uint32_t BeginRecordsSaveAtClose();

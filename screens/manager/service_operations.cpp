@@ -7,6 +7,7 @@
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
 #include "engine/records/root_parts.h"
+#include "match/arena/bout/flow_step_services.h"
 #include "render/display_timing.h"
 #include "screens/manager/manager_data.h"
 #include "screens/manager/request_hub.h"
@@ -22,8 +23,20 @@ void BeginServiceOperation(DualHandlerBase* object) {
   PumpServiceWait(gRequestHub, 0);
 }
 
+namespace {
+
+// The fights the match had counted when a save of the records last began.
+uint32_t gFightsCountedAtRecordsSave = 0;
+
+}  // namespace
+
+uint32_t FightCountedSinceRecordsSave() {
+  return gFlowStepServiceCalls.fightStatistics != gFightsCountedAtRecordsSave ? 1 : 0;
+}
+
 void ServiceRequestCheck(DualHandlerBase* object) {
   if (object == nullptr) return;
+  gFightsCountedAtRecordsSave = gFlowStepServiceCalls.fightStatistics;
   SetRecordStoreFlag(md::kServiceRecordStoreFlagWord != 0 ? 1 : 0);
   RecordStoreSettingsBlock** cell = nullptr;
   if (GetSettingsBlockCell(&cell) != 0 && cell != nullptr && *cell != nullptr)

@@ -16,6 +16,10 @@ void BeginServiceOperation(DualHandlerBase* object);
 // word, the settings block's service word and the statics status word
 // cleared, the flow argument 0.
 void ServiceRequestCheck(DualHandlerBase* object);
+// 1 when a fight has counted its result in the records since the last
+// ServiceRequestCheck (the start of the save that clears the records'
+// changed mark), 0 otherwise: a match whose result no save holds yet.
+uint32_t FightCountedSinceRecordsSave();
 // ServiceRequestCheck, the argument stored, device-lost cleared; with the
 // gated word: settled, result and declined cleared and the flow's operation
 // begun (`OnServiceRequestBegun`); without: the operation ends at once with

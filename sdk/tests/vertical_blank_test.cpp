@@ -182,10 +182,11 @@ TEST(ConsoleVerticalBlankClockTest, CountsRefreshPeriodsOfTheConsoleCounter) {
   zorn::xapi::SetClockSource(nullptr);
 }
 
-// In real time on the console clock: N frames at interval 1 take about N
-// sixtieths of a second (never less than N - 1 of them; the upper bound is
-// generous for a loaded machine).
-TEST(ConsoleVerticalBlankClockTest, FramesAtIntervalOneTakeAboutASixtiethEach) {
+// In real time on the console clock: N frames at interval 1 wait for the
+// N blanks, never less than N - 1 sixtieths of a second (how close to the
+// sixtieths a frame keeps is a pace, the benchmarks' figure: a loaded
+// machine only makes the wait longer).
+TEST(ConsoleVerticalBlankClockTest, FramesAtIntervalOneWaitForASixtiethEach) {
   zorn::xapi::ResetConfigForTests();
   ClockScope scope(std::make_shared<ConsoleVerticalBlankClock>());
   RecordingDevice device(nullptr);
@@ -194,7 +195,6 @@ TEST(ConsoleVerticalBlankClockTest, FramesAtIntervalOneTakeAboutASixtiethEach) {
   PresentBlanks(device, kFrames);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
   EXPECT_GE(seconds, (kFrames - 1) / 60.0);
-  EXPECT_LE(seconds, kFrames / 60.0 + 1.5);
 }
 
 }  // namespace

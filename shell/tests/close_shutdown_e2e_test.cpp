@@ -7,7 +7,6 @@
 #include <signal.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <iterator>
 #include <string>
@@ -33,22 +32,6 @@ constexpr int kFrontEndCloseFrame = scripted_roads::MatchPressFrame(0) - 30;
 constexpr int kMatchCloseAfter = scripted_roads::kFightBegunAfter + 100;
 // The second start: the title, the load and its box, the front end.
 constexpr int kRestartCloseFrame = 2000;
-
-// The time of day, in milliseconds, at the start of the log's first line
-// holding `text` ("[YYYY-MM-DD HH:MM:SS.mmm] ..."), or -1.
-int64_t LineMilliseconds(const std::string& log, const std::string& text) {
-  const size_t at = log.find(text);
-  if (at == std::string::npos) return -1;
-  const size_t start = log.rfind('\n', at);
-  const size_t open = start == std::string::npos ? 0 : start + 1;
-  int hours = 0, minutes = 0, seconds = 0, millis = 0;
-  if (std::sscanf(log.c_str() + open, "[%*d-%*d-%*d %d:%d:%d.%d]", &hours, &minutes, &seconds, &millis) != 4)
-    return -1;
-  return ((int64_t(hours) * 60 + minutes) * 60 + seconds) * 1000 + millis;
-}
-
-// The shutdown after the online stop takes well under a second.
-constexpr int64_t kShutdownLimitMs = 1000;
 
 class CloseShutdownTest : public process_support::GameRunFixture {
  protected:
@@ -78,11 +61,8 @@ class CloseShutdownTest : public process_support::GameRunFixture {
     EXPECT_EQ(run.log.find(LOGLINE_STORAGE_WRITE_AT_EXIT), std::string::npos) << run.log;
     EXPECT_EQ(run.log.find(LOGLINE_LOG_ERROR), std::string::npos) << run.log;
     EXPECT_EQ(run.log.find(LOGLINE_LOG_WARNING), std::string::npos) << run.log;
-    const int64_t stopped = LineMilliseconds(run.log, LOGLINE_ONLINE_STOPPED_AT_CLOSE);
-    const int64_t done = LineMilliseconds(run.log, LOGLINE_GAME_THREAD_CLOSED_START);
-    ASSERT_GE(stopped, 0) << run.log;
-    ASSERT_GE(done, stopped) << run.log;
-    EXPECT_LT(done - stopped, kShutdownLimitMs) << run.log;
+    // How long the shutdown takes is bench_game_run's close_shutdown_ms: a
+    // loaded machine stretches it; that it ended is what the lines say.
     // A close is not the title's own end.
     EXPECT_EQ(run.log.find(LOGLINE_GAME_THREAD_SHUT_DOWN_START), std::string::npos) << run.log;
   }

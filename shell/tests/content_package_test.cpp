@@ -153,8 +153,10 @@ TEST_F(ContentPackageTest, TheScanReadsThePackagesSkipsADamagedOneAndTheSaveIsSt
                               sample_data::kSampleContentLevel)});
   process_support::ExpectInOrder(first.log, {fmt::format(LOGLINE_CONTENT_PACKAGE({}), kDamagedPackage),
                                              LOGLINE_CONTENT_CATALOG_SKIPPED});
-  // Those warnings are the run's only ones.
-  EXPECT_EQ(CountOf(first.log, LOGLINE_LOG_WARNING), scans) << first.log;
+  // The damaged package is warned of once, at the first scan (the later
+  // ones note it at debug level): the run's only warning.
+  EXPECT_EQ(CountOf(first.log, LOGLINE_LOG_WARNING), 1u) << first.log;
+  EXPECT_EQ(CountOf(first.log, LOGLINE_CONTENT_CATALOG_SKIPPED), scans) << first.log;
   const fs::path save = SaveFileIn(users);
   ASSERT_FALSE(save.empty()) << first.log;
   const Bytes image = ReadFileBytes(save);

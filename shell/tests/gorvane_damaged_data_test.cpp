@@ -1,9 +1,11 @@
-// Runs the built program on damaged copies of the sample's game data: each
-// main pack, table and index file emptied, cut to half or overwritten with
-// other bytes. A file the game can do without is named by a warning and the
-// scripted road goes on to the named player; a file it cannot do without
-// ends the run with 1 and an error line that names it. No run waits for
-// ever: every one is bounded, and the runs go side by side.
+// Runs the built program on damaged copies of the sample's game data, file
+// by file as docs/playing.md's table of damaged game data gives them: each
+// file emptied, cut to half, overwritten with other bytes or holding
+// another data file's bytes. A file the game can do without is named by a
+// warning and the whole scripted match is played to its end, the front end
+// coming back after it; a file it cannot do without ends the run with 1
+// and an error line that names it. No run waits for ever: every one is
+// bounded, and the runs go side by side.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -17,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/boot/boot_data.h"
 #include "engine/core/log_lines.h"
 #include "engine/files/files_data.h"
 #include "engine/records/records_data.h"
@@ -24,9 +27,12 @@
 #include "engine/slots/game_data_files.h"
 #include "match/navigation/navigation_data.h"
 #include "render/services/services_data.h"
+#include "screens/services/service_data.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
 #include "title/title_data.h"
+#include "tools/sample_data/sample_values.h"
+#include "ui/input/input_data.h"
 
 namespace {
 
@@ -35,14 +41,14 @@ using process_support::ReadFile;
 using process_support::RunResult;
 
 // A run still going after this is stuck (the shell's timeout ends it with
-// 124): the naming road takes well under a minute on the fixed clock.
-constexpr int kRunTimeoutSeconds = 180;
+// 124): the whole match takes well under a minute on the fixed clock.
+constexpr int kRunTimeoutSeconds = 300;
 constexpr int kTimedOut = 124;
-// The naming road ends by the close a little after its last press.
-constexpr int kCloseFrame = 2700;
 constexpr int kRunsSideBySide = 6;
+// The naming road ends by the close a little after its last press.
+constexpr int kNamingCloseFrame = 2700;
 
-enum class Damage { kEmpty, kHalf, kOtherBytes, kOnlyFirstLine, kMissing };
+enum class Damage { kEmpty, kHalf, kOtherBytes, kOnlyFirstLine, kMissing, kAnotherFile };
 const char* DamageName(Damage d) {
   switch (d) {
     case Damage::kEmpty:
@@ -55,6 +61,8 @@ const char* DamageName(Damage d) {
       return "only its first line";
     case Damage::kMissing:
       return "missing";
+    case Damage::kAnotherFile:
+      return "another file's bytes";
   }
   return "";
 }
@@ -62,8 +70,25 @@ const char* DamageName(Damage d) {
 struct Case {
   std::string file;  // under the game data folder
   Damage damage;
-  std::string named;  // what the log line names (the console path)
+  std::string named;        // what the log line names (the console path)
+  std::string source = {};  // whose bytes another file's are (under the game data folder)
+  // The level of the line that names it ("warning", or "error" for a file
+  // the game goes on without all the same).
+  std::string level = "warning";
+  // Runs with an online identity (the content scan reads the downloads).
+  bool online = false;
+  // Runs the naming road alone (a match cannot be played on the damage).
+  bool namingRoad = false;
 };
+
+// The cases of each damage for a file, the other file's bytes from `source`.
+std::vector<Case> CasesOf(const std::string& file, const std::string& named, const std::string& source,
+                          const std::string& level = "warning") {
+  std::vector<Case> cases;
+  for (const Damage d : {Damage::kEmpty, Damage::kHalf, Damage::kOtherBytes, Damage::kAnotherFile})
+    cases.push_back({file, d, named, d == Damage::kAnotherFile ? source : std::string(), level});
+  return cases;
+}
 
 // "game:\a\b" is the game data folder's "a/b".
 std::string FileOf(const std::string& consolePath) {
@@ -78,9 +103,10 @@ class DamagedDataTest : public ::testing::Test {
     root_ = process_support::FreshFolder("damaged_data_" + std::to_string(::getpid()));
     process_support::WriteSampleData(root_ / "sample");
     if (::testing::Test::HasFatalFailure()) return;
-    std::string script = scripted_roads::NamedPlayerRoad();
-    scripted_roads::AppendClose(&script, kCloseFrame);
-    std::ofstream(root_ / "road.txt") << script;
+    std::ofstream(root_ / "road.txt") << scripted_roads::WholeMatchScript();
+    std::string naming = scripted_roads::NamedPlayerRoad();
+    scripted_roads::AppendClose(&naming, kNamingCloseFrame);
+    std::ofstream(root_ / "naming.txt") << naming;
   }
   static void TearDownTestSuite() {
     std::error_code ignored;
@@ -96,9 +122,13 @@ class DamagedDataTest : public ::testing::Test {
     return files;
   }
 
-  static void DamageFile(const fs::path& path, Damage damage) {
+  static void DamageFile(const fs::path& path, Damage damage, const fs::path& source) {
     if (damage == Damage::kMissing) {
       fs::remove(path);
+      return;
+    }
+    if (damage == Damage::kAnotherFile) {
+      fs::copy_file(source, path, fs::copy_options::overwrite_existing);
       return;
     }
     const std::string bytes = ReadFile(path);
@@ -119,6 +149,7 @@ class DamagedDataTest : public ::testing::Test {
         damaged = bytes.substr(0, bytes.find('\n') + 1);
         break;
       case Damage::kMissing:
+      case Damage::kAnotherFile:
         break;
     }
     std::ofstream(path, std::ios::binary | std::ios::trunc) << damaged;
@@ -130,14 +161,15 @@ class DamagedDataTest : public ::testing::Test {
     fs::remove_all(dir);
     fs::create_directories(dir);
     fs::copy(root_ / "sample", dir / "data", fs::copy_options::recursive);
-    DamageFile(dir / "data" / c.file, c.damage);
+    DamageFile(dir / "data" / c.file, c.damage, root_ / "sample" / c.source);
     process_support::GameRun run;
     run.gameData = dir / "data";
-    run.scriptFile = root_ / "road.txt";
+    run.scriptFile = root_ / (c.namingRoad ? "naming.txt" : "road.txt");
     run.logFile = dir / "run.log";
     run.timeoutSeconds = kRunTimeoutSeconds;
     run.userData = dir / "user";
     run.environment = {"XDG_DATA_HOME=" + (dir / "xdg").string()};
+    if (c.online) run.flags = {"--online_xuid=0x0009000000000101", "--online_name=Alice"};
     const RunResult o = process_support::RunGame(run);
     std::error_code ignored;
     fs::remove_all(dir / "data", ignored);
@@ -173,18 +205,25 @@ class DamagedDataTest : public ::testing::Test {
     return found;
   }
 
-  // Each run ended by its close with 0, one warning named its file, no
-  // error was logged and the player was named.
-  static void ExpectTheRoadGoesOn(const std::vector<Case>& cases, const std::vector<RunResult>& outcomes) {
+  // Each run ended by its close with 0, one line of its level named its
+  // file (none for a file never refused), nothing else was logged as an
+  // error, and the whole match was played: the player was named, the
+  // match's result counted and the front end's mode menu came back after
+  // it.
+  static void ExpectTheMatchIsPlayed(const std::vector<Case>& cases, const std::vector<RunResult>& outcomes) {
     for (size_t i = 0; i < cases.size(); ++i) {
       const Case& c = cases[i];
       const RunResult& o = outcomes[i];
       SCOPED_TRACE(c.file + " " + DamageName(c.damage));
       EXPECT_NE(o.exitCode, kTimedOut) << "the run never ended";
       EXPECT_EQ(o.exitCode, 0) << o.log;
-      EXPECT_EQ(LinesWith(o.log, "warning", "\"" + c.named + "\"").size(), 1u) << o.log;
-      EXPECT_TRUE(LinesWith(o.log, "error", "").empty()) << o.log;
-      EXPECT_NE(o.log.find(kNamedLine), std::string::npos) << o.log;
+      const size_t naming = c.level.empty() ? 0u : 1u;
+      if (!c.level.empty())
+        EXPECT_EQ(LinesWith(o.log, c.level, "\"" + c.named + "\"").size(), naming) << o.log;
+      EXPECT_EQ(LinesWith(o.log, "error", "").size(), c.level == "error" ? 1u : 0u) << o.log;
+      process_support::ExpectInOrder(o.log, {kNamedLine, LOGLINE_RECORD_COUNTS_START(0)},
+                                     c.file + " " + DamageName(c.damage));
+      EXPECT_EQ(process_support::CountOf(o.log, LOGLINE_PAD_SCRIPT_WAITED_FOR "mode_menu"), 2u) << o.log;
     }
   }
 
@@ -193,29 +232,32 @@ class DamagedDataTest : public ::testing::Test {
 };
 
 // Files the game cannot play on when they are damaged: the modes (a match
-// with no rounds and no clock would never end, one with no fighters in its
-// bout is judged 0-0 and saves nothing), the index list that names the
-// disc's containers, and the containers themselves. The run ends at
-// once with 1; one error line names the file; the player's road is never
-// reached.
+// that could never end, one with no fighters in its bout is judged 0-0 and
+// saves nothing), the rule set's record tables (the ladder's opponents),
+// the index list that names the disc's containers, and the containers
+// themselves. The run ends at once with 1; one error line names the file;
+// the player's road is never reached.
 TEST_F(DamagedDataTest, AFileTheGameCannotDoWithoutEndsTheRunWithAnErrorNamingIt) {
   std::vector<Case> cases;
   // Entries and rules of the right size whose bytes are none: bouts of
-  // thousands of positions, rounds of hours.
-  for (const char* table : {records_data::kModeRulesFile, records_data::kModeEntriesFile})
-    for (const Damage d : {Damage::kEmpty, Damage::kHalf, Damage::kOtherBytes})
-      cases.push_back({table, d, GameDataConsolePath(table)});
-  // The rule set's record tables: without them the ladder has no opponent.
-  for (const Damage d : {Damage::kEmpty, Damage::kHalf, Damage::kOtherBytes})
-    cases.push_back(
-        {game_data_files::kMemberFiles[0], d, GameDataConsolePath(game_data_files::kMemberFiles[0])});
-  for (const Damage d : {Damage::kEmpty, Damage::kHalf, Damage::kOtherBytes, Damage::kOnlyFirstLine})
-    cases.push_back({FileOf(files_data::kIndexNameListNameAlt), d, files_data::kIndexNameListNameAlt});
+  // thousands of positions, rounds of hours; and each the other's bytes,
+  // too short for the entries or rules a match could never end by.
+  const char* records = game_data_files::kMemberFiles[0];
+  for (const auto& [file, source] : {std::pair{records_data::kModeRulesFile, records_data::kModeEntriesFile},
+                                     std::pair{records_data::kModeEntriesFile, records_data::kModeRulesFile},
+                                     std::pair{records, game_data_files::kMemberFiles[2]}})
+    for (Case c : CasesOf(file, GameDataConsolePath(file), source)) cases.push_back(c);
+  const std::string list = FileOf(files_data::kIndexNameListNameAlt);
+  for (Case c : CasesOf(list, files_data::kIndexNameListNameAlt, FileOf(files_data::kIndexImageNameAlt)))
+    cases.push_back(c);
+  cases.push_back({list, Damage::kOnlyFirstLine, files_data::kIndexNameListNameAlt});
   // A container overwritten beside the good prebuilt image: its own header
-  // no longer agrees with the image.
-  for (const std::string& container : IndexFiles())
-    for (const Damage d : {Damage::kEmpty, Damage::kHalf, Damage::kOtherBytes})
-      cases.push_back({container, d, std::string(files_data::kIndexFolderPrefix) + container});
+  // no longer agrees with the image (the other container's bytes neither).
+  const std::vector<std::string> containers = IndexFiles();
+  for (size_t i = 0; i < containers.size(); ++i)
+    for (Case c : CasesOf(containers[i], std::string(files_data::kIndexFolderPrefix) + containers[i],
+                          containers[(i + 1) % containers.size()]))
+      cases.push_back(c);
   const std::vector<RunResult> outcomes = RunAll(cases);
   for (size_t i = 0; i < cases.size(); ++i) {
     const Case& c = cases[i];
@@ -236,36 +278,118 @@ TEST_F(DamagedDataTest, AFileTheGameCannotDoWithoutEndsTheRunWithAnErrorNamingIt
   }
 }
 
-// Files the game can do without: the boot pack, the prebuilt index image
-// (the listed containers are read instead), the placement data (the actors
-// take the default spots), the stage lights (none is applied), the unlock
-// and stage tables (left out) and the data files read at boot.
-// One warning names the damaged file, the run goes on along the scripted
-// road (the player is named) and ends by its close.
-TEST_F(DamagedDataTest, AFileTheGameCanDoWithoutIsNamedAndTheRoadGoesOn) {
+// Files the game can do without, each with another file's bytes a sound
+// file of the other's kind where there is one: one line names the damaged
+// file, and the whole match is played to its end. The boot pack (the
+// renderer starts without it), the prebuilt index image (the listed
+// containers are read instead), the placement data (the actors take the
+// default spots), the stage lights (none is applied), the vibration
+// patterns (no pad vibrates) and the streaming wave bank (the sound banks
+// are skipped, said by an error line).
+TEST_F(DamagedDataTest, ABootFileTheGameCanDoWithoutIsNamedAndTheMatchIsPlayed) {
   std::vector<Case> cases;
-  std::vector<std::string> named = {kBootFileName, files_data::kIndexImageNameAlt};
-  for (const char* file :
-       {kPlacementDataFile, game_data_files::kTablesPack, kStageLightFile, records_data::kUnlockIdTableFile,
-        records_data::kUnlockLinkTableFile, records_data::kStageTableFile,
-        game_data_files::kSlotCatalogueFile, game_data_files::kSlotItemsFile, game_data_files::kMoveTableFile,
-        game_data_files::kActionBanksFile, game_data_files::kFighterFigureFile,
-        game_data_files::kFighterPartsFile})
-    named.push_back(GameDataConsolePath(file));
-  for (const std::string& n : named)
-    for (const Damage d : {Damage::kEmpty, Damage::kHalf, Damage::kOtherBytes})
-      cases.push_back({FileOf(n), d, n});
-  ExpectTheRoadGoesOn(cases, RunAll(cases));
+  const auto add = [&](const std::vector<Case>& more) {
+    cases.insert(cases.end(), more.begin(), more.end());
+  };
+  add(CasesOf(FileOf(kBootFileName), kBootFileName, "frontend.pak"));
+  add(CasesOf(FileOf(files_data::kIndexImageNameAlt), files_data::kIndexImageNameAlt,
+              game_data_files::kFighterFigureFile));
+  add(CasesOf(kPlacementDataFile, GameDataConsolePath(kPlacementDataFile), kStageLightFile));
+  add(CasesOf(kStageLightFile, GameDataConsolePath(kStageLightFile), input_data::kVibrationPackFile));
+  add(CasesOf(input_data::kVibrationPackFile, GameDataConsolePath(input_data::kVibrationPackFile),
+              kStageLightFile));
+  add(CasesOf(FileOf(boot_data::kStreamingWaveBankPath), boot_data::kStreamingWaveBankPath,
+              FileOf(kBootFileName), "error"));
+  ExpectTheMatchIsPlayed(cases, RunAll(cases));
+}
+
+// The record store's tables (left out) and the tables pack with its member
+// files: one warning names the file, and the match is played.
+TEST_F(DamagedDataTest, ATableFileTheGameCanDoWithoutIsNamedAndTheMatchIsPlayed) {
+  using namespace game_data_files;
+  std::vector<Case> cases;
+  for (const auto& [file, source] :
+       {std::pair{records_data::kUnlockIdTableFile, records_data::kUnlockLinkTableFile},
+        std::pair{records_data::kUnlockLinkTableFile, records_data::kStageTableFile},
+        std::pair{records_data::kStageTableFile, records_data::kUnlockIdTableFile},
+        std::pair{kTablesPack, kSlotCatalogueFile}, std::pair{kMemberFiles[2], kMemberFiles[0]},
+        std::pair{kMemberFiles[3], kMemberFiles[5]}, std::pair{kMemberFiles[4], kMemberFiles[2]},
+        std::pair{kMemberFiles[5], kMemberFiles[2]}})
+    for (Case c : CasesOf(file, GameDataConsolePath(file), source)) {
+      // The sample's pair-key records are no bytes: emptied or cut, they
+      // are as they were.
+      if (std::string(file) == kMemberFiles[3] && (c.damage == Damage::kEmpty || c.damage == Damage::kHalf))
+        continue;
+      cases.push_back(c);
+    }
+  // The stage records are a block of bytes whose readers bound each read:
+  // nothing refuses them, and nothing is said.
+  for (Case c : CasesOf(kMemberFiles[1], GameDataConsolePath(kMemberFiles[1]), kMemberFiles[2], "")) {
+    if (c.damage == Damage::kEmpty || c.damage == Damage::kHalf) continue;  // the sample's are no bytes
+    cases.push_back(c);
+  }
+  ExpectTheMatchIsPlayed(cases, RunAll(cases));
+}
+
+// The data files of the fighters and their items read at boot: one warning
+// names the file, and the match is played.
+TEST_F(DamagedDataTest, AFighterDataFileTheGameCanDoWithoutIsNamedAndTheMatchIsPlayed) {
+  using namespace game_data_files;
+  std::vector<Case> cases;
+  for (const auto& [file, source] :
+       {std::pair{kSlotCatalogueFile, kSlotItemsFile}, std::pair{kSlotItemsFile, kSlotCatalogueFile},
+        std::pair{kMoveTableFile, kActionBanksFile}, std::pair{kActionBanksFile, kMoveTableFile},
+        std::pair{kFighterFigureFile, "index_alt.img"}, std::pair{kFighterPartsFile, kTablesPack}})
+    for (Case c : CasesOf(file, GameDataConsolePath(file), source)) cases.push_back(c);
+  ExpectTheMatchIsPlayed(cases, RunAll(cases));
+}
+
+// A downloaded package's catalog, read by the content scan for a player
+// signed in online: one warning names the package (each later scan only
+// notes it), the package is skipped and the match is played.
+TEST_F(DamagedDataTest, ADamagedDownloadedCatalogIsNamedOnceAndTheMatchIsPlayed) {
+  // The package's folder: the content type's (marketplace content, 2).
+  const std::string catalog = std::string(sample_data::kSampleDownloadsFolder) + "/00000002/" +
+                              sample_data::kSampleContentPackage + "/" + kContentCatalogFileName;
+  std::vector<Case> cases;
+  // The warning names the package, not a path of the game data: it is
+  // counted below.
+  for (Case c : CasesOf(catalog, "", "title_storage/title_news.bin", "")) {
+    c.online = true;
+    cases.push_back(c);
+  }
+  const std::vector<RunResult> outcomes = RunAll(cases);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(DamageName(cases[i].damage));
+    EXPECT_EQ(LinesWith(outcomes[i].log, "warning",
+                        LOGLINE_CONTENT_PACKAGE(
+                            SAMPLE_PACK) "dlc1:\\catalog.dlcc): " LOGLINE_CONTENT_CATALOG_SKIPPED)
+                  .size(),
+              1u)
+        << outcomes[i].log;
+  }
+  ExpectTheMatchIsPlayed(cases, outcomes);
 }
 
 // A table of the modes that is not there at all is left out as it always
-// was: one warning names it and the road goes on (no match is played on it
-// here).
+// was: one warning names it and the road goes on to the named player (no
+// match is played on it here: without its rules none could end).
 TEST_F(DamagedDataTest, AMissingModesTableIsNamedAndTheRoadGoesOn) {
   std::vector<Case> cases;
-  for (const char* table : {records_data::kModeRulesFile, records_data::kModeEntriesFile})
-    cases.push_back({table, Damage::kMissing, GameDataConsolePath(table)});
-  ExpectTheRoadGoesOn(cases, RunAll(cases));
+  for (const char* table : {records_data::kModeRulesFile, records_data::kModeEntriesFile}) {
+    Case c{table, Damage::kMissing, GameDataConsolePath(table)};
+    c.namingRoad = true;
+    cases.push_back(c);
+  }
+  const std::vector<RunResult> outcomes = RunAll(cases);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const RunResult& o = outcomes[i];
+    SCOPED_TRACE(cases[i].file);
+    EXPECT_EQ(o.exitCode, 0) << o.log;
+    EXPECT_EQ(LinesWith(o.log, "warning", "\"" + cases[i].named + "\"").size(), 1u) << o.log;
+    EXPECT_TRUE(LinesWith(o.log, "error", "").empty()) << o.log;
+    EXPECT_NE(o.log.find(kNamedLine), std::string::npos) << o.log;
+  }
 }
 
 }  // namespace

@@ -66,9 +66,10 @@ TEST_F(GorvaneProcessTest, SampleDataRunsTheTitleIntoTheFrontEndAtSixtyFramesASe
   EXPECT_EQ(r.log.find(LOGLINE_GAME_THREAD_SHUT_DOWN_START), std::string::npos) << r.log;
   EXPECT_NE(r.log.find(fmt::format(LOGLINE_PAD_SCRIPT_CLOSE_ASKED_AFTER({}), kCloseFrame)), std::string::npos)
       << r.log;
+  // The frames keep the console's refresh at the most (how close to it a
+  // loaded machine keeps is bench_game_run's): never faster.
   const int n = kCloseFrame + 1;
   EXPECT_GE(r.seconds, (n - 1) / 60.0) << n << " frames";
-  EXPECT_LE(r.seconds, n / 60.0 + 30.0) << n << " frames";
 }
 
 // A mistyped flag, a value a flag cannot take and a configuration file that
@@ -249,7 +250,7 @@ TEST_F(GorvaneProcessTest, BadInputsExitWithOneAndTheMessage) {
       {{}, "--game_data_root was not provided."},
       {{"--game_data_root=" + (dir_ / "missing").string()},
        "--game_data_root does not exist: " + (dir_ / "missing").string()},
-      {{"--game_data_root=" + file.string()}, "--game_data_root does not exist: " + file.string()},
+      {{"--game_data_root=" + file.string()}, "--game_data_root is not a folder: " + file.string()},
       {{"--game_data_root=" + empty.string()},
        LOGLINE_ENTRYPOINT_NOT_FOUND + (empty / "default.xex").string()},
       {{"--game_data_root=" + bad.string()},

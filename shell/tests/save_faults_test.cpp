@@ -56,8 +56,6 @@ constexpr uint32_t kDamagedQuestion = 30122;
 constexpr uint32_t kLoadedNotice = 30112;
 constexpr uint32_t kCreatedNotice = 30114;
 constexpr uint32_t kServicesOffText = uint32_t(hmcl_data::kMenuServicesOffText);
-// A fight runs this long before the runs that only begin one close.
-constexpr int kFightRunsFor = 100;
 
 // The log's words for what opens and what the front end reaches.
 const std::string kBoxOpened = "message box opened at frame ";
@@ -320,11 +318,13 @@ TEST_F(SaveFaultsTest, AMatchOnADeviceWithLittleRoomLeftIsSaved) {
 
 // A save whose data file cannot be read beside a sound backup: a folder or
 // a named pipe in its place, or a file whose read fails (the host's
-// input/output error). The log names it and the box says the save could
-// not be loaded; the device selector asks again, the player takes the
-// device, and the load reads the backup: the named player's game is
-// loaded, the mode menu comes and a match begins. The data file's entry
-// and the backup are left as they were.
+// input/output error). The log names it where the player finds it (its
+// host path) and the box says the save could not be loaded; the device
+// selector asks again, the player takes the device, and the load reads the
+// backup: the named player's game is loaded, the mode menu comes and a
+// match is played. Its save takes the data file's place (a folder or a
+// pipe in the way is moved aside, kept whole, and named), and the backup
+// stays as it was.
 TEST_F(SaveFaultsTest, AnUnreadableSaveBesideASoundBackupOffersTheBackupAndAMatchPlays) {
   struct Case {
     const char* name;
@@ -345,9 +345,7 @@ TEST_F(SaveFaultsTest, AnUnreadableSaveBesideASoundBackupOffersTheBackupAndAMatc
   AppendAnswer(&script, kBoxWait, "A");  // not loaded
   AppendAnswer(&script, scripted_roads::kDeviceSelectorWait, "A");
   AppendAnswer(&script, kBoxWait, "A");  // loaded
-  scripted_roads::AppendWait(&script, scripted_roads::kModeMenuWait);
-  scripted_roads::AppendPressedMatchToFight(&script);
-  scripted_roads::AppendCloseAfterWait(&script, kFightRunsFor);
+  AppendWholeMatch(&script);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const fs::path users = CopyOfSaved("unreadable");
@@ -364,10 +362,27 @@ TEST_F(SaveFaultsTest, AnUnreadableSaveBesideASoundBackupOffersTheBackupAndAMatc
     ExpectInOrder(r.log,
                   {c.logged, Text(kNotLoadedNotice), kSelectorOpened, LOGLINE_SAVE_BACKUP_READ(data.bak),
                    LOGLINE_SAVED_RECORD_IN_USE(0, Q1), Text(kLoadedNotice), kModeMenu});
-    EXPECT_GE(process_support::LastWaitEnd(r.log, "fight"), 0) << r.log;
     EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
-    std::error_code ec;
-    EXPECT_TRUE(fs::exists(fs::symlink_status(data, ec))) << "the data file's entry is gone";
+    // A folder or a pipe is no file: it is named, then moved aside; a file
+    // whose read fails is one, replaced by the save.
+    const bool noFile = std::string(c.name) != "a read error";
+    if (noFile)
+      EXPECT_NE(r.log.find(data.string() + "\" is no file the game can read"), std::string::npos) << r.log;
+    // The match's save is the data file now; the folder was kept beside.
+    ExpectInOrder(r.log,
+                  {LOGLINE_RECORD_COUNTS_START(0), LOGLINE_REQUEST_HUB_TEXT_START(1, 30106), kModeMenu});
+    const std::string saved = ReadBytes(data);
+    ASSERT_TRUE(SoundImage(saved)) << r.log;
+    EXPECT_EQ(process_support::SavedRecordCounter(saved, 0) + process_support::SavedRecordCounter(saved, 1),
+              1);
+    EXPECT_EQ(CountOf(r.log, LOGLINE_SAVE_NO_FILE_MOVED_ASIDE), noFile ? 1u : 0u) << r.log;
+    if (noFile) {
+      std::error_code ec;
+      EXPECT_TRUE(fs::exists(fs::symlink_status(data.parent_path() / "data.not-a-file", ec)));
+      EXPECT_NE(r.log.find("\"" + (data.parent_path() / "data.not-a-file").string() + "\""),
+                std::string::npos)
+          << r.log;
+    }
     EXPECT_EQ(ReadBytes(BackupFile(users)), backup);
   }
 }
@@ -449,7 +464,8 @@ TEST_F(SaveFaultsTest, ASaveInTheMenusThatRunsOutOfRoomEndsAtGoingOnWithoutSavin
                                     scripted_roads::NamingPressFrame(13) + kNamingSaveAskedWithin);
   ASSERT_EQ(r.exitCode, 0) << r.log;
   EXPECT_EQ(order, (std::vector<std::string>{kSelector, "30107"}));
-  ExpectInOrder(r.log, {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_SAVE_NOT_STORED,
+  // The write's own error is the one named.
+  ExpectInOrder(r.log, {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_SAVE_NOT_STORED_BY(write) ", error 112)",
                         LOGLINE_REQUEST_HUB_TEXT_START(1, 30104), LOGLINE_DEVICE_SELECTOR_CANCELLED,
                         LOGLINE_PLAYER_DATA_NOT_SAVED, kModeMenu});
   EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;

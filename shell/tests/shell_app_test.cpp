@@ -221,7 +221,7 @@ TEST_F(ShellTest, ConstructRuntimeFailures) {
   const Case cases[] = {
       {"", "--game_data_root was not provided.", true},
       {temp_ / "missing", "--game_data_root does not exist: " + (temp_ / "missing").string(), true},
-      {file, "--game_data_root does not exist: " + file.string(), true},
+      {file, "--game_data_root is not a folder: " + file.string(), true},
       {noImage, LOGLINE_ENTRYPOINT_NOT_FOUND + (noImage / "default.xex").string(), true},
       {folderImage, LOGLINE_ENTRYPOINT_NOT_FOUND + (folderImage / "default.xex").string(), true},
       {bad, fmt::format("Failed to load XEX (game:\\default.xex): {:08X}", kStatusInvalidImageFormat), true},

@@ -19,6 +19,7 @@
 #include "engine/files/pach.h"
 #include "engine/files/zlib_entry.h"
 #include "engine/foundation/resource_table_holder.h"
+#include "engine/foundation/routine_table.h"
 #include "render/display_timing.h"
 #include "render/services/renderer_boot_pack.h"
 #include "render/services/services_data.h"
@@ -135,17 +136,25 @@ class BootLoaderTest : public ::testing::Test {
     DeleteFileService(service_, 1);
     fs::remove_all(root_);
   }
-  // A pack of `size` bytes (at least its header and one directory entry):
-  // one entry over the rest, whose byte i is i.
-  void WriteBootFile(size_t size) {
-    constexpr size_t kHeader = 8 + kPachDirectoryEntrySize;
+  // A pack of `size` bytes (at least its header and directory) whose byte i
+  // is i past its header: the entries the boot reads (`keys`) share the
+  // rest, the last taking what is left.
+  void WriteBootFile(size_t size,
+                     std::vector<uint16_t> keys = {kRendererPackFirstEntryKey, kRendererPackSecondEntryKey,
+                                                   kResourceTableEntryKey, kRoutineTableEntryKey}) {
+    const size_t header = 8 + keys.size() * kPachDirectoryEntrySize;
     std::vector<uint8_t> bytes(size);
     for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(i);
     StoreLE32(bytes.data(), kPachMagic);
-    StoreLE32(bytes.data() + 4, 1);
-    StoreLE32(bytes.data() + 8, 0);
-    StoreLE32(bytes.data() + 12, 0);
-    StoreLE32(bytes.data() + 16, uint32_t(size - kHeader));
+    StoreLE32(bytes.data() + 4, uint32_t(keys.size()));
+    const size_t share = (size - header) / keys.size();
+    for (size_t k = 0; k < keys.size(); ++k) {
+      uint8_t* entry = bytes.data() + 8 + k * kPachDirectoryEntrySize;
+      const size_t bytesOf = k + 1 == keys.size() ? size - header - k * share : share;
+      StoreLE32(entry, keys[k]);
+      StoreLE32(entry + 4, uint32_t(k * share));
+      StoreLE32(entry + 8, uint32_t(bytesOf));
+    }
     std::ofstream(root_ / "boot.pak", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(size));
   }
@@ -172,12 +181,15 @@ TEST_F(BootLoaderTest, AMissingFileLeavesDataAndSizeZero) {
   EXPECT_EQ(record_->size, 0u);
 }
 
-// A boot file that is not a whole pack (cut short, or other bytes) is named
-// and not handed over: the renderer gets no boot pack.
+// A boot file that is not a whole pack (cut short, or other bytes), or a
+// pack without the entries the boot reads (another pack in its place), is
+// named and not handed over: the renderer gets no boot pack.
 TEST_F(BootLoaderTest, ADamagedFileIsNamedAndLeavesDataAndSizeZero) {
-  for (const size_t cut : {size_t(0), size_t(2049 / 2)}) {
+  constexpr size_t kAnotherPack = 1;
+  for (const size_t cut : {size_t(0), kAnotherPack, size_t(2049 / 2)}) {
     WriteBootFile(2049);
-    if (cut != 0) fs::resize_file(root_ / "boot.pak", cut);
+    if (cut == kAnotherPack) WriteBootFile(2049, {0, 1, 2});
+    if (cut > kAnotherPack) fs::resize_file(root_ / "boot.pak", cut);
     if (cut == 0) std::ofstream(root_ / "boot.pak", std::ios::binary) << "not a pack at all";
     EngineLogCapture log;
     LoadBootFile(record_);

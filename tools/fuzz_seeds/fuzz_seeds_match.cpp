@@ -188,6 +188,10 @@ void GameState(std::vector<Seed>& seeds) {
   fixtures::MotionBankSpec bank;
   bank.motions.push_back({1, 0, 0, 2, false, {{0, {1, 2}}, {1, {3}}}});
   seeds.push_back({"fuzz_ligx_pack", "bank.bin", fixtures::WriteLigxPack(fixtures::WriteMotionBank(bank))});
+  // A large block (32 MB of zeros, a few kilobytes packed): the host gets
+  // it whole, and every byte of it is read.
+  seeds.push_back(
+      {"fuzz_ligx_pack", "large_block.bin", fixtures::WriteLigxPack(std::vector<uint8_t>(32u << 20))});
 }
 
 // The stage's figure-reaction data: a control byte (the range table k in

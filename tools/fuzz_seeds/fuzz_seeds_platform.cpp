@@ -24,6 +24,7 @@
 #include "runtime/xapi/xapi_types.h"
 #include "runtime/xapi/xprofile.h"
 #include "screens/front_end_helpers_data.h"
+#include "screens/manager/pack_record_table.h"
 #include "sdk/d3d/d3d_types.h"
 #include "sdk/d3dx/texture_container.h"
 #include "sdk/fx/effect_builder.h"
@@ -142,6 +143,18 @@ void FrontEnd(std::vector<Seed>& seeds) {
   }
   seeds.push_back({"fuzz_menu_record_table", "menu.pak", fixtures::WriteMenuRecordPack(records, 5)});
   seeds.push_back({"fuzz_menu_record_table", "menu.bin", fixtures::WriteMenuRecordTable(records, 8)});
+  // A table of many groups: 256 records, the last of the largest group
+  // key, so that every tag lookup meets 65,536 groups and finds none.
+  std::vector<fixtures::MenuFileRecordSpec> many;
+  for (int32_t k = 0; k < 256; ++k) {
+    fixtures::MenuFileRecordSpec r;
+    r.key = k;
+    r.groupKey = k == 255 ? kPackRecordLimit - 1 : k;
+    r.kind = 1;
+    r.tag = 1000 + k;
+    many.push_back(r);
+  }
+  seeds.push_back({"fuzz_menu_record_table", "many_groups.bin", fixtures::WriteMenuRecordTable(many, 256)});
   std::vector<fixtures::IdRecordEntrySpec> entries;
   for (uint16_t id : {7, 8, 9, 20}) {
     std::vector<uint8_t> record(420, uint8_t(id));

@@ -364,14 +364,34 @@ TEST_F(GameDataFilesTest, ADamagedFileIsNamedOnceWithWhatFailedAndIsNotCounted) 
                            game_data_files::kFighterFigureFile, game_data_files::kFighterPartsFile})
     names.push_back(name);
   ASSERT_EQ(names.size(), kDataFiles);
-  enum class Damage { kEmpty, kHalf, kOtherBytes };
-  for (const std::string& name : names) {
+  enum class Damage { kEmpty, kHalf, kOtherBytes, kAnotherFile };
+  const auto bytesOf = [&](const std::string& name) {
+    const fs::path path = folder_ / name;
+    std::vector<uint8_t> bytes(fs::file_size(path));
+    std::ifstream(path, std::ios::binary)
+        .read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+    return bytes;
+  };
+  for (size_t n = 0; n < names.size(); ++n) {
+    const std::string& name = names[n];
     if (name == game_data_files::kMemberFiles[1]) continue;
     const fs::path path = folder_ / name;
-    std::vector<uint8_t> original(fs::file_size(path));
-    std::ifstream(path, std::ios::binary)
-        .read(reinterpret_cast<char*>(original.data()), std::streamsize(original.size()));
-    for (const Damage damage : {Damage::kEmpty, Damage::kHalf, Damage::kOtherBytes}) {
+    const std::vector<uint8_t> original = bytesOf(name);
+    // Another data file's bytes in its place: the next file of the list
+    // that holds other bytes, a sound file of its own kind (a pack in a
+    // pack's place). An empty pack is a sound pack of every kind, and whole
+    // 12-byte records are the pair-key records' kind whatever they hold:
+    // none of those is taken.
+    std::vector<uint8_t> another;
+    for (size_t k = 1; k < names.size() && another.empty(); ++k) {
+      const std::string& other = names[(n + k) % names.size()];
+      std::vector<uint8_t> b = bytesOf(other);
+      const bool emptyPack = b.size() == 8 && LoadLE32(b.data()) == kPachMagic && LoadLE32(b.data() + 4) == 0;
+      const bool records = name == game_data_files::kMemberFiles[3] && b.size() % kPairKeyRecordBytes == 0;
+      if (other != game_data_files::kMemberFiles[1] && b != original && !b.empty() && !emptyPack && !records)
+        another = b;
+    }
+    for (const Damage damage : {Damage::kEmpty, Damage::kHalf, Damage::kOtherBytes, Damage::kAnotherFile}) {
       std::vector<uint8_t> bytes;
       if (damage == Damage::kHalf) bytes.assign(original.begin(), original.begin() + original.size() / 2);
       if (damage == Damage::kOtherBytes) {
@@ -380,6 +400,7 @@ TEST_F(GameDataFilesTest, ADamagedFileIsNamedOnceWithWhatFailedAndIsNotCounted) 
         bytes.resize(std::max<size_t>(original.size(), 13));
         for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 37 + 11);
       }
+      if (damage == Damage::kAnotherFile) bytes = another;
       // An empty file is the sample's own for the empty record files.
       if (bytes == original) continue;
       SCOPED_TRACE(name + " damage " + std::to_string(int(damage)));

@@ -84,7 +84,7 @@ TEST_F(RecordGameDataTest, TheSampleTablesAllLoadAndTheModesCarryTheRoundRules) 
 TEST_F(RecordGameDataTest, AFileThatCannotBeUsedIsNamedOnceAndOnlyItsTableIsLeftOut) {
   struct Case {
     const char* file;
-    const char* fault;  // "missing", "large", "short", "past a bound", "positions"
+    const char* fault;  // "missing", "large", "short", "past a bound", "positions", "endless"
     const char* message;
     bool damagedModes;  // answered as the damaged modes table
   } cases[] = {
@@ -97,6 +97,10 @@ TEST_F(RecordGameDataTest, AFileThatCannotBeUsedIsNamedOnceAndOnlyItsTableIsLeft
       // The last mode's bout has a position more than its six slot layouts.
       {records_data::kModeEntriesFile, "positions", "is damaged: mode 134 has 7 positions (from -1 to 6)",
        true},
+      // Mode 0 (a bout of two) with no time limit and no count: nothing
+      // ends its bouts.
+      {records_data::kModeRulesFile, "endless",
+       "is damaged: mode 0: its match cannot end: round length 0, round count 2 and no count limit", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " " + c.fault);
@@ -115,6 +119,12 @@ TEST_F(RecordGameDataTest, AFileThatCannotBeUsedIsNamedOnceAndOnlyItsTableIsLeft
       file.seekp(std::streamoff(ModeTableLayout::kFileHeader + 134 * ModeEntryLayout::kSize +
                                 ModeEntryLayout::kPositionCount));
       file.put(char(records_data::kMaxModePositions + 1));
+    } else if (fault == "endless") {
+      std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+      for (size_t offset : {GameStaticsLayout::kRoundMinutes, GameStaticsLayout::kCountLimit}) {
+        file.seekp(std::streamoff(ModeTableLayout::kFileHeader + offset - GameStaticsLayout::kRules));
+        file.put(0);
+      }
     } else {
       // Mode 0's round length, past its bound: a round of hours.
       std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);

@@ -290,9 +290,70 @@ TEST_F(StorageManagerTest, WhatAKilledSaveLeavesLoadsAsTheOldSaveTheNewOneOrNoSa
   EXPECT_EQ(back, old);
 }
 
+// The new file a save left beside the backup, with no data file, takes the
+// data file's place only when it is whole: the bytes a load reads, no more
+// and no fewer, that pass the save's checks. A cut one (the save killed
+// before or during its write) is removed and the backup read, so it never
+// stands for the save; a whole one with no backup (the very first save,
+// killed between its flush and its rename) is the save.
+TEST_F(StorageManagerTest, ASavesNewFileStandsForTheDataFileOnlyWhenItIsWhole) {
+  StorageServices services;
+  // The checks: a save's first byte says it is one.
+  constexpr uint8_t kSaveMark = 0x5A;
+  services.mainSaveCheck = [](const uint8_t* image, uint32_t size) {
+    return size > 0 && image[0] == kSaveMark;
+  };
+  SetStorageServices(services);
+  ChooseDevice();
+  std::vector<uint8_t> sound = SaveBytes(3000);
+  sound[0] = kSaveMark;
+  Save(sound);
+  const std::filesystem::path folder = MainSaveFolder(root_);
+  const std::filesystem::path data = DataFile(folder, storage_data::kDataFilePathFormat);
+  const std::filesystem::path fresh = DataFile(folder, storage_data::kNewDataFilePathFormat);
+  const std::filesystem::path backup = DataFile(folder, storage_data::kBackupDataFilePathFormat);
+  std::filesystem::rename(data, backup);
+  std::vector<uint8_t> back(sound.size());
+  StorageSetReadBuffer(manager_.get(), back.data(), uint32_t(back.size()));
+  std::vector<uint8_t> longer(sound);
+  longer.push_back(kSaveMark);
+  std::vector<uint8_t> unchecked(sound.size(), 0x3C);
+  const struct {
+    const char* what;
+    std::vector<uint8_t> bytes;
+  } cut[] = {{"empty", {}},
+             {"half", std::vector<uint8_t>(sound.begin(), sound.begin() + 1500)},
+             {"a byte longer", longer},
+             {"failing the checks", unchecked}};
+  for (const auto& c : cut) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(fresh, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(c.bytes.data()), std::streamsize(c.bytes.size()));
+    std::fill(back.begin(), back.end(), 0);
+    EXPECT_EQ(Run(103), StorageReadDone);
+    EXPECT_EQ(back, sound);
+    EXPECT_TRUE(manager_->readBackup);
+    EXPECT_FALSE(std::filesystem::exists(fresh));
+    EXPECT_FALSE(std::filesystem::exists(data));
+    EXPECT_EQ(HostBytes(backup), sound);
+  }
+  // Whole, with no backup beside it: put in place and read.
+  std::vector<uint8_t> newest(sound.size(), 0x11);
+  newest[0] = kSaveMark;
+  std::filesystem::remove(backup);
+  std::ofstream(fresh, std::ios::binary)
+      .write(reinterpret_cast<const char*>(newest.data()), std::streamsize(newest.size()));
+  EXPECT_EQ(Run(103), StorageReadDone);
+  EXPECT_EQ(back, newest);
+  EXPECT_FALSE(manager_->readBackup);
+  EXPECT_EQ(HostBytes(data), newest);
+  EXPECT_FALSE(std::filesystem::exists(fresh));
+  ResetStorageServices();
+}
+
 // A data file that cannot be read (a folder in its place) is refused as a
-// damaged one is: the next load reads the backup, and a save puts its new
-// file beside the backup without touching it.
+// damaged one is: the next load reads the backup, and a save moves the
+// folder aside and takes its place without touching the backup.
 TEST_F(StorageManagerTest, AnUnreadableDataFileIsRefusedAndTheNextLoadReadsTheBackup) {
   ChooseDevice();
   const auto sound = SaveBytes(3000);
@@ -309,13 +370,23 @@ TEST_F(StorageManagerTest, AnUnreadableDataFileIsRefusedAndTheNextLoadReadsTheBa
   EXPECT_EQ(Run(103), StorageReadDone);
   EXPECT_EQ(back, sound);
   EXPECT_TRUE(manager_->readBackup);
-  // The folder is left as it is: the save cannot take its place, and the
-  // backup stays.
+  // The save moves the folder aside, whole, and takes its place; the backup
+  // stays. Another folder there later goes beside the first.
+  std::ofstream(data / "kept.txt") << "the player's";
   const std::vector<uint8_t> fresh(sound.size(), 0x5A);
   StorageSetWriteBuffer(manager_.get(), fresh.data(), uint32_t(fresh.size()));
-  EXPECT_EQ(Run(101), StorageWriteFailed);
-  EXPECT_TRUE(std::filesystem::is_directory(data));
+  EXPECT_EQ(Run(101), StorageWritten);
+  EXPECT_EQ(HostBytes(data), fresh);
+  std::ifstream kept(folder / "data.not-a-file" / "kept.txt");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "the player's");
   EXPECT_EQ(HostBytes(DataFile(folder, storage_data::kBackupDataFilePathFormat)), sound);
+  EXPECT_EQ(Run(103), StorageReadDone);
+  EXPECT_EQ(back, fresh);
+  std::filesystem::remove(data);
+  std::filesystem::create_directory(data);
+  EXPECT_EQ(Run(101), StorageWritten);
+  EXPECT_TRUE(std::filesystem::is_directory(folder / "data.not-a-file.1"));
+  EXPECT_EQ(HostBytes(data), fresh);
 }
 
 TEST_F(StorageManagerTest, MissingSaveAndNoDevice) {

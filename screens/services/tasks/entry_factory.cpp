@@ -1,6 +1,7 @@
 #include "screens/services/tasks/entry_factory.h"
 
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "engine/core/engine_heap.h"
@@ -73,7 +74,13 @@ ContentEntry* ContentEntryFactory::CreateContentEntry(int32_t item) {
                      package, path, entry->catalog.orderKey, entry->catalog.level, entry->catalog.version);
     return entry;
   }
-  EngineLog().warn(LOGLINE_CONTENT_PACKAGE({}) "{}): " LOGLINE_CONTENT_CATALOG_SKIPPED, package, path);
+  // Each content scan reads the packages again: a damaged one is warned of
+  // once, and only noted at the later scans.
+  static std::set<std::string> warned;
+  if (warned.insert(package).second)
+    EngineLog().warn(LOGLINE_CONTENT_PACKAGE({}) "{}): " LOGLINE_CONTENT_CATALOG_SKIPPED, package, path);
+  else
+    EngineLog().debug(LOGLINE_CONTENT_PACKAGE({}) "{}): " LOGLINE_CONTENT_CATALOG_SKIPPED, package, path);
   ContentEntryReleaseData(entry);
   DestroyContentEntry(entry);
   return nullptr;
