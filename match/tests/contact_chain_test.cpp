@@ -448,16 +448,16 @@ TEST_F(ContactChainTest, ListenersHearTheAttackerAndTheTouchedCharacter) {
 
 // The guard test of the hit resolution (`ActorShapeSetTest`).
 TEST_F(ContactChainTest, TheGuardTestFollowsTheOverrideTheRangesAndThePartMasks) {
-  // One bit per area code: code 9 is 0x200, code 7 0x080, code 2 0x004.
-  ASSERT_EQ(PartMaskOfCodeA(9), 0x200u);
+  // One bit per area code: code 10 is 0x400, code 7 0x080, code 2 0x004.
+  ASSERT_EQ(PartMaskOfCodeA(10), 0x400u);
   ASSERT_EQ(PartMaskOfCodeA(7), 0x080u);
   // Pair stances 1 and 3 take the guard test, 0 and 2 never do.
   PairBlock testedStance{};
   testedStance.pairStance = 3;
   PairBlock untestedStance{};
   untestedStance.pairStance = 2;
-  const uint32_t guarded = InputWord(9, 7);
-  const uint32_t open = InputWord(9, 2);
+  const uint32_t guarded = InputWord(10, 7);
+  const uint32_t open = InputWord(10, 2);
   ActorShapeSet* s = ta_.cata;
   s->contactPartner = &b_;
   a_.actionId = 2350;

@@ -694,10 +694,12 @@ inline std::string SecondRoundBlowsScript() {
 // The knock-out: from the introduction's last frames (kKnockOutPunchesAfter
 // frames after the mode menu takes presses, kKnockOutIntroPunches of them)
 // the player walks at the computer's fighter punching (the stick to the
-// right, Y every kBlowsEvery frames), on from kKnockOutFightPunchesAfter
-// after the fight's start until kKnockOutPunchesEnd, so that many
-// punches land and throw their hit sparks and the computer's fighter goes
-// down; A every kMatchPressEvery frames then confirms the end screens until
+// right, Y every kBlowsEvery frames), and in the fight hooking (the D-pad's
+// up every kBlowsEvery frames: a hook starts each time the last has played),
+// on from kKnockOutFightPunchesAfter after the fight's start until
+// kKnockOutPunchesEnd, so that many hooks land and throw their hit sparks
+// and the computer's fighter goes down; A every kMatchPressEvery frames
+// then confirms the end screens until
 // the front end's mode menu takes presses again. The presses go on there:
 // the menu's first row starts the same match again (against the ladder's
 // next opponent), whose fight stops them at kKnockOutSecondFightLastPress;
@@ -716,13 +718,13 @@ inline constexpr int kKnockOutCloseAfter = 1612;
 inline std::string KnockOutPunchesRoad(int endAfterFight = kKnockOutPunchesEnd) {
   std::string script = NamedPlayerRoad();
   AppendMatchMenuPresses(&script);
-  const auto punch = [&script](int f) {
-    script +=
-        "+" + std::to_string(f) + " 0 Y LX=24000\n+" + std::to_string(f + kPressHoldFrames) + " 0 LX=24000\n";
+  const auto blow = [&script](int f, const char* button) {
+    script += "+" + std::to_string(f) + " 0 " + button + " LX=24000\n+" +
+              std::to_string(f + kPressHoldFrames) + " 0 LX=24000\n";
   };
-  for (int i = 0; i < kKnockOutIntroPunches; ++i) punch(kKnockOutPunchesAfter + i * kBlowsEvery);
+  for (int i = 0; i < kKnockOutIntroPunches; ++i) blow(kKnockOutPunchesAfter + i * kBlowsEvery, "Y");
   AppendWait(&script, kFightWait);
-  for (int f = kKnockOutFightPunchesAfter; f < endAfterFight; f += kBlowsEvery) punch(f);
+  for (int f = kKnockOutFightPunchesAfter; f < endAfterFight; f += kBlowsEvery) blow(f, "UP");
   return script;
 }
 inline std::string KnockOutScript() {

@@ -289,12 +289,12 @@ void AddFightRoads(std::vector<Road>* out) {
   roads.push_back(
       {"fight_moves",
        kDebugLog,
-       "The fight's moves beside the punch: the player walks at the computer's fighter and "
-       "stands in its hold, where a blow of the computer's fighter throws it back; it kicks, "
-       "and the kick lands; it grabs, and the grab, landing on the unguarded fighter in front "
-       "of it, turns into the pair's throw, which puts that fighter on the mat and up again.",
+       "The fight's moves beside the jab: the player walks at the computer's fighter and "
+       "stands in its close guard, where the computer's kick is guarded and softened; it kicks, "
+       "and the kick lands; it grabs, and the grab, landing on the fighter in front of it, "
+       "turns into the pair's throw, which puts that fighter on the mat and up again.",
        scripted_roads::FightMovesRoad(),
-       {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_CONTACT_THROW(1, 0, 2000),
+       {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_GUARD_SOFTENED(0, 1, 2400, 2003),
         LOGLINE_FIGHTER_ACTION(0, 20500, 2000), LOGLINE_FIGHTER_ACTION(0, 20500, 2400), LOGLINE_HIT_LANDS(0),
         LOGLINE_FIGHTER_ACTION(0, 20500, 2240), LOGLINE_PAIRED_ACTION(0, 1, 2240, 30)}});
 }

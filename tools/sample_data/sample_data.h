@@ -107,16 +107,17 @@ inline constexpr int16_t kSampleSettleEvent = 15;
 inline constexpr uint16_t kSampleSettleCategory = 3;
 inline constexpr int32_t kSampleSettlePoints = 4;
 inline constexpr uint32_t kSampleSettleNoticeText = 30600;
-// The move table's attack: the pad's punch (action 2300) and its hit data.
-// Its total damage is a twentieth of a fresh fighter's condition (four
-// parts of kSampleConditionPartValue in the fighters' records), so it takes
-// some thirty landed punches in a round (at most forty with the damage
-// floor; a round's break gives the condition back) to put a fighter down:
-// a fighter who lets the other land a blow every other second loses on the
-// judges' cards, one who takes a blow a second goes down. The move is never
-// listed by the front end's category lists (list kind 1).
-inline constexpr uint16_t kSamplePunchAction = 2300;
-inline constexpr uint16_t kSamplePunchDamage = 20;
+// The move table's attack: the pad's punch, the jab (action 2300), and its
+// hit data. Its total damage is its power (kSampleJabPower,
+// sample_moves.h), the lightest of the blows: a landed jab on an open
+// fighter takes half as much again (the condition records' factors, below),
+// some two hundredths of a fresh fighter's condition, and grades below the
+// first grade: the struck fighter flinches and fights on. The other blows
+// (the follow-up, the hook, the kick) hit harder and grade higher
+// (sample_moves.h). The move is never listed by the front end's category
+// lists (list kind 1).
+inline constexpr uint16_t kSamplePunchAction = kSampleJabAction;
+inline constexpr uint16_t kSamplePunchDamage = kSampleJabPower;
 // What the punch costs the one who throws it, on its own arms (the hit
 // record's part-3 and part-4 damages, which the thrower's condition takes
 // off its parts 3 and 4 at every landed blow): the punching arm more than
@@ -186,14 +187,24 @@ std::vector<uint8_t> SampleMoveTable();
 // slot (the fighter's number): parts 0, 2, 3 and 4 of
 // kSampleConditionPartValue each (a condition of 400), the attack value
 // kSampleConditionAttack on parts 3 to 6 and the defence value
-// kSampleConditionDefence on parts 0, 2, 3 and 4, every rate 1, and gauge
+// kSampleConditionDefence on parts 0, 3 and 4, every rate 1, and gauge
 // shares of kSampleGaugeShare on those four parts: a gauge of 100, the
 // wind the fights' roads were timed with. Each part's word is the fighter's
-// number (the condition only keeps it).
+// number (the condition only keeps it). Part 2 is what a blow on an open
+// fighter lands on (contact kind 0) and part 0 what a guarded one does (the
+// guard's contact kinds, match/condition_data.h): the open part's low
+// defence kSampleConditionOpenDefence makes a blow's damage on an open
+// fighter half again its hit data's (the condition's damage factor is a
+// tenth of the blow's two attack values less the defence; parts 5 and 6
+// hold no condition, so they count at a quarter: (20 + 5 - 10) / 10 =
+// 1.5), the guard's full defence leaves a guarded blow the damage floor
+// (0.6 of its hit data's): a guard takes off three fifths.
 inline constexpr int32_t kSampleConditionCategory = 0;
 inline constexpr float kSampleConditionPartValue = 100.0f;
-inline constexpr float kSampleConditionAttack = 10.0f;
+inline constexpr float kSampleConditionAttack = 20.0f;
 inline constexpr float kSampleConditionDefence = 100.0f;
+inline constexpr float kSampleConditionOpenDefence = 10.0f;
+inline constexpr int32_t kSampleOpenPart = 2;
 inline constexpr float kSampleGaugeShare = 25.0f;
 inline constexpr int32_t kSampleConditionParts[] = {0, 2, 3, 4};
 // The gauge a fighter's record gives it: the sum of its shares.
@@ -298,18 +309,26 @@ inline constexpr uint8_t kSampleOnlineRoundCount = 1;
 // match's second fighter (kSampleAutomaticFighterId) and the default profile id a
 // fighter's action-id table, 64 halfwords stored little-endian (the loader
 // turns them into the store's big-endian order), then a closing word.
-// Entry 0 is the fighter's stance (the navigator's idle range), entries 1
-// and 2 its punch and kick, the actions the pad reaction rows request for
-// the first two face-button commands (the punch is the move table's,
-// above).
+// Entry 0 is the fighter's stance (the navigator's idle range), entry 1 its
+// follow-up, 2 its kick, 3 its grab, 4 its jab and 5 its hook
+// (sample_moves.h): the pad reaction rows request the jab for Y, the kick
+// for A, the hook for the D-pad's up and down, and the follow-up window's
+// first row the follow-up (the jab is the move table's, above).
 inline constexpr uint16_t kSampleStanceAction = 20500;
 inline constexpr uint16_t kSampleKickAction = 2400;
-// The action record banks (one bank): a record (sub-keys 0, 0; its words
-// and events none) for each of the fighters' own actions, the stance, the
-// punch and the kick, which the action setter then finds (the other
-// sub-states of an id take its record as their fallback).
-inline constexpr uint16_t kSampleActionRecordIds[] = {kSampleStanceAction, kSamplePunchAction,
-                                                      kSampleKickAction};
+// The action record banks (one bank): a record (sub-keys 0, 0; no events)
+// for the stance and for each of the fighters' blows, whose words give the
+// blow's power and stances (kSampleBlowWords, sample_moves.h), which the
+// action setter then finds (the other sub-states of an id take its record
+// as their fallback).
+inline constexpr SampleBlowWords kSampleBlowWords[] = {
+    {kSamplePunchAction, kSampleJabPower, 0, 2}, {kSampleCrossAction, kSampleCrossPower, 1, 3},
+    {kSampleHookAction, kSampleHookPower, 2, 0}, {kSampleKickAction, kSampleKickPower, 3, 1},
+    {kSampleGrabAction, kSampleGrabPower, 2, 2},
+};
+inline constexpr SampleBlowWords kSampleStanceWords = {kSampleStanceAction, 0, 0, 0};
+// The records' words in the bank's order (by action id).
+std::vector<SampleBlowWords> SampleActionRecordWords();
 std::vector<uint8_t> SampleActionBanks();
 // The click move: the kick (kSampleKickAction) in sub-state
 // kClickMoveSubState, its own motion (the motion's bank), which a click of
@@ -600,7 +619,14 @@ inline constexpr const char* kSampleCmifStoreRecord = "CMIFPACK";
 // button), the kick's third form (60, the right trigger: a turning kick
 // with a step) and the guard (19, the kick's button with the stick forward:
 // the stance command at the opponent, whose banks are the guard states
-// conditions 107 to 109 ask about). Slots that hold in the same situation
+// conditions 107 to 109 ask about). The walks and the slips (51 to 54) hold
+// the left trigger, the guard (pad command 43): the fighter walks in, backs
+// off and slips aside in its guard, the plain one (which softens the
+// opponent's jabs and follow-ups), or the close one when its slip takes the
+// stick up as the opponent's hook or kick comes near (which softens those),
+// and drops it to throw its own blows. Against an opponent holding its
+// guard it throws the D-pad's mix and the kick, side blows that beat the
+// plain guard. Slots that hold in the same situation
 // are told apart by a chance (a draw of the game's random byte table: the
 // same fight plays the same way under the same presses), so the fighter
 // mixes its repertoire. The computer's level (the profile level, 0 the
@@ -655,17 +681,19 @@ inline constexpr SampleCmifScript kSampleCmifScripts[] = {
     {{{100}}},                                                           // 2 close in
     {{{12}, {10}, kSampleCmifSettleStep, {103}}},                        // 3 one-two, a step back
     {{{12}, {55}, {12}}},                                                // 4 punch, the D-pad's mix, punch
-    {{{12}, {17}}},                                                      // 5 punch and kick
+    {{{55}, {17}}},                                                      // 5 the D-pad's mix and kick
     {{{19}, kSampleCmifSettleStep, {12}, {10}, kSampleCmifSettleStep}},  // 6 guard, then a one-two
     {{{106}, {12}, {107}, {12}}},                             // 7 step around, punch, step back round, punch
     {{{53}, {12}, {54}}},                                     // 8 slip aside, punch, slip back
-    {{{52}, {19}, kSampleCmifSettleStep}},                    // 9 walk back, guard
+    {{{52}, {19}, kSampleCmifSettleStep}},                    // 9 walk back (guarding), guard
     {{{102}, {kSampleCmifPauseStep, 20}}},                    // 10 keep away
     {{{100}, {60}}},                                          // 11 close in, the turning kick
     {{{100}, {19}, kSampleCmifSettleStep}},                   // 12 stand over: close in, guard
     {{{12}, {103}}},                                          // 13 one blow, a step back
     {{{12}, {12}, {55}, {12}, {10}, kSampleCmifSettleStep}},  // 14 all out: a flurry
     {{{12}, {10}, kSampleCmifSettleStep, {12}}},              // 15 pressing: one-two, punch
+    {{{53}, {12}, {54}, {10}}},                               // 16 slip aside guarding, punch, back, jab
+    {{{52}, {51}, {12}}},                                     // 17 back off and come in guarding, punch
 };
 // The slots: up to four condition codes (all hold), then the parameter
 // tests: the distance (nearer than, farther than; 0 none), in world units,
@@ -704,11 +732,14 @@ inline constexpr SampleCmifSlot kSampleCmifFightSlots[] = {
     {{223, kSampleCmifEasiestLevel}, kSampleCmifCloseRange, 0, 25, 10},
     {{kSampleCmifEasiestLevel}, kSampleCmifPunchReach, 0, 30, 13},
     {{kSampleCmifHardestLevel}, kSampleCmifPunchReach, 0, 60, 15},
-    // The opponent holding its guard (103) within reach: punch and kick.
+    // The opponent holding its guard (103) within reach: side blows.
     {{103}, kSampleCmifPunchReach, 0, 50, 5},
     // Within reach: its combinations, chosen by chance, the flurry against
     // an opponent it has hurt (223).
     {{223}, kSampleCmifPunchReach, 0, 40, 14},
+    // Within reach it moves in its guard now and then, and answers.
+    {{}, kSampleCmifPunchReach, 0, 20, 16},
+    {{}, kSampleCmifPunchReach, 0, 15, 17},
     {{}, kSampleCmifPunchReach, 0, 30, 3},
     {{}, kSampleCmifPunchReach, 0, 30, 5},
     {{}, kSampleCmifPunchReach, 0, 35, 4},
