@@ -788,12 +788,15 @@
 #define LOGLINE_FIGHT_START_POSE(fighter) LOGLINE_FIGHT_START_FIGHTER #fighter " pose: "
 #define LOGLINE_FIGHT_START_PART(fighter) LOGLINE_FIGHT_START_FIGHTER #fighter " takes part "
 #define LOGLINE_FIGHT_START_GAUGE ", gauge "
-#define LOGLINE_HIT_LANDS(fighter) "hit: fighter " #fighter " lands a blow of "
+#define LOGLINE_HIT_LANDS_START "hit: fighter "
+#define LOGLINE_HIT_LANDS(fighter) LOGLINE_HIT_LANDS_START #fighter " lands a blow of "
 #define LOGLINE_HIT_ON_FIGHTER " on fighter "
 #define LOGLINE_HIT_PAYS(fighter) "hit: fighter " #fighter " pays for its blow: "
 // What the contact resolution decides: the grade the struck fighter gives a
 // blow (the damage it would take, and the grade: -1 special, 0, 10, 20),
-// the reaction it plays, a blow its guard meets (softened: the guarded
+// the reaction it plays, a blow it takes in its own attack without one,
+// the flinch of a special one (its 'CDmR' blend,
+// match/steps/task_cdmr.cpp), a blow its guard meets (softened: the guarded
 // motion or the finishing reaction it plays) and one the contact's guard
 // test stops, and the paired action that test starts (or the computer
 // control does) (match/contacts/hit_resolution.cpp,
@@ -806,6 +809,11 @@
 #define LOGLINE_HIT_REACTION_START "reaction: fighter "
 #define LOGLINE_HIT_REACTION(struck, reaction, attacker, action) \
   LOGLINE_HIT_REACTION_START #struck " plays " #reaction " for fighter " #attacker "'s blow (" #action ")"
+#define LOGLINE_HIT_ABSORBED_START "absorbed: fighter "
+#define LOGLINE_HIT_ABSORBED(struck, attacker) \
+  LOGLINE_HIT_ABSORBED_START #struck " takes fighter " #attacker "'s blow in its own attack"
+#define LOGLINE_HIT_FLINCH_START "flinch: fighter "
+#define LOGLINE_HIT_FLINCH(struck, motion) LOGLINE_HIT_FLINCH_START #struck " flinches (" #motion ")"
 #define LOGLINE_GUARD_START "guard: fighter "
 #define LOGLINE_GUARD_SOFTENED(guard, attacker, action, motion) \
   LOGLINE_GUARD_START #guard " guards fighter " #attacker "'s blow (" #action "), softened: " #motion

@@ -137,6 +137,8 @@ int32_t ResolveHit(ActorShapeSet* task, ContactQuery* query) {
     const float share = chp->totalCurrent / chp->totalMaximum;
     const float threshold = kHitFinishRatio * share;
     if (float(amount & 0xFFFF) < threshold) {
+      EngineLog().debug(LOGLINE_HIT_ABSORBED({}, {}) "{}", owner->tableIndex, partner->tableIndex,
+                        ScriptFrameNote());
       RegisterHit(partner, owner, hitClass, input);
       return -1;
     }

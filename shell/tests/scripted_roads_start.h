@@ -741,7 +741,7 @@ inline std::string KnockOutScript() {
 // frames after the fight's start (once the finishing blow's reaction has
 // played), and the referee counts each number kCountEvery frames after the
 // one before, the first kFirstCountAfter frames after the fall.
-inline constexpr int kKnockDownAfter = 1856;
+inline constexpr int kKnockDownAfter = 1403;
 inline constexpr int kFirstCountAfter = 30;
 inline constexpr int kCountEvery = 60;
 inline constexpr int KnockDownCountAfter(int n) {

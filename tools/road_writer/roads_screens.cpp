@@ -229,13 +229,13 @@ void AddFightRoads(std::vector<Road>* out) {
                     LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_STAGE_OBJECT_COMES(1)}});
   roads.push_back({"chain_punch",
                    kDebugLog,
-                   "The punch's follow-up in the fight: a click of the right stick throws the punch and "
-                   "opens its window, and the D-pad's up pressed in it chains the punch anew; the second "
-                   "click's window is closed by the stick; the third, running ahead with X held, opens the "
-                   "window of the stance's rows.",
+                   "The jab's follow-up in the fight: a click of the right stick throws the jab and "
+                   "opens its window, and the D-pad's up pressed in it chains the follow-up, a straight "
+                   "right; the second click's window is closed by the stick; the third, running ahead with "
+                   "X held, opens the window of the stance's rows.",
                    scripted_roads::ChainPunchRoad(),
                    {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_FOLLOW_UP_WINDOW_CODE(0, 2300, 0),
-                    LOGLINE_FOLLOW_UP_ACTION_START(0, 2300), LOGLINE_FIGHTER_ACTION(0, 2300, 2300),
+                    LOGLINE_FOLLOW_UP_ACTION_START(0, 2320), LOGLINE_FIGHTER_ACTION(0, 2300, 2320),
                     LOGLINE_FOLLOW_UP_CLOSED(0), LOGLINE_FOLLOW_UP_WINDOW_CODE(0, 2300, 1)}});
   roads.push_back(
       {"second_catalogue",
@@ -290,11 +290,11 @@ void AddFightRoads(std::vector<Road>* out) {
       {"fight_moves",
        kDebugLog,
        "The fight's moves beside the jab: the player walks at the computer's fighter and "
-       "stands in its close guard, where the computer's kick is guarded and softened; it kicks, "
+       "stands in its guard, where the computer's jab is guarded and softened; it kicks, "
        "and the kick lands; it grabs, and the grab, landing on the fighter in front of it, "
        "turns into the pair's throw, which puts that fighter on the mat and up again.",
        scripted_roads::FightMovesRoad(),
-       {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_GUARD_SOFTENED(0, 1, 2400, 2003),
+       {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_GUARD_SOFTENED(0, 1, 2300, 2000),
         LOGLINE_FIGHTER_ACTION(0, 20500, 2000), LOGLINE_FIGHTER_ACTION(0, 20500, 2400), LOGLINE_HIT_LANDS(0),
         LOGLINE_FIGHTER_ACTION(0, 20500, 2240), LOGLINE_PAIRED_ACTION(0, 1, 2240, 30)}});
 }

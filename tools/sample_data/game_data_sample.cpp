@@ -111,6 +111,8 @@ std::vector<uint8_t> SampleMoveTable() {
   cross.clearFrame = kSampleCrossClearFrame;
   cross.limbFlags[1] = 1;
   fixtures::TableAEntrySpec hook = cross;
+  cross.startFrame = kSampleCrossChainStartFrame;
+  cross.endFrame = kSampleCrossChainEndFrame;
   hook.id = kSampleHookAction;
   hook.totalDamage = kSampleHookPower;
   hook.part3Damage = kSampleHookPart3Damage;

@@ -127,6 +127,10 @@ inline constexpr uint16_t kSampleCrossOutKeys = 3;
 inline constexpr uint16_t kSampleCrossHoldLastKey = 8;
 inline constexpr uint16_t kSampleCrossFlagFrame = 8;
 inline constexpr uint16_t kSampleCrossClearFrame = 16;
+// The follow-up's own timing window lies at its end: a tilted stick hands
+// the fighter back only once the follow-up has been thrown.
+inline constexpr uint16_t kSampleCrossChainStartFrame = 30;
+inline constexpr uint16_t kSampleCrossChainEndFrame = 34;
 inline constexpr uint16_t kSampleCrossPart3Damage = 4;
 inline constexpr uint16_t kSampleCrossPart4Damage = 2;
 inline constexpr uint16_t kSampleHookKeys = 20;
