@@ -64,7 +64,7 @@ inline constexpr float kHitAngleScale = float(4096.0 / (2.0 * std::numbers::pi))
 // blow (a jab's, a follow-up's) does not stop its own attack, a heavy one
 // (a hook's, a kick's) does, and the more worn the fighter the lighter the
 // blow that stops it.
-inline constexpr float kHitFinishRatio = 20.0f;
+inline constexpr float kHitFinishRatio = 15.0f;
 
 // --- the bone-pair aiming ('CYLN') --------------------------------------------
 // Pair names: each format takes the pair number; the third character ('A')

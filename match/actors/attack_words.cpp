@@ -19,4 +19,9 @@ void TakeAttackWords(Actor* actor) {
   const AttackWords words = AttackWordsOf(record, pad != nullptr && IsStanceHeld(pad) != 0);
   actor->pairBlock.attackPower = words.power;
   actor->pairBlock.pairStance = words.stance;
+  // Mended: an attack cut short by another action (a reaction to a blow
+  // taken in the attack's window) left its window's flags set, so the
+  // struck fighter's fists went on landing blows while it reeled. The new
+  // action's own motion opens its window at its flag frame.
+  StoreWordAtC(&actor->stateRecord, 0);
 }

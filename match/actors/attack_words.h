@@ -23,5 +23,6 @@ AttackWords AttackWordsOf(const ActionRecord* record, bool stanceHeld);
 
 // The pair block's `attackPower` and `pairStance` from the record of the
 // actor's current action (its action id, sub-state and parameter), the
-// stance command read from the actor's pad; nothing for a null actor.
+// stance command read from the actor's pad; the attack window of the action
+// before is closed. Nothing for a null actor.
 void TakeAttackWords(Actor* actor);

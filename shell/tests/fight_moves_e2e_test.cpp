@@ -38,7 +38,7 @@ std::string Action(int fighter, int from, int to) {
 
 // A jab on the player's fighter in its guard is guarded and still lands,
 // softened: the fighter plays its guarded motion (2000) on that frame and
-// takes less than the jab's power (an open fighter takes more). The kick
+// takes less than the jab's hit data (an open fighter takes more). The kick
 // lands and the computer's fighter plays a reaction. The grab turns into
 // the pair's throw: both fighters take the grab's action (its pairing
 // motions), the hit it would have been is cancelled (no blow lands on that
@@ -64,9 +64,10 @@ TEST_F(FightMovesTest, TheHoldIsThrownTheKickLandsAndTheGrabTurnsIntoThePairsThr
   ASSERT_NE(landed, std::string::npos) << inFight;
   EXPECT_EQ(FrameOf(inFight, lands, landed), FrameOf(inFight, guarded));
   ExpectInOrder(inFight.substr(guardedLine), {guarded, Action(0, stance, sample_data::kSampleThrowIds[0])});
-  // The guard took the jab's damage down to its floor, below the jab's
-  // power (an open fighter takes more than the power).
-  EXPECT_LT(std::atoi(inFight.c_str() + landed + lands.size()), int(sample_data::kSampleJabPower)) << inFight;
+  // The guard took the jab's damage down to its floor, below the jab's hit
+  // data (an open fighter takes more than its hit data).
+  EXPECT_LT(std::atoi(inFight.c_str() + landed + lands.size()), int(sample_data::kSampleJabDamage))
+      << inFight;
 
   // The kick and the reaction to it.
   const size_t kick = inFight.find(Action(0, stance, sample_data::kSampleKickAction));

@@ -405,9 +405,9 @@ void AddMatchRoads(std::vector<Road>* out) {
         LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_FRONT_END_STEP(9)}});
   roads.push_back({"knock_out",
                    kDebugLog,
-                   "The match won by a knock-out: the player walks at the computer's fighter hooking, many "
-                   "hooks land and throw their hit sparks, the fighter goes down and is counted out; the "
-                   "end screens and the front end again.",
+                   "The match won by a knock-out: the player walks at the computer's fighter hooking and "
+                   "kicking, many blows land and throw their hit sparks, the fighter goes down and is "
+                   "counted out; the end screens and the front end again.",
                    scripted_roads::KnockOutScript(),
                    {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_EFFECT_SPARK_ITEM, LOGLINE_KNOCKED_DOWN(1),
                     LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_FRONT_END_STEP(9)}});
@@ -485,8 +485,7 @@ void AddMatchRoads(std::vector<Road>* out) {
     reaches.insert(reaches.end(), kNamedMatch.begin() + 1, kNamedMatch.end());
     roads.push_back({"two_matches", kDebugLog,
                      "Two whole matches in a row: after the first one the front end's mode menu starts the "
-                     "second (on the fixed clock the computer's fighter ends it by putting down the player, "
-                     "who only kicks).",
+                     "second (on the fixed clock the player, who only kicks, wins both on the cards).",
                      scripted_roads::TwoMatchesScript(), reaches});
   }
   roads.push_back({"stage_choice",

@@ -100,11 +100,11 @@ std::vector<uint8_t> SampleMoveTable() {
   grab.clearFrame = kSampleGrabClearFrame;
   grab.limbFlags[1] = 1;
   // The follow-up and the hook (sample_moves.h): the punching arm's spheres
-  // over their later windows, their power's damage.
+  // over their later windows, their damage.
   fixtures::TableAEntrySpec cross;
   cross.id = kSampleCrossAction;
   cross.listKind = 1;
-  cross.totalDamage = kSampleCrossPower;
+  cross.totalDamage = kSampleCrossDamage;
   cross.part3Damage = kSampleCrossPart3Damage;
   cross.part4Damage = kSampleCrossPart4Damage;
   cross.flagFrame = kSampleCrossFlagFrame;
@@ -114,7 +114,7 @@ std::vector<uint8_t> SampleMoveTable() {
   cross.startFrame = kSampleCrossChainStartFrame;
   cross.endFrame = kSampleCrossChainEndFrame;
   hook.id = kSampleHookAction;
-  hook.totalDamage = kSampleHookPower;
+  hook.totalDamage = kSampleHookDamage;
   hook.part3Damage = kSampleHookPart3Damage;
   hook.part4Damage = kSampleHookPart4Damage;
   hook.flagFrame = kSampleHookFlagFrame;

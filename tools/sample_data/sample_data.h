@@ -108,16 +108,15 @@ inline constexpr uint16_t kSampleSettleCategory = 3;
 inline constexpr int32_t kSampleSettlePoints = 4;
 inline constexpr uint32_t kSampleSettleNoticeText = 30600;
 // The move table's attack: the pad's punch, the jab (action 2300), and its
-// hit data. Its total damage is its power (kSampleJabPower,
-// sample_moves.h), the lightest of the blows: a landed jab on an open
-// fighter takes half as much again (the condition records' factors, below),
-// some two hundredths of a fresh fighter's condition, and grades below the
-// first grade: the struck fighter flinches and fights on. The other blows
-// (the follow-up, the hook, the kick) hit harder and grade higher
-// (sample_moves.h). The move is never listed by the front end's category
-// lists (list kind 1).
+// hit data, the lightest of the blows' (kSampleJabDamage, sample_moves.h):
+// a landed jab on an open fighter takes half as much again (the condition
+// records' factors, below), about one hundredth of a fresh fighter's
+// condition, and grades below the first grade: the struck fighter flinches
+// and fights on. The other blows (the follow-up, the hook, the kick) hit
+// harder and grade higher (sample_moves.h). The move is never listed by
+// the front end's category lists (list kind 1).
 inline constexpr uint16_t kSamplePunchAction = kSampleJabAction;
-inline constexpr uint16_t kSamplePunchDamage = kSampleJabPower;
+inline constexpr uint16_t kSamplePunchDamage = kSampleJabDamage;
 // What the punch costs the one who throws it, on its own arms (the hit
 // record's part-3 and part-4 damages, which the thrower's condition takes
 // off its parts 3 and 4 at every landed blow): the punching arm more than

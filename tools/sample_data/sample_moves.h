@@ -19,26 +19,35 @@ namespace sample_data {
 // (kSampleHookAction, the D-pad's up and down) swings round from the side,
 // reaches less, comes later still and hits harder again; the kick (A) is
 // the slowest, reaches furthest and hits hardest. Each blow's action record
-// gives its power (the total damage of its hit data, so that the struck
-// fighter grades the blow by the damage it takes) and the stance it is
-// thrown from (match/actors/attack_words.h): stances 0 and 1 meet the plain
-// guard (guard side 1), 2 and 3 the close guard (guard side 2). Started
-// while the fighter holds X (its stance command) a blow comes from its
-// other side (the record's third word): the jab and the follow-up round the
-// plain guard, the hook and the kick into it. The grab comes from the close
-// side either way, which the close guard, an answer to blows alone, never
-// meets: a grab beats every guard.
+// gives its power (how hard it strikes: the struck fighter grades the blow
+// by the damage a hit of that power would take, which sets its reaction)
+// and the stance it is thrown from (match/actors/attack_words.h): stances
+// 0 and 1 meet the plain guard (guard side 1), 2 and 3 the close guard
+// (guard side 2). Started while the fighter holds X (its stance command) a
+// blow comes from its other side (the record's third word): the jab and
+// the follow-up round the plain guard, the hook and the kick into it. The
+// grab comes from the close side either way, which the close guard, an
+// answer to blows alone, never meets: a grab beats every guard. Each blow's
+// hit data (its move-table entry) gives the damage it drains, lighter than
+// its power, in the same order: a fighter who lands a blow every second or
+// two wears the other down over a round, one who kicks at every chance
+// knocks it out only late in one.
 struct SampleBlowWords {
   uint16_t action;
   uint16_t power;
   uint16_t stance;
   uint16_t stanceHeld;
 };
-inline constexpr uint16_t kSampleJabPower = 6;     // below the first grade: a flinch, no reaction
-inline constexpr uint16_t kSampleCrossPower = 12;  // the first grade: a light reaction
-inline constexpr uint16_t kSampleHookPower = 18;   // the second grade: a heavy reaction
-inline constexpr uint16_t kSampleKickPower = 26;   // the third grade: the heaviest reaction
-inline constexpr uint16_t kSampleGrabPower = 20;   // the first grade, so its guard test can throw
+inline constexpr uint16_t kSampleJabPower = 4;    // below the first grade: a flinch, no reaction
+inline constexpr uint16_t kSampleCrossPower = 8;  // the first grade: a light reaction
+inline constexpr uint16_t kSampleHookPower = 12;  // the second grade: a heavy reaction
+inline constexpr uint16_t kSampleKickPower = 18;  // the third grade: the heaviest reaction
+inline constexpr uint16_t kSampleGrabPower = 15;  // the first grade, so its guard test can throw
+inline constexpr uint16_t kSampleJabDamage = 3;
+inline constexpr uint16_t kSampleCrossDamage = 5;
+inline constexpr uint16_t kSampleHookDamage = 7;
+inline constexpr uint16_t kSampleKickBlowDamage = 9;
+inline constexpr uint16_t kSampleGrabBlowDamage = 8;
 inline constexpr uint16_t kSampleJabAction = 2300;
 inline constexpr uint16_t kSampleHookAction = 2310;
 inline constexpr uint16_t kSampleCrossAction = 2320;
@@ -58,7 +67,7 @@ inline constexpr uint16_t kSampleHookEntry = 5;
 // the heaviest (2120..2129). On a fresh fighter's 400 the shares put the
 // jab, the follow-up, the hook and the kick, landed on an open fighter,
 // one in each.
-inline constexpr float kSampleGradeShares[3] = {0.03f, 0.06f, 0.09f};
+inline constexpr float kSampleGradeShares[3] = {0.02f, 0.04f, 0.06f};
 
 // --- reactions ---------------------------------------------------------------
 // The struck fighter plays the reaction the hit resolution chose: a motion
@@ -119,8 +128,8 @@ inline constexpr float kSampleCloseGuardRaise = 10.0f;
 // kSampleHookReach in front over kSampleHookOutKeys keys and holds it to
 // kSampleHookHoldLastKey. Their move-table entries open the punching arm's
 // spheres (the jab's) over attack windows later than the jab's and give
-// their hit data: the damage of their power and what each costs its
-// thrower's arms (parts 3 and 4).
+// their hit data: their damage and what each costs its thrower's arms
+// (parts 3 and 4).
 inline constexpr uint16_t kSampleCrossKeys = 18;
 inline constexpr float kSampleCrossReach = 42.0f;
 inline constexpr uint16_t kSampleCrossOutKeys = 3;
@@ -153,7 +162,7 @@ inline constexpr uint16_t kSampleHookPart4Damage = 2;
 // sphere, which the items hang on the kicking foot (kSampleKickSphereJoint,
 // the bone table's slot B, kSampleKickSphereDrop below the leg's bone,
 // radius kSampleKickSphereRadius), and its hit data: a landed kick costs the
-// struck fighter its power (kSampleKickPower) and the kicker
+// struck fighter kSampleKickDamage and the kicker
 // kSampleKickPart3Damage and kSampleKickPart4Damage off its parts 3 and 4.
 inline constexpr float kSampleKickReach = 40.0f;
 inline constexpr float kSampleKickLift = 30.0f;
@@ -165,7 +174,7 @@ inline constexpr int32_t kSampleKickSphere = 5;  // the attack set's element the
 inline constexpr int32_t kSampleKickSphereJoint = 20;
 inline constexpr float kSampleKickSphereDrop = 35.0f;
 inline constexpr float kSampleKickSphereRadius = 12.0f;
-inline constexpr uint16_t kSampleKickDamage = kSampleKickPower;
+inline constexpr uint16_t kSampleKickDamage = kSampleKickBlowDamage;
 inline constexpr uint16_t kSampleKickPart3Damage = 2;
 inline constexpr uint16_t kSampleKickPart4Damage = 2;
 
@@ -178,13 +187,14 @@ inline constexpr uint16_t kSampleKickPart4Damage = 2;
 // kSampleGrabOutKeys keys, hold to key kSampleGrabHoldLastKey and come
 // back, kSampleGrabKeys keys in all. Its move-table entry opens the
 // punching arm's spheres from kSampleGrabFlagFrame to kSampleGrabClearFrame,
-// with the hit data of its power (kSampleGrabDamage): the grab is outside
-// the attack blocks, so it lands at the damage floor, which puts it at the
-// first grade (a special hit would end the contact before its guard test). The grab's records
-// also hold its pairing motions (bank kSamplePairingId, the pairing id of
-// the plain contact), so a grab that lands on a fighter in front of the
-// grabber, both on their feet, guard or none, is no blow: the contact's
-// guard test turns it into the pair's throw, which both play
+// with the hit data of a light blow (kSampleGrabDamage); its power puts it
+// at the first grade (the grab is outside the attack blocks, so it strikes
+// at the damage floor; a special hit would end the contact before its guard
+// test).
+// The grab's records also hold its pairing motions (bank kSamplePairingId,
+// the pairing id of the plain contact), so a grab that lands on a fighter
+// in front of the grabber, both on their feet, guard or none, is no blow:
+// the contact's guard test turns it into the pair's throw, which both play
 // kSampleThrowKeys keys long, the grabber in variant 0 (its arms raised to
 // kSampleThrowLift, then swung down) and the thrown fighter in variant 1
 // (lifted kSampleThrowLift, turned over onto the mat, lying, and up again
@@ -196,7 +206,7 @@ inline constexpr uint16_t kSampleGrabOutKeys = 4;
 inline constexpr uint16_t kSampleGrabHoldLastKey = 10;
 inline constexpr uint16_t kSampleGrabFlagFrame = 8;
 inline constexpr uint16_t kSampleGrabClearFrame = 20;
-inline constexpr uint16_t kSampleGrabDamage = kSampleGrabPower;
+inline constexpr uint16_t kSampleGrabDamage = kSampleGrabBlowDamage;
 inline constexpr uint8_t kSamplePairingId = 30;
 inline constexpr uint16_t kSampleThrowKeys = 48;
 inline constexpr float kSampleThrowLift = 30.0f;

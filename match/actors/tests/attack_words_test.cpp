@@ -2,7 +2,7 @@
 // pair block the power of its attack and the stance it attacks from, the
 // stance of the record's third word while the fighter holds its stance
 // command; an action without a record attacks with no power from the first
-// stance.
+// stance. A new action closes the attack window of the one before.
 #include "match/actors/attack_words.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +71,15 @@ TEST_F(AttackWordsTest, ARequestedActionTakesItsRecordsPowerAndStance) {
   Request(2100);
   EXPECT_EQ(actor_.pairBlock.attackPower, 0);
   EXPECT_EQ(actor_.pairBlock.pairStance, 0);
+}
+
+// An attack cut short by another action (a reaction) closes its window: the
+// struck fighter's fists land nothing while it reels.
+TEST_F(AttackWordsTest, ANewActionClosesTheAttackWindowOfTheOneBefore) {
+  Request(kBlow);
+  actor_.stateRecord.windowFlags = 0x408;  // the punching arm's spheres open
+  Request(2110);
+  EXPECT_EQ(actor_.stateRecord.windowFlags, 0u);
 }
 
 TEST_F(AttackWordsTest, TheStanceCommandHeldAsTheActionStartsTakesTheRecordsOtherStance) {
