@@ -231,12 +231,13 @@ TEST_F(FighterGaugeTest, AScoredSettleInTheFightIsDrawnAsANoticeOnThePlayersGaug
   ASSERT_NE(after, std::string::npos) << r.log;
   const std::string during = r.log.substr(fight, after - fight);
 
-  // The one scored event: the player's settle, posted to side 0 (the
-  // player's panel) with its points, then drawn: the amount and its text.
+  // The player's settle, posted to side 0 (the player's panel) with its
+  // points once, then drawn: the amount and its text. (A blow that stops
+  // the other's attack scores too, with a notice of its own.)
   const std::string posted =
       fmt::format(LOGLINE_GAUGE_NOTICE_SHOWS(0, {}, {}), sample_data::kSampleSettleNoticeText,
                   sample_data::kSampleSettlePoints);
-  EXPECT_EQ(CountOf(r.log, LOGLINE_GAUGE_NOTICE_SIDE), 2u) << r.log;
+  EXPECT_EQ(CountOf(r.log, posted), 1u) << r.log;
   EXPECT_EQ(CountOf(during, posted), 1u) << during;
   char text[64] = {};
   std::snprintf(text, sizeof text, sample_data::SampleTextOf(sample_data::kSampleSettleNoticeText).c_str(),

@@ -331,7 +331,7 @@ inline std::string SetBGalleryScript() {
 // taken from starting);
 // closed kStanceAnswerCloseAfter frames into the fight (the commands'
 // frames count from its start too).
-inline constexpr int kStanceAnswerPresses[] = {19, 1299, 1779};
+inline constexpr int kStanceAnswerPresses[] = {19, 1359, 1779};
 inline constexpr int kStanceAnswerBackFrames = 30;
 inline constexpr int kStanceAnswerCloseAfter = 2629;
 // The stance command from `after` frames after the last wait's end: the
@@ -624,8 +624,9 @@ inline std::string GroundEngagementRoad() {
 // The fight's moves beside the jab: the road to the match scene; from
 // kFightMovesWalkIn after the fight's start the player walks at the
 // computer's fighter (the stick to the right) and from kFightMovesHold to
-// kFightMovesHoldEnd stands in its guard (LT held), which softens the
-// computer's jabs; then it walks on,
+// kFightMovesHoldEnd stands in its close guard (LT held with the stick
+// down), which softens the computer's kicks (the side blows it throws at a
+// fighter in its guard); then it walks on,
 // kicks (A with the stick at rest) at each of kFightMovesKicks, walks on
 // again and grabs (LB) at each of kFightMovesGrabs; closed
 // kFightMovesCloseAfter frames into the fight (every press counts from its
@@ -640,7 +641,7 @@ inline constexpr int kFightMovesCloseAfter = 700;
 inline std::string FightMovesRoad() {
   std::string script = MatchFightRoad();
   AppendPadAfterWait(&script, kFightMovesWalkIn, kWalkIn);
-  AppendPadAfterWait(&script, kFightMovesHold, "LT=255");
+  AppendPadAfterWait(&script, kFightMovesHold, "LT=255 LY=-32000");
   AppendPadAfterWait(&script, kFightMovesHoldEnd, kWalkIn);
   for (int f : kFightMovesKicks) AppendHeldAfterWait(&script, f, "A");
   AppendPadAfterWait(&script, kFightMovesWalkOn, kWalkIn);

@@ -156,11 +156,11 @@ void AddScreenSetRoads(std::vector<Road>* out) {
   roads.push_back(
       {"pad_moves",
        kDebugLog,
-       "The fighter's pad moves in the fight: the D-pad's up and down throw the punch, its right and left "
+       "The fighter's pad moves in the fight: the D-pad's up and down throw the hook, its right and left "
        "the kick; A with the stick tilted, twice, the stance command's move.",
        scripted_roads::PadMovesRoad(),
-       {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_FIGHTER_ACTION(0, 20500, 2300),
-        LOGLINE_FIGHTER_ACTION(0, 20500, 2400), LOGLINE_FIGHTER_ACTION(0, 20500, 2300),
+       {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_FIGHTER_ACTION(0, 20500, 2310),
+        LOGLINE_FIGHTER_ACTION(0, 20500, 2400), LOGLINE_FIGHTER_ACTION(0, 20500, 2310),
         LOGLINE_FIGHTER_ACTION(0, 20500, 2400), LOGLINE_FIGHTER_ACTION(0, 20500, 2020),
         LOGLINE_FIGHTER_ACTION(0, 20500, 2020)}});
   roads.push_back(
@@ -290,12 +290,12 @@ void AddFightRoads(std::vector<Road>* out) {
       {"fight_moves",
        kDebugLog,
        "The fight's moves beside the jab: the player walks at the computer's fighter and "
-       "stands in its guard, where the computer's jab is guarded and softened; it kicks, "
+       "stands in its close guard, where the computer's kick is guarded and softened; it kicks, "
        "and the kick lands; it grabs, and the grab, landing on the fighter in front of it, "
        "turns into the pair's throw, which puts that fighter on the mat and up again.",
        scripted_roads::FightMovesRoad(),
-       {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_GUARD_SOFTENED(0, 1, 2300, 2000),
-        LOGLINE_FIGHTER_ACTION(0, 20500, 2000), LOGLINE_FIGHTER_ACTION(0, 20500, 2400), LOGLINE_HIT_LANDS(0),
+       {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_GUARD_SOFTENED(0, 1, 2400, 2003),
+        LOGLINE_FIGHTER_ACTION(0, 20500, 2003), LOGLINE_FIGHTER_ACTION(0, 20500, 2400), LOGLINE_HIT_LANDS(0),
         LOGLINE_FIGHTER_ACTION(0, 20500, 2240), LOGLINE_PAIRED_ACTION(0, 1, 2240, 30)}});
 }
 
