@@ -17,7 +17,19 @@ inline constexpr std::array<uint32_t, 256> MakePartMaskTable() {
   for (uint32_t code = 0; code < 12; ++code) table[code] = 1u << code;
   return table;
 }
-inline constexpr std::array<uint32_t, 256> kPartMaskTableA = MakePartMaskTable();
+// In table A the contact kinds a guarded blow is applied with (8, 9 and 12,
+// the contact resolution's kinds of a decided throw) name the guard's part
+// as well, part 0 (mask bit 1), whose defence takes the blow: a blow a
+// guard meets is softened by it. No attack window holds that bit, so the
+// probe elements of those codes open as before.
+inline constexpr uint32_t kGuardPartMask = 0x2;
+inline constexpr uint32_t kGuardedContactKinds[] = {8, 9, 12};
+inline constexpr std::array<uint32_t, 256> MakePartMaskTableA() {
+  std::array<uint32_t, 256> table = MakePartMaskTable();
+  for (uint32_t kind : kGuardedContactKinds) table[kind] |= kGuardPartMask;
+  return table;
+}
+inline constexpr std::array<uint32_t, 256> kPartMaskTableA = MakePartMaskTableA();
 inline constexpr std::array<uint32_t, 256> kPartMaskTableB = MakePartMaskTable();
 
 // The zero and unit constants of the condition: the start of sums, the empty
@@ -68,11 +80,10 @@ inline constexpr float kStyleFactorScale = 0.001f;
 inline constexpr float kTableScale = 1.0f;
 
 // Without the game data's grade tables the thresholds are these shares of
-// the whole condition (0, 40, 80 of a default 400). No move gives its attack
-// a power (the pair block's `attackPower` stays 0, so a blow's amount is
-// 0): the first grade starts at 0, so that every landed blow is decided and
-// the struck fighter plays its reaction, and the grades above need a power.
-inline constexpr float kDefaultGradeTableA[3] = {0.0f, 0.1f, 0.2f};
+// the whole condition (10, 40, 80 of a default 400): a blow whose amount
+// lies below the first is special (the struck fighter flinches and plays no
+// reaction), and each grade above asks a heavier blow.
+inline constexpr float kDefaultGradeTableA[3] = {0.025f, 0.1f, 0.2f};
 inline constexpr float kDefaultGradeTableB[3] = {0.05f, 0.15f, 0.3f};
 
 // The damage intake's part table: the mask byte and the part code of entries

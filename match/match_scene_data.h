@@ -60,8 +60,11 @@ inline constexpr ContactSizeRecord kContactSizeRecords[kContactSizeRecordCount] 
 inline constexpr float kHitAngleOffset = 0.0f;
 inline constexpr float kHitAngleScale = float(4096.0 / (2.0 * std::numbers::pi));
 // A hit taken while attacking is absorbed when its amount is below this
-// ratio times the share of the condition left.
-inline constexpr float kHitFinishRatio = 100.0f;
+// ratio times the share of the condition left: a fresh fighter's attack
+// goes on through any blow; once it is worn the heaviest blow (a kick's)
+// stops it, then a hook's, and the more worn it is the lighter the blow
+// that stops it.
+inline constexpr float kHitFinishRatio = 30.0f;
 
 // --- the bone-pair aiming ('CYLN') --------------------------------------------
 // Pair names: each format takes the pair number; the third character ('A')

@@ -56,7 +56,7 @@ inline constexpr std::array<uint8_t, 2 * kPadCommandCount> kPadCommandTable = {
     0,    41,   1,  41,   2, kEnd, 3, kEnd,  // 30-33
     2,    41,   3,  41,   2, 41,   3, 41,    // 34-37
     0,    kEnd, 1,  kEnd, 2, kEnd, 3, kEnd,  // 38-41: with command 42 held
-    4,    kEnd, 5,  kEnd, 6, kEnd,           // 42-44
+    4,    kEnd, 12, kEnd, 6, kEnd,           // 42-44: 43 the left trigger
     0,    kEnd, 1,  kEnd, 2, kEnd, 3, kEnd,  // 45-48: the D-pad, for the pad-driven tasks
     9,    kEnd, 25, kEnd,                    // 49: back; 50: no stick
     7,    kEnd, 6,  kEnd,                    // 51, 52: the stance buttons
@@ -68,7 +68,9 @@ inline constexpr std::array<uint8_t, 2 * kPadCommandCount> kPadCommandTable = {
 inline constexpr uint32_t kPadCommandPunch = 4;
 // Held, it lets commands 38..41 through (with neither side state word 3).
 inline constexpr uint32_t kPadCommandModifier = 42;
-// Held, the navigator's hold state puts the fighter on the hold motions.
+// Held, the navigator's hold state puts the fighter on the hold motions (its
+// guard). Pad bit 12, the left trigger: the button the computer control's
+// held moves hold (50 to 54, the button set 30), so both fighters can guard.
 inline constexpr uint32_t kPadCommandHold = 43;
 // Pad bits 0..3, the D-pad's up, right, down and left (the sampling's device
 // buttons 0..3): the navigator's reaction rows throw a move per direction.

@@ -158,21 +158,22 @@ void RemoveModelPackSeams() { gModelPackPorts = ModelPackPorts{}; }
 
 // --- The fighters' moves -------------------------------------------------
 // The navigator's pad reaction rows: a press of pad button 4 (the face
-// button the computer control's punch presses too) requests entry 1 of the
-// fighter's action-id table, its punch; button 6 (the control's kick)
+// button the computer control's punch presses too) requests entry 4 of the
+// fighter's action-id table, its jab; button 6 (the control's kick)
 // requests entry 2, its kick; a fresh click of the left stick (pad word
 // bit 14, which no pad command and no move of the computer control sets)
 // requests the kick's second form (sub-state kClickMoveSubState); a fresh
-// press of the D-pad (commands 45 to 48, one per direction) throws the
-// punch for up and down and the kick for right and left; a fresh click of
-// the right stick (pad word bit 15, which no pad command and no move of the
-// computer control sets either) throws the punch and opens its 'CCBO'
+// press of the D-pad (commands 45 to 48, one per direction) throws entry 5,
+// the hook, for up and down and the kick for right and left; a fresh click
+// of the right stick (pad word bit 15, which no pad command and no move of
+// the computer control sets either) throws the jab and opens its 'CCBO'
 // window, in which the CCBO command table's pad conditions chain a
-// follow-up; a fresh pull of the right trigger (pad word bit 13, which no
-// other road's player pulls) requests the kick's third form (sub-state
-// kTriggerMoveSubState); a fresh press of the left shoulder (pad word bit
-// 10, which no pad command and no move of the computer control sets)
-// requests entry 3, the grab; none while the fighter is held.
+// follow-up (its first row: entry 1, the follow-up); a fresh pull of the
+// right trigger (pad word bit 13, which no other road's player pulls)
+// requests the kick's third form (sub-state kTriggerMoveSubState); a fresh
+// press of the left shoulder (pad word bit 10, which no pad command and no
+// move of the computer control sets) requests entry 3, the grab; none while
+// the fighter is held.
 int32_t PadButton6Pressed(const TaskgPAD* pad) { return TestPadCommand(pad, 6, kPadPressedNow); }
 constexpr uint32_t kLeftStickClickBit = 1u << 14;
 int32_t PadLeftStickClicked(const TaskgPAD* pad) {
@@ -193,17 +194,21 @@ int32_t PadLeftShoulderPressed(const TaskgPAD* pad) {
   return (pad->padWord & kLeftShoulderBit) != 0 && (pad->previousPadWord & kLeftShoulderBit) == 0 ? 1 : 0;
 }
 
+constexpr int32_t kJabEntry = 4;
+constexpr int32_t kKickEntry = 2;
+constexpr int32_t kHookEntry = 5;
+constexpr int32_t kGrabEntry = 3;
 constexpr YNavReactionRow kMatchYNavReactionRows[] = {
-    {&PadCommandPressed<pad_data::kPadCommandPunch>, 1, 0, 0, 0, 0, 1},
-    {&PadButton6Pressed, 2, 0, 0, 0, 0, 1},
-    {&PadLeftStickClicked, 2, kClickMoveSubState, 0, 0, 0, 1},
-    {&PadCommandPressed<pad_data::kPadCommandDpadUp>, 1, 0, 0, 0, 0, 1},
-    {&PadCommandPressed<pad_data::kPadCommandDpadRight>, 2, 0, 0, 0, 0, 1},
-    {&PadCommandPressed<pad_data::kPadCommandDpadDown>, 1, 0, 0, 0, 0, 1},
-    {&PadCommandPressed<pad_data::kPadCommandDpadLeft>, 2, 0, 0, 0, 0, 1},
-    {&PadRightStickClicked, 1, 0, 0, 1, 1, 1},
-    {&PadRightTriggerPulled, 2, kTriggerMoveSubState, 0, 0, 0, 1},
-    {&PadLeftShoulderPressed, 3, 0, 0, 0, 0, 1},
+    {&PadCommandPressed<pad_data::kPadCommandPunch>, kJabEntry, 0, 0, 0, 0, 1},
+    {&PadButton6Pressed, kKickEntry, 0, 0, 0, 0, 1},
+    {&PadLeftStickClicked, kKickEntry, kClickMoveSubState, 0, 0, 0, 1},
+    {&PadCommandPressed<pad_data::kPadCommandDpadUp>, kHookEntry, 0, 0, 0, 0, 1},
+    {&PadCommandPressed<pad_data::kPadCommandDpadRight>, kKickEntry, 0, 0, 0, 0, 1},
+    {&PadCommandPressed<pad_data::kPadCommandDpadDown>, kHookEntry, 0, 0, 0, 0, 1},
+    {&PadCommandPressed<pad_data::kPadCommandDpadLeft>, kKickEntry, 0, 0, 0, 0, 1},
+    {&PadRightStickClicked, kJabEntry, 0, 0, kJabEntry, 1, 1},
+    {&PadRightTriggerPulled, kKickEntry, kTriggerMoveSubState, 0, 0, 0, 1},
+    {&PadLeftShoulderPressed, kGrabEntry, 0, 0, 0, 0, 1},
 };
 
 void InstallFighterMoveSeams() {

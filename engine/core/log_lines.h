@@ -95,6 +95,10 @@
 #define LOGLINE_FIGHTER(fighter) "fighter " #fighter ": "
 #define LOGLINE_FIGHTER_ACTION_START(fighter) LOGLINE_FIGHTER(fighter) "action "
 #define LOGLINE_FIGHTER_ACTION(fighter, from, to) LOGLINE_FIGHTER_ACTION_START(fighter) #from " -> " #to
+// The attack of a fighter's new action, from its action record (match/actors/attack_words.cpp).
+#define LOGLINE_FIGHTER_ATTACK_START(fighter) LOGLINE_FIGHTER(fighter) "attacks in "
+#define LOGLINE_FIGHTER_ATTACK(fighter, action, power, stance) \
+  LOGLINE_FIGHTER_ATTACK_START(fighter) #action " with power " #power " from stance " #stance
 // A fighter's action taken up again, on or from its start (match/events/s4at_event_operations.cpp).
 #define LOGLINE_ACTION_GOES_ON_WORDS "goes on"
 #define LOGLINE_ACTION_RESTARTS_WORDS "restarts"
@@ -793,17 +797,38 @@
 #define LOGLINE_FIGHT_START_ACTION "action "
 #define LOGLINE_FIGHT_START_CONDITION ", condition "
 #define LOGLINE_FIGHT_START_GAUGE ", gauge "
-#define LOGLINE_HIT_LANDS(fighter) "hit: fighter " #fighter " lands a blow of "
+#define LOGLINE_HIT_LANDS_START "hit: fighter "
+#define LOGLINE_HIT_LANDS(fighter) LOGLINE_HIT_LANDS_START #fighter " lands a blow of "
 #define LOGLINE_HIT_ON_FIGHTER " on fighter "
 #define LOGLINE_HIT_CONDITION ", condition "
 #define LOGLINE_HIT_PAYS(fighter) "hit: fighter " #fighter " pays for its blow: "
-// What the contact resolution decides beyond a reaction: a blow that throws a
-// fighter in its hold, and the paired action its guard starts (or the
-// computer control does) (match/contacts/contact_resolution.cpp,
-// match/motion/paired_action.cpp).
-#define LOGLINE_CONTACT_THROW_WORDS "'s blow throws fighter "
-#define LOGLINE_CONTACT_THROW(attacker, touched, id) \
-  "contact: fighter " #attacker LOGLINE_CONTACT_THROW_WORDS #touched " (" #id ")"
+// What the contact resolution decides: the grade the struck fighter gives a
+// blow (the damage it would take, and the grade: -1 special, 0, 10, 20),
+// the reaction it plays, a blow it takes in its own attack without one,
+// the flinch of a special one (its 'CDmR' blend,
+// match/steps/task_cdmr.cpp), a blow its guard meets (softened: the guarded
+// motion or the finishing reaction it plays) and one the contact's guard
+// test stops, and the paired action that test starts (or the computer
+// control does) (match/contacts/hit_resolution.cpp,
+// match/contacts/contact_resolution.cpp, match/motion/paired_action.cpp).
+#define LOGLINE_HIT_GRADE_START "grade: fighter "
+#define LOGLINE_HIT_GRADE(struck, attacker, action, power, amount, grade)                           \
+  LOGLINE_HIT_GRADE_START #struck " takes fighter " #attacker "'s blow (" #action ", power " #power \
+                                  "): " #amount ", grade " #grade
+#define LOGLINE_HIT_GRADE_WORDS ", grade "
+#define LOGLINE_HIT_REACTION_START "reaction: fighter "
+#define LOGLINE_HIT_REACTION(struck, reaction, attacker, action) \
+  LOGLINE_HIT_REACTION_START #struck " plays " #reaction " for fighter " #attacker "'s blow (" #action ")"
+#define LOGLINE_HIT_ABSORBED_START "absorbed: fighter "
+#define LOGLINE_HIT_ABSORBED(struck, attacker) \
+  LOGLINE_HIT_ABSORBED_START #struck " takes fighter " #attacker "'s blow in its own attack"
+#define LOGLINE_HIT_FLINCH_START "flinch: fighter "
+#define LOGLINE_HIT_FLINCH(struck, motion) LOGLINE_HIT_FLINCH_START #struck " flinches (" #motion ")"
+#define LOGLINE_GUARD_START "guard: fighter "
+#define LOGLINE_GUARD_SOFTENED(guard, attacker, action, motion) \
+  LOGLINE_GUARD_START #guard " guards fighter " #attacker "'s blow (" #action "), softened: " #motion
+#define LOGLINE_GUARD_STOPPED(guard, attacker, action) \
+  LOGLINE_GUARD_START #guard " stops fighter " #attacker "'s blow (" #action ")"
 #define LOGLINE_PAIRED_ACTION_START "paired action: fighter "
 #define LOGLINE_PAIRED_ACTION(initiator, partner, action, pairing)                          \
   LOGLINE_PAIRED_ACTION_START #initiator " takes fighter " #partner " into action " #action \

@@ -1,6 +1,7 @@
 #include "engine/slots/game_data_tables.h"
 
 #include <cstring>
+#include <iterator>
 #include <new>
 
 #include "base/blob.h"
@@ -380,6 +381,22 @@ void SetGameDataViews(SlotDataTables* t) {
     t->rateRowView = {int32_t(t->rateRowStore.size()), t->rateRowStore.data()};
     t->rateRows = &t->rateRowView;
   }
+  // The condition's grade tables: the data of tables 13 and 0, float by
+  // float, as their readers take them.
+  if (t->sixFloatTable != nullptr && t->sixFloatTable->rows != nullptr) {
+    const auto* rows = t->sixFloatTable->rows;
+    for (int32_t i = 0; i < t->sixFloatTable->count; ++i)
+      t->gradeFloatsA.insert(t->gradeFloatsA.end(), std::begin(rows[i].values), std::end(rows[i].values));
+    t->gradeViewA = {0, int32_t(t->gradeFloatsA.size()), t->gradeFloatsA.data()};
+    t->gradeTableA = &t->gradeViewA;
+  }
+  if (t->levelTable != nullptr && t->levelTable->rows != nullptr) {
+    constexpr size_t kFloats = sizeof(LevelTableRecord) / sizeof(float);
+    t->gradeFloatsB.resize(size_t(t->levelTable->count) * kFloats);
+    std::memcpy(t->gradeFloatsB.data(), t->levelTable->rows, t->gradeFloatsB.size() * sizeof(float));
+    t->gradeViewB = {0, int32_t(t->gradeFloatsB.size()), t->gradeFloatsB.data()};
+    t->gradeTableB = &t->gradeViewB;
+  }
   // The shake curves are blocks 1-4, numbered from 1.
   for (uint32_t i = 0; i < kGameDataBlockCount; ++i) {
     const ByteView block(t->blocks[i], kGameDataBlockBytes);
@@ -406,6 +423,12 @@ void ClearGameDataViews(SlotDataTables* t) {
   if (t->shakeCurves == &t->shakeCurveView) t->shakeCurves = nullptr;
   if (t->presets == &t->presetView) t->presets = nullptr;
   if (t->conditionRecords == &t->conditionRecordView) t->conditionRecords = nullptr;
+  if (t->gradeTableA == &t->gradeViewA) t->gradeTableA = nullptr;
+  if (t->gradeTableB == &t->gradeViewB) t->gradeTableB = nullptr;
+  t->gradeFloatsA.clear();
+  t->gradeFloatsB.clear();
+  t->gradeViewA = {};
+  t->gradeViewB = {};
   t->conditionRecordStore.clear();
   t->conditionRecordView = {};
   t->presetStore.clear();

@@ -229,7 +229,9 @@ struct SlotDataTables {
   const SlotDataTable<LevelRateRow>* levelRates = nullptr;
   const SlotDataTable<SlotElement>* elementTable = nullptr;
   const SlotDataTable<SlotPreset>* presets = nullptr;
-  // The fighters' condition tables.
+  // The fighters' condition tables. The grade tables are the data of two
+  // loaded tables read as floats: A table 13's records (its first record's
+  // first three floats), B table 0's (the float at byte 4 of its rows 1..3).
   const SlotDataTable<float>* gradeTableA = nullptr;  // floats at data bytes 0, 4, 8 used
   const SlotDataTable<float>* gradeTableB = nullptr;  // floats at data bytes 24, 44, 64 used
   const SlotDataTable<ConditionPauseRow>* pauseTable = nullptr;
@@ -257,6 +259,9 @@ struct SlotDataTables {
   std::vector<SlotPreset> presetStore;
   std::vector<SlotPresetMember> presetMemberStore;
   SlotDataTable<SlotPreset> presetView{};
+  // The grade tables' floats, copied from the bytes of tables 13 and 0.
+  std::vector<float> gradeFloatsA, gradeFloatsB;
+  SlotDataTable<float> gradeViewA{}, gradeViewB{};
   // The condition records read from the pack (entry kGameDataConditionEntry).
   std::vector<ConditionRecord> conditionRecordStore;
   SlotDataTable<ConditionRecord> conditionRecordView{};

@@ -11,6 +11,7 @@
 #include "engine/slots/fighter_figure.h"
 #include "engine/slots/slot_data_tables.h"
 #include "match/actors/actor_runs.h"
+#include "match/actors/attack_words.h"
 #include "match/actors/figure_resource.h"
 #include "match/actors/member_listener.h"
 #include "match/actors/param_record.h"
@@ -88,8 +89,13 @@ Actor::~Actor() {
 
 void Actor::PreFrameUpdate() {}
 void Actor::OnActionRequested() {
-  if (tableIndex == 0 || tableIndex == 1)
+  TakeAttackWords(this);
+  if (tableIndex == 0 || tableIndex == 1) {
     EngineLog().debug(LOGLINE_FIGHTER_ACTION({}, {}, {}), tableIndex, previousActionId, actionId);
+    if (pairBlock.attackPower != 0)
+      EngineLog().debug(LOGLINE_FIGHTER_ATTACK({}, {}, {}, {}), tableIndex, actionId, pairBlock.attackPower,
+                        pairBlock.pairStance);
+  }
   ArmActorReaction(this);
 }
 void Actor::TakeSlotByte(uint32_t slotByte) { slotByteWord = slotByte; }

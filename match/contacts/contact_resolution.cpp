@@ -168,6 +168,8 @@ int32_t GuardOrApply(ActorShapeSet* task) {
   const uint32_t gate = ownerChp != nullptr ? ownerChp->chpGate : 0;
   if (mismatch && gate == 0 &&
       ContactGuardTest(owner, partner, FloatKernelT(partner, owner), task->decision, 0, 0) != 0) {
+    EngineLog().debug(LOGLINE_GUARD_STOPPED({}, {}, {}) "{}", partner->tableIndex, owner->tableIndex,
+                      owner->actionId, ScriptFrameNote());
     owner->frameBlock.frameIndex = -1;
     return kGuardCancelled;
   }
@@ -184,8 +186,6 @@ int32_t ApplyContactDecision(ActorShapeSet* task) {
   if (!IsThrowId(task->decision)) {
     if (IsActionMarkedOrInSpecialSet(owner) != 0 && kind == 5) kind = 4;
   } else {
-    EngineLog().debug(LOGLINE_CONTACT_THROW({}, {}, {}) "{}", owner->tableIndex, partner->tableIndex,
-                      task->decision, ScriptFrameNote());
     partner->frameBlock.contactReply = 4;
     if (partner->frameBlock.pairLockA == 3) {
       kind = 12;
@@ -207,6 +207,7 @@ int32_t ApplyContactDecision(ActorShapeSet* task) {
     if (ActorShapeSet* partnerTask = GetActorShapeSet(&partner->taskRoot)) ResetTaskCATA(partnerTask);
   }
 
+  const bool guarded = IsThrowId(task->decision);
   if (chp != nullptr) {
     bool finish = true;
     // A condition left above zero finishes only when the roll says so;
@@ -228,6 +229,13 @@ int32_t ApplyContactDecision(ActorShapeSet* task) {
   if (IsThrowId(task->decision)) {
     task->requestArgA = PickRandomActionVariant(task->decision);
     task->requestArgB = 0;
+  }
+  if (guarded) {
+    EngineLog().debug(LOGLINE_GUARD_SOFTENED({}, {}, {}, {}) "{}", partner->tableIndex, owner->tableIndex,
+                      owner->actionId, task->decision, ScriptFrameNote());
+  } else {
+    EngineLog().debug(LOGLINE_HIT_REACTION({}, {}, {}, {}) "{}", partner->tableIndex, task->decision,
+                      owner->tableIndex, owner->actionId, ScriptFrameNote());
   }
   // Mended: a fighter already down (2050, 2051, 2089) keeps its down action;
   // the blow's reaction would stand it up and clear the count over it, so a

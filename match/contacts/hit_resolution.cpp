@@ -1,3 +1,6 @@
+#include "engine/core/frame_note.h"
+#include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/math/angles.h"
 #include "engine/math/saturating_truncate.h"
 #include "match/actors/actor.h"
@@ -124,6 +127,8 @@ int32_t ResolveHit(ActorShapeSet* task, ContactQuery* query) {
   const uint32_t amount = ChpPreviewDamage(chp, partner, hitClass, int32_t(power));
   int32_t block = ChpGradeValueA(chp, amount);
   const bool special = block < 0;
+  EngineLog().debug(LOGLINE_HIT_GRADE({}, {}, {}, {}, {}, {}) "{}", owner->tableIndex, partner->tableIndex,
+                    partner->actionId, power, amount, block, ScriptFrameNote());
   if (IsActionId27xx(partner) != 0 || IsActionId(owner, kActionRepeat) != 0) block = 20;
 
   bool armed = false;
@@ -132,6 +137,8 @@ int32_t ResolveHit(ActorShapeSet* task, ContactQuery* query) {
     const float share = chp->totalCurrent / chp->totalMaximum;
     const float threshold = kHitFinishRatio * share;
     if (float(amount & 0xFFFF) < threshold) {
+      EngineLog().debug(LOGLINE_HIT_ABSORBED({}, {}) "{}", owner->tableIndex, partner->tableIndex,
+                        ScriptFrameNote());
       RegisterHit(partner, owner, hitClass, input);
       return -1;
     }

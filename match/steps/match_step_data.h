@@ -29,11 +29,15 @@ inline constexpr float kCdmrParamE = 0.0f;
 // The motion layer and parameter slot of the 'lMoG' task the blend drives.
 inline constexpr int32_t kCdmrLayerIndex = 5;
 inline constexpr int32_t kCdmrSlotIndex = 4;
-// `CDmRMotionTable`: four columns (hit weights) per kind (hit side); the
-// reaction motions lie in the hit-reaction id range, in kind-major order.
+// `CDmRMotionTable`: four columns (hit weights) per kind (hit side), in
+// kind-major order: the light hit reactions of that side (the front's,
+// the first side's, the second side's, the marked front's) in the hit
+// resolution's columns of contact kinds 0 and 4, 5, 1 and 6, the others, so
+// that a special hit's flinch is the reaction it stands in for, blended
+// over the body.
 inline constexpr uint32_t kCdmrColumns = 4;
-inline constexpr uint16_t kCDmRMotionTable[] = {2400, 2401, 2402, 2403, 2410, 2411, 2412, 2413,
-                                                2420, 2421, 2422, 2423, 2430, 2431, 2432, 2433};
+inline constexpr uint16_t kCDmRMotionTable[] = {2100, 2104, 2107, 2104, 2101, 2105, 2108, 2105,
+                                                2102, 2106, 2109, 2106, 2103, 2104, 2107, 2104};
 // The judges' event class a landed hit gives the opponent's scorecard.
 inline constexpr int32_t kCdmrJudgeClass = 0;
 

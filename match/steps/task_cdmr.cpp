@@ -1,6 +1,9 @@
 #include "match/steps/task_cdmr.h"
 
+#include "engine/core/frame_note.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "match/actors/actor.h"
 #include "match/actors/task_jdgp.h"
@@ -105,6 +108,9 @@ void SetCDmRBlend(TaskCDmR* task, int32_t kind, int32_t column) {
   SetBlockWords(&task->blendBlock, words);
   if (FloatParamRecord* slot = CdmrSlot(task)) *slot = task->blendBlock;
   task->motionId = CDmRMotion(kind, column);
+  if (task->actor != nullptr)
+    EngineLog().debug(LOGLINE_HIT_FLINCH({}, {}) "{}", task->actor->tableIndex, task->motionId,
+                      ScriptFrameNote());
   if (TasklMoG* lmog = CdmrMotionTask(task))
     StartChannelMotionAt(lmog, task->layerIndex, task->motionId, 0, 0, 0.0f);
   Actor* opponent = task->actor != nullptr ? task->actor->opponent : nullptr;

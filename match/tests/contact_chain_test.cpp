@@ -211,6 +211,53 @@ TEST_F(ContactChainTest, ThrowsAreDecidedBeforeHitsAndDrawTheirKindFromTheCoin) 
   EXPECT_EQ(int(RandomByteIndex.load()), 3);
 }
 
+// The guard: a blow from a stance the touched fighter's guard side meets is
+// decided as its guarded motion and applied with a guard's contact kind,
+// whose part mask names the guard's part; a blow from the other side beats
+// the guard and lands as on an open fighter. With the guard's part better
+// defended than the open one (as the sample's fighters are), the guard's
+// mask takes less of the same blow.
+TEST_F(ContactChainTest, AGuardMeetsTheBlowsOfItsSideAndTheGuardsPartTakesThemSoftened) {
+  struct Case {
+    int32_t side;
+    uint16_t stance;
+    int32_t expected;  // -1: a reaction, no guarded motion
+  };
+  const Case cases[] = {{1, 0, 2000}, {1, 1, 2002}, {1, 2, -1}, {2, 2, 2001}, {2, 3, 2003}, {2, 0, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "side " << c.side << " stance " << c.stance);
+    b_.frameBlock.wordC = c.side;
+    a_.pairBlock.pairStance = c.stance;
+    a_.actionId = 2300;
+    b_.actionId = 0;
+    ClearTraces();
+    Contact(InputWord(0, 0));
+    ASSERT_EQ(gRegisteredHitTrace.count, 1u);
+    const bool onTheGuard = (gRegisteredHitTrace.flags & kGuardPartMask) != 0;
+    if (c.expected >= 0) {
+      EXPECT_EQ(b_.actionId, c.expected);
+      EXPECT_TRUE(onTheGuard);
+    } else {
+      EXPECT_GE(b_.actionId, 2100);
+      EXPECT_LE(b_.actionId, 2160);
+      EXPECT_FALSE(onTheGuard);
+      EXPECT_EQ(gRegisteredHitTrace.flags, PartMaskOfCodeA(0));
+    }
+  }
+  // The attack values of a blow in the jab's block against an open part
+  // and a guarding one.
+  for (int32_t part : {3, 5}) ta_.chp->parts[part].valueA = 20.0f;
+  for (int32_t part : {3, 5}) ta_.chp->parts[part].current = 1.0f;
+  tb_.chp->parts[2].valueB = 10.0f;   // the open part
+  tb_.chp->parts[0].valueB = 100.0f;  // the guard's part
+  a_.actionId = 2300;
+  for (uint32_t kind : kGuardedContactKinds) {
+    SCOPED_TRACE(kind);
+    EXPECT_LT(ChpComputeDamage(tb_.chp, &a_, PartMaskOfCodeA(kind)),
+              ChpComputeDamage(tb_.chp, &a_, PartMaskOfCodeA(0)));
+  }
+}
+
 TEST_F(ContactChainTest, AThrowOnALockedLimbTakesItsKindFromTheLock) {
   b_.frameBlock.wordC = 1;
   b_.frameBlock.pairLockB = 3;
@@ -448,16 +495,16 @@ TEST_F(ContactChainTest, ListenersHearTheAttackerAndTheTouchedCharacter) {
 
 // The guard test of the hit resolution (`ActorShapeSetTest`).
 TEST_F(ContactChainTest, TheGuardTestFollowsTheOverrideTheRangesAndThePartMasks) {
-  // One bit per area code: code 9 is 0x200, code 7 0x080, code 2 0x004.
-  ASSERT_EQ(PartMaskOfCodeA(9), 0x200u);
+  // One bit per area code: code 10 is 0x400, code 7 0x080, code 2 0x004.
+  ASSERT_EQ(PartMaskOfCodeA(10), 0x400u);
   ASSERT_EQ(PartMaskOfCodeA(7), 0x080u);
   // Pair stances 1 and 3 take the guard test, 0 and 2 never do.
   PairBlock testedStance{};
   testedStance.pairStance = 3;
   PairBlock untestedStance{};
   untestedStance.pairStance = 2;
-  const uint32_t guarded = InputWord(9, 7);
-  const uint32_t open = InputWord(9, 2);
+  const uint32_t guarded = InputWord(10, 7);
+  const uint32_t open = InputWord(10, 2);
   ActorShapeSet* s = ta_.cata;
   s->contactPartner = &b_;
   a_.actionId = 2350;

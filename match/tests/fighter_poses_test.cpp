@@ -199,33 +199,38 @@ TEST_F(FighterPoseTest, TheGrabReachesWithBothHandsAndItsThrowPutsThePartnerDown
 }
 
 // A struck fighter's hips jolt away from the blow: back for a blow in
-// front, sideways for a side, forward for one from behind; the guard's
-// catch throws them back and down. Each comes back by the motion's end.
+// front, sideways for a side, forward for one from behind, further the
+// heavier the blow's grade; a guarded blow drives the guarding fighter's
+// hips back with its gloves up. Each comes back by the motion's end.
 TEST_F(FighterPoseTest, AStruckFighterJoltsAwayFromTheBlowAndComesBack) {
   struct Case {
     uint16_t action;
-    float x, z, drop;
+    float x, z;
+    bool glovesUp;
   };
-  const float j = sample_data::kSampleReactionJolt / 2.0f;
-  const Case cases[] = {
-      {2100, 0.0f, j, 0.0f},
-      {2101, j, 0.0f, 0.0f},
-      {2102, -j, 0.0f, 0.0f},
-      {2160, 0.0f, -j, 0.0f},
-      {2000, 0.0f, sample_data::kSampleThrownBack / 2.0f, sample_data::kSampleThrownDrop / 2.0f}};
+  const float light = sample_data::kSampleReactionGrades[0].jolt / 2.0f;
+  const float heavy = sample_data::kSampleReactionGrades[1].jolt / 2.0f;
+  const float heaviest = sample_data::kSampleReactionGrades[2].jolt / 2.0f;
+  const float guarded = sample_data::kSampleGuardedBack[0] / 2.0f;
+  const float guardedOdd = sample_data::kSampleGuardedBack[1] / 2.0f;
+  const Case cases[] = {{2100, 0.0f, light, false},     {2101, light, 0.0f, false},
+                        {2102, -light, 0.0f, false},    {2110, 0.0f, heavy, false},
+                        {2122, -heaviest, 0.0f, false}, {2160, 0.0f, -light, false},
+                        {2000, 0.0f, guarded, true},    {2003, 0.0f, guardedOdd, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.action);
     Play(sample_data::kSampleStanceAction);
     Frames(kSettled);
     const Vector4 rest = Bone("Hips");
+    const float gloves = Bone("RightHand").y;
     Play(c.action);
-    float x = 0.0f, z = 0.0f, drop = 0.0f;
-    for (int frame = 0; frame < 2 * int(sample_data::kSampleThrownKeys); ++frame) {
+    float x = 0.0f, z = 0.0f, lift = 0.0f;
+    for (int frame = 0; frame < 2 * int(sample_data::kSampleFinishKeys); ++frame) {
       Frames(1);
       const Vector4 hips = Bone("Hips");
       if (std::fabs(hips.x - rest.x) > std::fabs(x)) x = hips.x - rest.x;
       if (std::fabs(hips.z - rest.z) > std::fabs(z)) z = hips.z - rest.z;
-      if (hips.y - rest.y > drop) drop = hips.y - rest.y;
+      if (gloves - Bone("RightHand").y > lift) lift = gloves - Bone("RightHand").y;  // up: y grows downward
     }
     if (c.x != 0.0f) {
       EXPECT_GT(x * c.x, c.x * c.x) << x;
@@ -233,13 +238,76 @@ TEST_F(FighterPoseTest, AStruckFighterJoltsAwayFromTheBlowAndComesBack) {
     if (c.z != 0.0f) {
       EXPECT_GT(z * c.z, c.z * c.z) << z;
     }
-    if (c.drop != 0.0f) {
-      EXPECT_GT(drop, c.drop);
+    if (c.glovesUp) {
+      EXPECT_GT(lift, sample_data::kSampleGuardRaise / 2.0f);
     }
     Frames(kSettled);
     EXPECT_NEAR(Bone("Hips").x, rest.x, 1e-3f);
     EXPECT_NEAR(Bone("Hips").z, rest.z, 1e-3f);
   }
+}
+
+// The blows reach as far as they are meant to: the jab's hand goes out to
+// its reach and the follow-up's further, the hook's less; the hook comes
+// round from the side; each later than the one before (the hand at least
+// half out by its move's attack window), and back in the guard by its end.
+TEST_F(FighterPoseTest, TheJabTheFollowUpAndTheHookReachAsFarAsTheyAreMeantTo) {
+  struct Case {
+    uint16_t action;
+    uint16_t keys;
+    uint16_t flagFrame;
+    float reach;
+    bool swings;
+  };
+  const Case cases[] = {
+      {sample_data::kSamplePunchAction, sample_data::kSamplePunchKeys, sample_data::kSamplePunchFlagFrame,
+       sample_data::kSampleArmReach, false},
+      {sample_data::kSampleCrossAction, sample_data::kSampleCrossKeys, sample_data::kSampleCrossFlagFrame,
+       sample_data::kSampleCrossReach, false},
+      {sample_data::kSampleHookAction, sample_data::kSampleHookKeys, sample_data::kSampleHookFlagFrame,
+       sample_data::kSampleHookReach, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.action);
+    Play(sample_data::kSampleStanceAction);
+    Frames(kSettled);
+    const Vector4 guard = Bone("RightHand");
+    Play(c.action);
+    float out = 0.0f, side = 0.0f;
+    for (int frame = 1; frame <= 2 * int(c.keys); ++frame) {
+      Frames(1);
+      const Vector4 hand = Bone("RightHand");
+      if (guard.z - hand.z > out) out = guard.z - hand.z;  // forward is -z
+      if (std::fabs(hand.x - guard.x) > side) side = std::fabs(hand.x - guard.x);
+      if (frame == int(c.flagFrame)) {
+        EXPECT_GT(guard.z - hand.z, (c.reach - sample_data::kSampleGuardReach) / 2.0f);
+      }
+    }
+    EXPECT_NEAR(out, c.reach - sample_data::kSampleGuardReach, 1.0f);
+    if (c.swings) {
+      EXPECT_GT(side, sample_data::kSampleHookSwing / 2.0f);
+    } else {
+      EXPECT_LT(side, 1e-3f);
+    }
+    Frames(kSettled);
+    EXPECT_NEAR(Bone("RightHand").z, guard.z, 1e-3f);
+  }
+}
+
+// The guards: B's plain guard holds both gloves up before the face, the
+// close guard forward and lower.
+TEST_F(FighterPoseTest, TheGuardsHoldTheGlovesUpOrForward) {
+  Play(sample_data::kSampleStanceAction, sample_data::kSampleStandBank);
+  Frames(kSettled);
+  const Vector4 right = Bone("RightHand"), left = Bone("LeftHand");
+  Play(sample_data::kSampleGuardMotion, sample_data::kSampleStandBank);
+  Frames(kSettled);
+  EXPECT_NEAR(right.y - Bone("RightHand").y, sample_data::kSampleGuardRaise, 1e-3f);
+  EXPECT_NEAR(left.y - Bone("LeftHand").y, sample_data::kSampleGuardRaise, 1e-3f);
+  Play(sample_data::kSampleCloseGuardMotion, sample_data::kSampleStandBank);
+  Frames(kSettled);
+  EXPECT_NEAR(right.y - Bone("RightHand").y, sample_data::kSampleCloseGuardRaise, 1e-3f);
+  EXPECT_NEAR(right.z - Bone("RightHand").z, sample_data::kSampleCloseGuardForward, 1e-3f);
 }
 
 // The actor's motion record is the record its motion plays: its action id

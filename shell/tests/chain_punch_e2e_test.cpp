@@ -1,8 +1,8 @@
-// The punch's follow-up through the real program, on the sample data: in
-// the fight a click of the right stick throws the player's punch and opens
-// its fighter's 'CCBO' window; the D-pad's up pressed in the window (the
-// CCBO command table's first pad condition) chains the punch anew, a
-// window left alone is closed by the stick tilted past its end, and a
+// The jab's follow-up through the real program, on the sample data: in the
+// fight a click of the right stick throws the player's jab and opens its
+// fighter's 'CCBO' window; the D-pad's up pressed in the window (the CCBO
+// command table's first pad condition) chains the follow-up, a straight
+// right, a window left alone is closed by the stick tilted past its end, and a
 // click while running ahead with the stance command X held opens the
 // window of the stance's rows. The debug log names each window, follow-up
 // and close.
@@ -35,13 +35,13 @@ std::string Window(int code) {
                      sample_data::kSamplePunchChainStartFrame, sample_data::kSamplePunchChainEndFrame);
 }
 
-// Each click throws the punch from the stance and opens its window on the
-// punch's record frames. Only the first window sees the D-pad's up: its
-// follow-up is the punch thrown again, from the punch. The second window
+// Each click throws the jab from the stance and opens its window on the
+// jab's record frames. Only the first window sees the D-pad's up: its
+// follow-up is the straight right, thrown from the jab. The second window
 // sees no pad condition and is closed once the stick is tilted past its
 // end; the third, clicked running ahead with X held, answers the stance's
 // rows. The computer's fighter never clicks: no window of its own.
-TEST_F(ChainPunchTest, TheDpadInThePunchsWindowChainsThePunchAndTheStickClosesAWindowLeftAlone) {
+TEST_F(ChainPunchTest, TheDpadInTheJabsWindowChainsTheFollowUpAndTheStickClosesAWindowLeftAlone) {
   const RunResult r = RunScript(scripted_roads::ChainPunchRoad(), kRunTimeoutSeconds);
   ASSERT_EQ(r.exitCode, 0) << r.log;
   EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
@@ -51,8 +51,9 @@ TEST_F(ChainPunchTest, TheDpadInThePunchsWindowChainsThePunchAndTheStickClosesAW
   const uint16_t punch = sample_data::kSamplePunchAction;
   const std::string thrown =
       fmt::format(LOGLINE_FIGHTER_ACTION(0, {}, {}), sample_data::kSampleStanceAction, punch);
-  const std::string followUp = fmt::format(LOGLINE_FOLLOW_UP_ACTION(0, {}, 0, 0), punch);
-  const std::string chained = fmt::format(LOGLINE_FIGHTER_ACTION(0, {}, {}), punch, punch);
+  const uint16_t cross = sample_data::kSampleCrossAction;
+  const std::string followUp = fmt::format(LOGLINE_FOLLOW_UP_ACTION(0, {}, 0, 0), cross);
+  const std::string chained = fmt::format(LOGLINE_FIGHTER_ACTION(0, {}, {}), punch, cross);
   const std::string closed = LOGLINE_FOLLOW_UP_CLOSED(0);
   ExpectInOrder(inFight, {thrown, Window(0), followUp, chained,  // the first click and the D-pad's up
                           thrown, Window(0), closed,             // the second, left alone

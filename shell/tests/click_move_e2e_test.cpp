@@ -3,7 +3,7 @@
 // left stick, and its fighter plays the kick's second form. The events of
 // its motion act on the fighter, its partner and the ropes, its camera
 // event on the match camera, and the debug log names what each did. On the
-// same walk, each press of a D-pad direction throws the punch (up, down)
+// same walk, each press of a D-pad direction throws the hook (up, down)
 // or the kick (right, left), and A with the stick tilted the stance
 // command's move.
 #include <fmt/format.h>
@@ -129,11 +129,11 @@ TEST_F(PadMovesTest, EachPadMoveStartsFromTheStanceOnceWhenPressed) {
   const auto fromStance = [](uint16_t action) {
     return fmt::format(LOGLINE_FIGHTER_ACTION(0, {}, {}), sample_data::kSampleStanceAction, action);
   };
-  const std::string punch = fromStance(sample_data::kSamplePunchAction);
+  const std::string hook = fromStance(sample_data::kSampleHookAction);
   const std::string kick = fromStance(sample_data::kSampleKickAction);
   const std::string command = fromStance(sample_data::kSampleCommandAction);
-  ExpectInOrder(inFight, {punch, kick, punch, kick, command, command});
-  EXPECT_EQ(CountOf(inFight, punch), 2u) << inFight;
+  ExpectInOrder(inFight, {hook, kick, hook, kick, command, command});
+  EXPECT_EQ(CountOf(inFight, hook), 2u) << inFight;
   EXPECT_EQ(CountOf(inFight, kick), 2u) << inFight;
   EXPECT_EQ(CountOf(inFight, command), 2u) << inFight;
 }

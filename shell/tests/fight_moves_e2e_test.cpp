@@ -1,12 +1,12 @@
-// The fight's moves beside the punch through the real program, on the sample
-// data: the player stands in its hold (B) and a blow of the computer's
-// fighter throws it back, its kick lands and the struck fighter reacts, and
-// its grab, landing on the unguarded fighter in front of it, turns into the
-// pair's throw that the contact's guard starts. The debug log names each
-// decision, each blow and every action the fighters take.
+// The fight's moves beside the jab through the real program, on the sample
+// data: the player stands in its close guard (LT with the stick down) and
+// the computer's kick is guarded and softened, the player's kick lands and the struck fighter reacts, and its
+// grab, landing on the fighter in front of it, turns into the pair's throw that the contact's guard test
+// starts. The debug log names each decision, each blow and every action the fighters take.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "engine/core/log_lines.h"
@@ -36,8 +36,10 @@ std::string Action(int fighter, int from, int to) {
   return fmt::format(LOGLINE_FIGHTER_ACTION({}, {}, {}), fighter, from, to);
 }
 
-// A blow on the player's fighter in its hold is decided as a throw and
-// still lands: the fighter is thrown back (2000) on that frame. The kick
+// A kick on the player's fighter in its close guard is guarded and still
+// lands, softened: the fighter plays its guarded motion (2003, the close
+// guard's answer to a blow from the odd stance) on that frame and takes
+// less than the kick's hit data (an open fighter takes more). The kick
 // lands and the computer's fighter plays a reaction. The grab turns into
 // the pair's throw: both fighters take the grab's action (its pairing
 // motions), the hit it would have been is cancelled (no blow lands on that
@@ -52,11 +54,21 @@ TEST_F(FightMovesTest, TheHoldIsThrownTheKickLandsAndTheGrabTurnsIntoThePairsThr
   const int stance = sample_data::kSampleStanceAction;
   const int grab = sample_data::kSampleGrabAction;
 
-  // The hold's throw.
-  const std::string thrown = fmt::format(LOGLINE_CONTACT_THROW(1, 0, {}), sample_data::kSampleThrowIds[0]);
-  ExpectInOrder(inFight, {thrown, LOGLINE_HIT_LANDS(1), Action(0, stance, sample_data::kSampleThrowIds[0])});
-  const int thrownAt = FrameOf(inFight, thrown);
-  EXPECT_EQ(FrameOf(inFight, LOGLINE_HIT_LANDS(1), inFight.find(thrown)), thrownAt);
+  // The guard: the kick lands, softened, and is named guarded on its frame,
+  // the guarding fighter's motion after them.
+  const std::string guarded = fmt::format(LOGLINE_GUARD_SOFTENED(0, 1, {}, {}),
+                                          sample_data::kSampleKickAction, sample_data::kSampleThrowIds[3]);
+  const size_t guardedLine = inFight.find(guarded);
+  ASSERT_NE(guardedLine, std::string::npos) << inFight;
+  const std::string lands = LOGLINE_HIT_LANDS(1);
+  const size_t landed = inFight.rfind(lands, guardedLine);
+  ASSERT_NE(landed, std::string::npos) << inFight;
+  EXPECT_EQ(FrameOf(inFight, lands, landed), FrameOf(inFight, guarded));
+  ExpectInOrder(inFight.substr(guardedLine), {guarded, Action(0, stance, sample_data::kSampleThrowIds[3])});
+  // The guard took the kick's damage down to its floor, below the kick's
+  // hit data (an open fighter takes more than its hit data).
+  EXPECT_LT(std::atoi(inFight.c_str() + landed + lands.size()), int(sample_data::kSampleKickDamage))
+      << inFight;
 
   // The kick and the reaction to it.
   const size_t kick = inFight.find(Action(0, stance, sample_data::kSampleKickAction));

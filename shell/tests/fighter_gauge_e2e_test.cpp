@@ -128,7 +128,7 @@ TEST_F(FighterGaugeTest, AFighterIsExhaustedOnlyWhenItsGaugeRunsOut) {
 }
 
 // Every landed blow costs its attacker its move's damages on its own arms
-// (the punch's, or the kick's for a kick): its parts 3 and 4 fall by the
+// (the jab's, the follow-up's, the hook's or the kick's): its parts 3 and 4 fall by the
 // hit record's part-3 and part-4 amounts from what they were after its last
 // blow (from the record's full parts at its first blow of the first round),
 // wherever no blow struck the attacker in between (a blow on it may take
@@ -142,13 +142,23 @@ TEST_F(FighterGaugeTest, EveryLandedPunchCostsItsThrowerThePunchsDamagesOnItsOwn
   const float full = sample_data::kSampleConditionPartValue;
   ASSERT_GT(sample_data::kSamplePunchPart3Damage, 0);
   ASSERT_GT(sample_data::kSamplePunchPart4Damage, 0);
-  // Each fighter's move: a kick's blow costs the kick's damages.
+  // Each fighter's move: each blow costs its own move's damages (the jab's,
+  // the follow-up's, the hook's, the kick's; the grab costs nothing).
   int moves[2] = {};
   const auto costs = [&moves](int f) {
-    const bool kick = moves[f] == sample_data::kSampleKickAction;
-    return std::pair<float, float>(
-        float(kick ? sample_data::kSampleKickPart3Damage : sample_data::kSamplePunchPart3Damage),
-        float(kick ? sample_data::kSampleKickPart4Damage : sample_data::kSamplePunchPart4Damage));
+    using namespace sample_data;
+    switch (moves[f]) {
+      case kSampleKickAction:
+        return std::pair<float, float>(kSampleKickPart3Damage, kSampleKickPart4Damage);
+      case kSampleHookAction:
+        return std::pair<float, float>(kSampleHookPart3Damage, kSampleHookPart4Damage);
+      case kSampleCrossAction:
+        return std::pair<float, float>(kSampleCrossPart3Damage, kSampleCrossPart4Damage);
+      case kSampleGrabAction:
+        return std::pair<float, float>(0.0f, 0.0f);
+      default:
+        return std::pair<float, float>(kSamplePunchPart3Damage, kSamplePunchPart4Damage);
+    }
   };
   int exact = 0;
   int blows[2] = {};
@@ -163,10 +173,16 @@ TEST_F(FighterGaugeTest, EveryLandedPunchCostsItsThrowerThePunchsDamagesOnItsOwn
     std::string pays[2];  // each fighter's cost line since its last blow
     for (std::string line; std::getline(in, line);) {
       for (int f = 0; f < 2; ++f) {
-        const std::string action =
-            fmt::format(LOGLINE_FIGHTER_ACTION({}, {}, ), f, sample_data::kSampleStanceAction);
-        if (const size_t at = line.find(action); at != std::string::npos)
-          moves[f] = std::atoi(line.c_str() + at + action.size());
+        // The blow a fighter throws: from its stance, or the follow-up from
+        // the jab.
+        const std::string action = fmt::format(LOGLINE_FIGHTER_ACTION_START({}), f);
+        if (const size_t at = line.find(action); at != std::string::npos) {
+          const size_t to = line.find(" -> ", at);
+          const int from = std::atoi(line.c_str() + at + action.size());
+          if (to != std::string::npos &&
+              (from == sample_data::kSampleStanceAction || from == sample_data::kSamplePunchAction))
+            moves[f] = std::atoi(line.c_str() + to + 4);
+        }
         if (line.find(computer_fight::PaysForBlow(f)) != std::string::npos) {
           EXPECT_TRUE(pays[f].empty()) << "a cost without its blow: " << pays[f];
           pays[f] = line;
@@ -215,12 +231,13 @@ TEST_F(FighterGaugeTest, AScoredSettleInTheFightIsDrawnAsANoticeOnThePlayersGaug
   ASSERT_NE(after, std::string::npos) << r.log;
   const std::string during = r.log.substr(fight, after - fight);
 
-  // The one scored event: the player's settle, posted to side 0 (the
-  // player's panel) with its points, then drawn: the amount and its text.
+  // The player's settle, posted to side 0 (the player's panel) with its
+  // points once, then drawn: the amount and its text. (A blow that stops
+  // the other's attack scores too, with a notice of its own.)
   const std::string posted =
       fmt::format(LOGLINE_GAUGE_NOTICE_SHOWS(0, {}, {}), sample_data::kSampleSettleNoticeText,
                   sample_data::kSampleSettlePoints);
-  EXPECT_EQ(CountOf(r.log, LOGLINE_GAUGE_NOTICE_SIDE), 2u) << r.log;
+  EXPECT_EQ(CountOf(r.log, posted), 1u) << r.log;
   EXPECT_EQ(CountOf(during, posted), 1u) << during;
   char text[64] = {};
   std::snprintf(text, sizeof text, sample_data::SampleTextOf(sample_data::kSampleSettleNoticeText).c_str(),

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "shell/tests/scripted_roads_fight.h"       // IWYU pragma: export
+#include "shell/tests/scripted_roads_guard.h"       // IWYU pragma: export
 #include "shell/tests/scripted_roads_lobby.h"       // IWYU pragma: export
 #include "shell/tests/scripted_roads_more.h"        // IWYU pragma: export
 #include "shell/tests/scripted_roads_online.h"      // IWYU pragma: export

@@ -331,7 +331,7 @@ inline std::string SetBGalleryScript() {
 // taken from starting);
 // closed kStanceAnswerCloseAfter frames into the fight (the commands'
 // frames count from its start too).
-inline constexpr int kStanceAnswerPresses[] = {19, 1299, 1779};
+inline constexpr int kStanceAnswerPresses[] = {19, 1359, 1779};
 inline constexpr int kStanceAnswerBackFrames = 30;
 inline constexpr int kStanceAnswerCloseAfter = 2629;
 // The stance command from `after` frames after the last wait's end: the
@@ -621,10 +621,12 @@ inline std::string GroundEngagementRoad() {
   return script;
 }
 
-// The fight's moves beside the punch: the road to the match scene; from
+// The fight's moves beside the jab: the road to the match scene; from
 // kFightMovesWalkIn after the fight's start the player walks at the
-// computer's fighter (the stick to the right) and from kFightMovesHold to kFightMovesHoldEnd stands in its
-// hold (B held), where the computer's blows throw it back; then it walks on,
+// computer's fighter (the stick to the right) and from kFightMovesHold to
+// kFightMovesHoldEnd stands in its close guard (LT held with the stick
+// down), which softens the computer's kicks (the side blows it throws at a
+// fighter in its guard); then it walks on,
 // kicks (A with the stick at rest) at each of kFightMovesKicks, walks on
 // again and grabs (LB) at each of kFightMovesGrabs; closed
 // kFightMovesCloseAfter frames into the fight (every press counts from its
@@ -639,7 +641,7 @@ inline constexpr int kFightMovesCloseAfter = 700;
 inline std::string FightMovesRoad() {
   std::string script = MatchFightRoad();
   AppendPadAfterWait(&script, kFightMovesWalkIn, kWalkIn);
-  AppendPadAfterWait(&script, kFightMovesHold, "B");
+  AppendPadAfterWait(&script, kFightMovesHold, "LT=255 LY=-32000");
   AppendPadAfterWait(&script, kFightMovesHoldEnd, kWalkIn);
   for (int f : kFightMovesKicks) AppendHeldAfterWait(&script, f, "A");
   AppendPadAfterWait(&script, kFightMovesWalkOn, kWalkIn);

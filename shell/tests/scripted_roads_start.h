@@ -623,12 +623,12 @@ inline constexpr int kBlowsResumeAfter = kSecondRoundAfter + sample_data::kSampl
 inline constexpr int kExchangeResumeAfter = 580;
 inline constexpr int kBlowsMatchCloseAfter = 213;
 // Punches with the stick to the right from `after` frames after the
-// script's last wait for `frames`, then the stick to the left for `back`
-// frames and released.
+// script's last wait for `frames` (hooks: the D-pad's up), then the stick
+// to the left for `back` frames and released.
 inline void AppendPunchesAndWalkBack(std::string* script, int after, int frames, int back) {
   for (int f = after; f < after + frames; f += kBlowsEvery)
-    *script +=
-        "+" + std::to_string(f) + " 0 Y LX=24000\n+" + std::to_string(f + kPressHoldFrames) + " 0 LX=24000\n";
+    *script += "+" + std::to_string(f) + " 0 UP LX=24000\n+" + std::to_string(f + kPressHoldFrames) +
+               " 0 LX=24000\n";
   const int away = after + frames;
   *script += "+" + std::to_string(away) + " 0 LX=-24000\n+" + std::to_string(away + back) + " 0\n";
 }
@@ -694,10 +694,13 @@ inline std::string SecondRoundBlowsScript() {
 // The knock-out: from the introduction's last frames (kKnockOutPunchesAfter
 // frames after the mode menu takes presses, kKnockOutIntroPunches of them)
 // the player walks at the computer's fighter punching (the stick to the
-// right, Y every kBlowsEvery frames), on from kKnockOutFightPunchesAfter
-// after the fight's start until kKnockOutPunchesEnd, so that many
-// punches land and throw their hit sparks and the computer's fighter goes
-// down; A every kMatchPressEvery frames then confirms the end screens until
+// right, Y every kBlowsEvery frames), and in the fight hooking and kicking
+// (the D-pad's up and right by turns every kBlowsEvery frames: a blow
+// starts each time the last has played), on from kKnockOutFightPunchesAfter
+// after the fight's start until kKnockOutPunchesEnd, so that many hooks and
+// kicks land and throw their hit sparks and the computer's fighter goes
+// down; A every kMatchPressEvery frames
+// then confirms the end screens until
 // the front end's mode menu takes presses again. The presses go on there:
 // the menu's first row starts the same match again (against the ladder's
 // next opponent), whose fight stops them at kKnockOutSecondFightLastPress;
@@ -716,13 +719,15 @@ inline constexpr int kKnockOutCloseAfter = 1612;
 inline std::string KnockOutPunchesRoad(int endAfterFight = kKnockOutPunchesEnd) {
   std::string script = NamedPlayerRoad();
   AppendMatchMenuPresses(&script);
-  const auto punch = [&script](int f) {
-    script +=
-        "+" + std::to_string(f) + " 0 Y LX=24000\n+" + std::to_string(f + kPressHoldFrames) + " 0 LX=24000\n";
+  const auto blow = [&script](int f, const char* button) {
+    script += "+" + std::to_string(f) + " 0 " + button + " LX=24000\n+" +
+              std::to_string(f + kPressHoldFrames) + " 0 LX=24000\n";
   };
-  for (int i = 0; i < kKnockOutIntroPunches; ++i) punch(kKnockOutPunchesAfter + i * kBlowsEvery);
+  for (int i = 0; i < kKnockOutIntroPunches; ++i) blow(kKnockOutPunchesAfter + i * kBlowsEvery, "Y");
   AppendWait(&script, kFightWait);
-  for (int f = kKnockOutFightPunchesAfter; f < endAfterFight; f += kBlowsEvery) punch(f);
+  bool hook = true;
+  for (int f = kKnockOutFightPunchesAfter; f < endAfterFight; f += kBlowsEvery, hook = !hook)
+    blow(f, hook ? "UP" : "RIGHT");
   return script;
 }
 inline std::string KnockOutScript() {
@@ -739,7 +744,7 @@ inline std::string KnockOutScript() {
 // frames after the fight's start (once the finishing blow's reaction has
 // played), and the referee counts each number kCountEvery frames after the
 // one before, the first kFirstCountAfter frames after the fall.
-inline constexpr int kKnockDownAfter = 1856;
+inline constexpr int kKnockDownAfter = 1810;
 inline constexpr int kFirstCountAfter = 30;
 inline constexpr int kCountEvery = 60;
 inline constexpr int KnockDownCountAfter(int n) {

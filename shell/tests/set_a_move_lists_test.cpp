@@ -77,9 +77,11 @@ TEST_F(SetAMoveListsTest, TheMovesTakenOnTheProfilesListsAreSavedWithTheDefaultM
   EXPECT_EQ(SavedAction(image, set_a_data::kMotionListExtraEntries[0]), bow.id);
   EXPECT_EQ(SavedAction(image, set_a_data::kMotionListExtraEntries[1]), 0u);
   EXPECT_EQ(SavedAction(image, set_a_data::kMotionListExtraEntries[2]), 0u);
-  // The moves not chosen are the default table's: the punch and the kick.
-  EXPECT_EQ(SavedAction(image, 1), sample_data::kSamplePunchAction);
+  // The moves not chosen are the default table's: the follow-up, the kick
+  // and the jab.
+  EXPECT_EQ(SavedAction(image, sample_data::kSampleCrossEntry), sample_data::kSampleCrossAction);
   EXPECT_EQ(SavedAction(image, 2), sample_data::kSampleKickAction);
+  EXPECT_EQ(SavedAction(image, sample_data::kSampleJabEntry), sample_data::kSamplePunchAction);
 
   std::string restart;
   scripted_roads::AppendTitlePresses(&restart);

@@ -521,16 +521,16 @@ TEST(MatchSeams, TheBodysItemRecordsAreTheSlotItemsTheActorsRecordNames) {
 
 }  // namespace
 
-// The boot's pad reaction rows: a press of pad button 4 requests the punch
-// entry of the fighter's action-id table, button 6 the kick entry, a fresh
-// click of the left stick the kick's second form, the D-pad's up and down
-// (buttons 0 and 2) the punch and its right and left (1 and 3) the kick,
-// and a fresh click of the right stick (bit 15) the punch, also while
+// The boot's pad reaction rows: a press of pad button 4 requests the jab
+// entry of the fighter's action-id table (4), button 6 the kick entry (2), a
+// fresh click of the left stick the kick's second form, the D-pad's up and
+// down (buttons 0 and 2) the hook (5) and its right and left (1 and 3) the
+// kick, and a fresh click of the right stick (bit 15) the jab, also while
 // running ahead, with the 'CCBO' task told, a fresh pull of the right
 // trigger (bit 13) the kick's third form and a fresh press of the left
 // shoulder (bit 10) the grab entry; none while the fighter is held;
 // removing the seams empties the table.
-TEST(MatchSeams, TheNavigatorsPadReactionRowsRequestThePunchAndTheKick) {
+TEST(MatchSeams, TheNavigatorsPadReactionRowsRequestTheJabTheHookAndTheKick) {
   InstallMatchSeams();
   struct Row {
     int32_t action;    // the action-id table entry
@@ -540,9 +540,9 @@ TEST(MatchSeams, TheNavigatorsPadReactionRowsRequestThePunchAndTheKick) {
     int32_t notify;    // the 'CCBO' task is told
   };
   const Row rows[] = {
-      {1, 0, 1u << 4, 0, 0}, {2, 0, 1u << 6, 0, 0},  {2, kClickMoveSubState, 1u << 14, 0, 0},
-      {1, 0, 1u << 0, 0, 0}, {2, 0, 1u << 1, 0, 0},  {1, 0, 1u << 2, 0, 0},
-      {2, 0, 1u << 3, 0, 0}, {1, 0, 1u << 15, 1, 1}, {2, kTriggerMoveSubState, 1u << 13, 0, 0},
+      {4, 0, 1u << 4, 0, 0}, {2, 0, 1u << 6, 0, 0},  {2, kClickMoveSubState, 1u << 14, 0, 0},
+      {5, 0, 1u << 0, 0, 0}, {2, 0, 1u << 1, 0, 0},  {5, 0, 1u << 2, 0, 0},
+      {2, 0, 1u << 3, 0, 0}, {4, 0, 1u << 15, 4, 1}, {2, kTriggerMoveSubState, 1u << 13, 0, 0},
       {3, 0, 1u << 10, 0, 0}};
   TaskgPAD pad(nullptr);
   for (size_t i = 0; i < std::size(rows); ++i) {

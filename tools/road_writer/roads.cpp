@@ -473,12 +473,19 @@ void AddMatchRoads(std::vector<Road>* out) {
         LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_FRONT_END_STEP(9)}});
   roads.push_back({"knock_out",
                    kDebugLog,
-                   "The match won by a knock-out: the player walks at the computer's fighter punching, many "
-                   "punches land and throw their hit sparks, the fighter goes down and is counted out; the "
-                   "end screens and the front end again.",
+                   "The match won by a knock-out: the player walks at the computer's fighter hooking and "
+                   "kicking, many blows land and throw their hit sparks, the fighter goes down and is "
+                   "counted out; the end screens and the front end again.",
                    scripted_roads::KnockOutScript(),
                    {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_EFFECT_SPARK_ITEM, LOGLINE_KNOCKED_DOWN(1),
                     LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_FRONT_END_STEP(9)}});
+  roads.push_back({"guard_exchange",
+                   kDebugLog,
+                   "A round of exchanges: the player walks in, stands in its guard, answers with a jab, the "
+                   "follow-up, a hook and a kick and stands in its close guard, again and again; the blows "
+                   "are graded by their weight, and each fighter's guard softens some of the other's.",
+                   scripted_roads::GuardExchangeRoad(),
+                   {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_HIT_GRADE_START, LOGLINE_GUARD_START}});
   roads.push_back({"match_shop",
                    kDebugLog,
                    "The trading-blows match won, then the record chooser's last row into set B's shops: the "
@@ -546,8 +553,7 @@ void AddMatchRoads(std::vector<Road>* out) {
     reaches.insert(reaches.end(), kNamedMatch.begin() + 1, kNamedMatch.end());
     roads.push_back({"two_matches", kDebugLog,
                      "Two whole matches in a row: after the first one the front end's mode menu starts the "
-                     "second (on the fixed clock the computer's fighter ends it by putting down the player, "
-                     "who only kicks).",
+                     "second (on the fixed clock the player, who only kicks, wins both on the cards).",
                      scripted_roads::TwoMatchesScript(), reaches});
   }
   roads.push_back({"stage_choice",

@@ -156,11 +156,11 @@ void AddScreenSetRoads(std::vector<Road>* out) {
   roads.push_back(
       {"pad_moves",
        kDebugLog,
-       "The fighter's pad moves in the fight: the D-pad's up and down throw the punch, its right and left "
+       "The fighter's pad moves in the fight: the D-pad's up and down throw the hook, its right and left "
        "the kick; A with the stick tilted, twice, the stance command's move.",
        scripted_roads::PadMovesRoad(),
-       {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_FIGHTER_ACTION(0, 20500, 2300),
-        LOGLINE_FIGHTER_ACTION(0, 20500, 2400), LOGLINE_FIGHTER_ACTION(0, 20500, 2300),
+       {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_FIGHTER_ACTION(0, 20500, 2310),
+        LOGLINE_FIGHTER_ACTION(0, 20500, 2400), LOGLINE_FIGHTER_ACTION(0, 20500, 2310),
         LOGLINE_FIGHTER_ACTION(0, 20500, 2400), LOGLINE_FIGHTER_ACTION(0, 20500, 2020),
         LOGLINE_FIGHTER_ACTION(0, 20500, 2020)}});
   roads.push_back(
@@ -229,13 +229,13 @@ void AddFightRoads(std::vector<Road>* out) {
                     LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_STAGE_OBJECT_COMES(1)}});
   roads.push_back({"chain_punch",
                    kDebugLog,
-                   "The punch's follow-up in the fight: a click of the right stick throws the punch and "
-                   "opens its window, and the D-pad's up pressed in it chains the punch anew; the second "
-                   "click's window is closed by the stick; the third, running ahead with X held, opens the "
-                   "window of the stance's rows.",
+                   "The jab's follow-up in the fight: a click of the right stick throws the jab and "
+                   "opens its window, and the D-pad's up pressed in it chains the follow-up, a straight "
+                   "right; the second click's window is closed by the stick; the third, running ahead with "
+                   "X held, opens the window of the stance's rows.",
                    scripted_roads::ChainPunchRoad(),
                    {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_FOLLOW_UP_WINDOW_CODE(0, 2300, 0),
-                    LOGLINE_FOLLOW_UP_ACTION_START(0, 2300), LOGLINE_FIGHTER_ACTION(0, 2300, 2300),
+                    LOGLINE_FOLLOW_UP_ACTION_START(0, 2320), LOGLINE_FIGHTER_ACTION(0, 2300, 2320),
                     LOGLINE_FOLLOW_UP_CLOSED(0), LOGLINE_FOLLOW_UP_WINDOW_CODE(0, 2300, 1)}});
   roads.push_back(
       {"second_catalogue",
@@ -289,13 +289,13 @@ void AddFightRoads(std::vector<Road>* out) {
   roads.push_back(
       {"fight_moves",
        kDebugLog,
-       "The fight's moves beside the punch: the player walks at the computer's fighter and "
-       "stands in its hold, where a blow of the computer's fighter throws it back; it kicks, "
-       "and the kick lands; it grabs, and the grab, landing on the unguarded fighter in front "
-       "of it, turns into the pair's throw, which puts that fighter on the mat and up again.",
+       "The fight's moves beside the jab: the player walks at the computer's fighter and "
+       "stands in its close guard, where the computer's kick is guarded and softened; it kicks, "
+       "and the kick lands; it grabs, and the grab, landing on the fighter in front of it, "
+       "turns into the pair's throw, which puts that fighter on the mat and up again.",
        scripted_roads::FightMovesRoad(),
-       {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_CONTACT_THROW(1, 0, 2000),
-        LOGLINE_FIGHTER_ACTION(0, 20500, 2000), LOGLINE_FIGHTER_ACTION(0, 20500, 2400), LOGLINE_HIT_LANDS(0),
+       {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_GUARD_SOFTENED(0, 1, 2400, 2003),
+        LOGLINE_FIGHTER_ACTION(0, 20500, 2003), LOGLINE_FIGHTER_ACTION(0, 20500, 2400), LOGLINE_HIT_LANDS(0),
         LOGLINE_FIGHTER_ACTION(0, 20500, 2240), LOGLINE_PAIRED_ACTION(0, 1, 2240, 30)}});
 }
 

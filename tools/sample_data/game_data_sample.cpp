@@ -103,7 +103,27 @@ std::vector<fixtures::TableAEntrySpec> SampleMoveTableEntries() {
   grab.flagFrame = kSampleGrabFlagFrame;
   grab.clearFrame = kSampleGrabClearFrame;
   grab.limbFlags[1] = 1;
-  std::vector<fixtures::TableAEntrySpec> entries = {punch, preview, kick, grab};
+  // The follow-up and the hook (sample_moves.h): the punching arm's spheres
+  // over their later windows, their damage.
+  fixtures::TableAEntrySpec cross;
+  cross.id = kSampleCrossAction;
+  cross.listKind = 1;
+  cross.totalDamage = kSampleCrossDamage;
+  cross.part3Damage = kSampleCrossPart3Damage;
+  cross.part4Damage = kSampleCrossPart4Damage;
+  cross.flagFrame = kSampleCrossFlagFrame;
+  cross.clearFrame = kSampleCrossClearFrame;
+  cross.limbFlags[1] = 1;
+  fixtures::TableAEntrySpec hook = cross;
+  cross.startFrame = kSampleCrossChainStartFrame;
+  cross.endFrame = kSampleCrossChainEndFrame;
+  hook.id = kSampleHookAction;
+  hook.totalDamage = kSampleHookDamage;
+  hook.part3Damage = kSampleHookPart3Damage;
+  hook.part4Damage = kSampleHookPart4Damage;
+  hook.flagFrame = kSampleHookFlagFrame;
+  hook.clearFrame = kSampleHookClearFrame;
+  std::vector<fixtures::TableAEntrySpec> entries = {punch, preview, kick, grab, cross, hook};
   for (const SampleListedMove& m : kSampleListedMoves) {
     fixtures::TableAEntrySpec listed;
     listed.id = m.id;
@@ -134,7 +154,7 @@ std::vector<ConditionRecord> SampleConditionRecords() {
     for (int32_t part : kSampleConditionParts) {
       r.parts[part].value = kSampleConditionPartValue;
       r.parts[part].gaugeShare = kSampleGaugeShare;
-      r.parts[part].valueB = kSampleConditionDefence;
+      r.parts[part].valueB = part == kSampleOpenPart ? kSampleConditionOpenDefence : kSampleConditionDefence;
     }
     for (ConditionPartData& part : r.parts) part.wordA = fighter;
     for (int32_t part : {3, 4, 5, 6}) r.parts[part].valueA = kSampleConditionAttack;
@@ -144,16 +164,28 @@ std::vector<ConditionRecord> SampleConditionRecords() {
   return records;
 }
 
+std::vector<SampleBlowWords> SampleActionRecordWords() {
+  std::vector<SampleBlowWords> words = {kSampleStanceWords};
+  words.insert(words.end(), std::begin(kSampleBlowWords), std::end(kSampleBlowWords));
+  std::sort(words.begin(), words.end(),
+            [](const SampleBlowWords& a, const SampleBlowWords& b) { return a.action < b.action; });
+  return words;
+}
+
 std::vector<uint8_t> SampleActionBanks() {
   // One bank: its header (record size, record count), the records sorted by
-  // id, no event items.
-  std::vector<uint16_t> ids(std::begin(kSampleActionRecordIds), std::end(kSampleActionRecordIds));
-  std::sort(ids.begin(), ids.end());
-  std::vector<uint8_t> bank(kActionBankHeaderSize + ids.size() * kActionRecordSize, 0);
+  // id, no event items; word A at byte 4, word B at 6, word C at 14.
+  const std::vector<SampleBlowWords> words = SampleActionRecordWords();
+  std::vector<uint8_t> bank(kActionBankHeaderSize + words.size() * kActionRecordSize, 0);
   StoreLE32(bank.data(), kActionRecordSize);
-  StoreLE32(bank.data() + 4, uint32_t(ids.size()));
-  for (size_t i = 0; i < ids.size(); ++i)
-    StoreLE16(bank.data() + kActionBankHeaderSize + i * kActionRecordSize, ids[i]);
+  StoreLE32(bank.data() + 4, uint32_t(words.size()));
+  for (size_t i = 0; i < words.size(); ++i) {
+    uint8_t* record = bank.data() + kActionBankHeaderSize + i * kActionRecordSize;
+    StoreLE16(record, words[i].action);
+    StoreLE16(record + 4, words[i].power);
+    StoreLE16(record + 6, words[i].stance);
+    StoreLE16(record + 14, words[i].stanceHeld);
+  }
   return fixtures::WritePack({{0, fixtures::PackEntryKind::Plain, bank}});
 }
 
@@ -344,6 +376,10 @@ bool WriteGameDataSample(const std::filesystem::path& folder, std::string& error
   pack.presets = SampleItemSets();
   pack.conditionRecords = SampleConditionRecords();
   pack.slotValueTable.assign(std::begin(kSampleGradeValues), std::end(kSampleGradeValues));
+  // Table 13's first record holds the condition's grade table A: the
+  // blows' grade shares (sample_moves.h), the rest of the record unread.
+  pack.sixFloatTable = {
+      {kSampleGradeShares[0], kSampleGradeShares[1], kSampleGradeShares[2], 0.0f, 0.0f, 0.0f}};
   pack.eventScoringTable.push_back(
       {kSampleSettleEvent, kSampleSettleCategory, kSampleSettlePoints, int32_t(kSampleSettleNoticeText)});
   return WriteSampleFile(folder / game_data_files::kTablesPack, fixtures::WriteGameDataPack(pack), error);

@@ -148,15 +148,16 @@ struct FighterMotionEvent {
 };
 // What a motion's key streams do with the figure (FighterKeys below).
 enum class Pose : uint8_t {
-  kStand,       // the hips stand still
-  kOwn,         // the punch, the victory, the falls: chosen by the action
-  kKick,        // the right leg out and back
-  kJolt,        // a struck fighter's hips jolt away from the blow and back
-  kThrownBack,  // a fighter in its hold thrown back and down, then up again
-  kGrab,        // both arms out and back
-  kThrowing,    // the pair's throw, the grabber's part
-  kThrown,      // the pair's throw, the thrown fighter's part
-  kHold,        // down on the mat, the hold, and up again
+  kStand,     // the hips stand still
+  kOwn,       // the punch, the victory, the falls: chosen by the action
+  kKick,      // the right leg out and back
+  kJolt,      // a struck fighter's hips jolt away from the blow and back
+  kGuarded,   // a guarding fighter's gloves up, its hips driven back and back again
+  kGuard,     // the navigator's guards: both gloves up (plain) or forward (close)
+  kGrab,      // both arms out and back
+  kThrowing,  // the pair's throw, the grabber's part
+  kThrown,    // the pair's throw, the thrown fighter's part
+  kHold,      // down on the mat, the hold, and up again
 };
 struct FighterMotion {
   uint16_t action;
@@ -367,9 +368,10 @@ void JoltOf(uint16_t action, float* x, float* z) {
 void AddFightMoves(std::vector<FighterMotion>* motions) {
   for (const SampleReactionBlock& b : kSampleReactionBlocks)
     for (uint16_t action = b.first; action <= b.last; ++action) {
-      FighterMotion m{action, kSampleReactionKeys, HandBackAt(kSampleReactionKeys), 0, Pose::kJolt};
+      const SampleReactionGrade grade = SampleReactionGradeOf(action);
+      FighterMotion m{action, grade.keys, HandBackAt(grade.keys), 0, Pose::kJolt};
       JoltOf(action, &m.joltX, &m.joltZ);
-      m.jolt = kSampleReactionJolt;
+      m.jolt = grade.jolt;
       motions->push_back(m);
     }
   for (uint16_t action = kSampleFinishBlock.first; action <= kSampleFinishBlock.last; ++action) {
@@ -378,8 +380,16 @@ void AddFightMoves(std::vector<FighterMotion>* motions) {
     m.jolt = kSampleFinishJolt;
     motions->push_back(m);
   }
-  for (uint16_t action : kSampleThrowIds)
-    motions->push_back({action, kSampleThrownKeys, HandBackAt(kSampleThrownKeys), 0, Pose::kThrownBack});
+  for (uint16_t action : kSampleThrowIds) {
+    FighterMotion m{action, kSampleGuardedKeys, HandBackAt(kSampleGuardedKeys), 0, Pose::kGuarded};
+    m.jolt = kSampleGuardedBack[action <= 2001 ? 0 : 1];
+    motions->push_back(m);
+  }
+  // The navigator's two guards: motions of its hold, in the stand's bank.
+  for (uint16_t guard : {kSampleGuardMotion, kSampleCloseGuardMotion})
+    motions->push_back({guard, kSampleStanceKeys, kNoEvents, kSampleStandBank, Pose::kGuard});
+  motions->push_back({kSampleCrossAction, kSampleCrossKeys, HandBackAt(kSampleCrossKeys)});
+  motions->push_back({kSampleHookAction, kSampleHookKeys, HandBackAt(kSampleHookKeys)});
   motions->push_back({kSampleGrabAction, kSampleGrabKeys, HandBackAt(kSampleGrabKeys), 0, Pose::kGrab});
   motions->push_back({kSampleGrabAction, kSampleThrowKeys, HandBackAt(kSampleThrowKeys), kSamplePairingId,
                       Pose::kThrowing, 0});
@@ -478,16 +488,40 @@ std::vector<fixtures::MotionTrackSpec> ChainTracks(uint16_t first, uint16_t end,
   return tracks;
 }
 
-// The punching arm's chain: out from the guard to the full reach over the
-// first keys, held there through the attack window (and a key either side
-// of it), then back to the guard.
-std::vector<fixtures::MotionTrackSpec> PunchingArm(uint16_t keys) {
-  const float full = kSampleGuardReach - kSampleArmReach;  // forward is -z
+// The punching arm's chain: out from the guard to `reach` over the first
+// `outKeys` keys, held there through the attack window (and a key either
+// side of it) to `holdLastKey`, then back to the guard; a hook's starts
+// `swing` out to the side (+x, the punching arm's side) and comes round to
+// the front as it goes out.
+std::vector<fixtures::MotionTrackSpec> PunchingArm(uint16_t keys, float reach, uint16_t outKeys,
+                                                   uint16_t holdLastKey, float swing = 0.0f) {
+  const float full = kSampleGuardReach - reach;  // forward is -z
   std::vector<std::array<float, 3>> offsets(keys, {0.0f, 0.0f, 0.0f});
-  for (uint16_t k = 0; k < keys; ++k)
-    offsets[k][2] = full * ReachShare(k, kSamplePunchOutKeys, kSamplePunchHoldLastKey);
+  for (uint16_t k = 0; k < keys; ++k) {
+    const float share = ReachShare(k, outKeys, holdLastKey);
+    offsets[k][2] = full * share;
+    // The swing is widest halfway out and gone at full reach.
+    offsets[k][0] = k < outKeys ? swing * (1.0f - float(k) / float(outKeys)) * share * 4.0f : 0.0f;
+  }
   return ChainTracks(kFirstArmJoint, kFirstOtherArmJoint, offsets);
 }
+
+// Both arms' chains at one offset (a guard): on every key, or, for a
+// guarded blow, raised over the first two keys and lowered over the last
+// two.
+std::vector<fixtures::MotionTrackSpec> GuardingArms(uint16_t keys, float forward, float raise,
+                                                    bool lowered = false) {
+  std::vector<std::array<float, 3>> offsets(keys);
+  for (uint16_t k = 0; k < keys; ++k) {
+    const float share = lowered ? ReachShare(k, 2, uint16_t(keys - 3)) : 1.0f;
+    offsets[k] = {0.0f, SampleHeight(raise) * share, -forward * share};
+  }
+  return ChainTracks(kFirstArmJoint, kFirstLegJoint, offsets);
+}
+
+// Both arms at rest on every key: the stance and the walks, which the
+// guards hand back to, lower the gloves again.
+std::vector<fixtures::MotionTrackSpec> RestingArms(uint16_t keys) { return GuardingArms(keys, 0.0f, 0.0f); }
 
 // The kick: the right leg's chain out along the front and up.
 std::vector<fixtures::MotionTrackSpec> KickingLeg(uint16_t keys) {
@@ -557,18 +591,6 @@ fixtures::MotionTrackSpec JoltingHips(uint16_t keys, float x, float z) {
   return PositionTrack(0, at);
 }
 
-// The hips of the hold's throw: driven back and down over the first third
-// of the keys, back up over the second.
-fixtures::MotionTrackSpec ThrownBackHips(uint16_t keys) {
-  const uint16_t third = uint16_t(keys / 3);
-  std::vector<std::array<float, 3>> at(keys);
-  for (uint16_t k = 0; k < keys; ++k) {
-    const float share = ReachShare(k, third, third);
-    at[k] = {0.0f, SampleHeight(kSampleHipHeight - kSampleThrownDrop * share), kSampleThrownBack * share};
-  }
-  return PositionTrack(0, at);
-}
-
 // Hips that go down as the fall does (turned a quarter about the fighter's
 // x axis, at the lying height) from key `down` over kSampleFallingKeys
 // keys, after rising `lift` over the keys before, and get up again over
@@ -616,7 +638,14 @@ fixtures::MotionRecordSpec FighterKeys(const FighterMotion& m) {
       keys.tracks = {StandingHips(m.keys)};
       break;
     case Pose::kOwn:
-      if (m.action == kSamplePunchAction) more = PunchingArm(m.keys);
+      if (m.action == kSampleStanceAction) more = RestingArms(m.keys);
+      if (m.action == kSamplePunchAction)
+        more = PunchingArm(m.keys, kSampleArmReach, kSamplePunchOutKeys, kSamplePunchHoldLastKey);
+      if (m.action == kSampleCrossAction)
+        more = PunchingArm(m.keys, kSampleCrossReach, kSampleCrossOutKeys, kSampleCrossHoldLastKey);
+      if (m.action == kSampleHookAction)
+        more = PunchingArm(m.keys, kSampleHookReach, kSampleHookOutKeys, kSampleHookHoldLastKey,
+                           kSampleHookSwing);
       if (m.action == kDefaultVictoryAction) more = RaisedArm(m.keys);
       if (m.action == kIntroSoloBase || m.action == kIntroSoloBase + 1) more = RaisedArm(m.keys);
       break;
@@ -626,8 +655,14 @@ fixtures::MotionRecordSpec FighterKeys(const FighterMotion& m) {
     case Pose::kJolt:
       keys.tracks = {JoltingHips(m.keys, m.joltX * m.jolt, m.joltZ * m.jolt)};
       break;
-    case Pose::kThrownBack:
-      keys.tracks = {ThrownBackHips(m.keys)};
+    case Pose::kGuarded:
+      keys.tracks = {JoltingHips(m.keys, 0.0f, m.jolt)};
+      more = GuardingArms(m.keys, 0.0f, kSampleGuardRaise, true);
+      break;
+    case Pose::kGuard:
+      more = m.action == kSampleGuardMotion
+                 ? GuardingArms(m.keys, 0.0f, kSampleGuardRaise)
+                 : GuardingArms(m.keys, kSampleCloseGuardForward, kSampleCloseGuardRaise);
       break;
     case Pose::kGrab:
       more = GrabbingArms(m.keys);
@@ -665,6 +700,7 @@ std::vector<fixtures::MotionRecordSpec> NavigationMotions() {
   stand.bank = kSampleStandBank;
   stand.baseKeys = kSampleStanceKeys;
   stand.tracks = {StandingHips(kSampleStanceKeys)};
+  for (const fixtures::MotionTrackSpec& arm : RestingArms(kSampleStanceKeys)) stand.tracks.push_back(arm);
   std::vector<fixtures::MotionRecordSpec> motions = {stand};
   for (uint8_t sector = 0; sector < kSampleWalkBankCount; ++sector) {
     const double r = double(sector) * 2.0 * std::numbers::pi / double(kSampleWalkBankCount);
@@ -676,6 +712,7 @@ std::vector<fixtures::MotionRecordSpec> NavigationMotions() {
     walk.baseKeys = kSampleStanceKeys;
     walk.rootMotion = 1;
     walk.tracks = {StandingHips(kSampleStanceKeys, x, z)};
+    for (const fixtures::MotionTrackSpec& arm : RestingArms(kSampleStanceKeys)) walk.tracks.push_back(arm);
     motions.push_back(walk);
   }
   return motions;

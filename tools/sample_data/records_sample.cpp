@@ -162,9 +162,11 @@ std::vector<uint8_t> SampleIdRecordsPack() {
     record[2 * index + 1] = uint8_t(value >> 8);
   };
   put(0, kSampleStanceAction);
-  put(1, kSamplePunchAction);
+  put(kSampleCrossEntry, kSampleCrossAction);
   put(2, kSampleKickAction);
   put(3, kSampleGrabAction);
+  put(kSampleJabEntry, kSamplePunchAction);
+  put(kSampleHookEntry, kSampleHookAction);
   std::vector<fixtures::PackEntrySpec> entries;
   for (int32_t id : {kSampleAutomaticFighterId, kSampleOpponentCategory, kSampleDefaultProfileId})
     entries.push_back({uint16_t(id), fixtures::PackEntryKind::Plain, record});

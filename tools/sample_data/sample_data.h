@@ -108,16 +108,16 @@ inline constexpr int16_t kSampleSettleEvent = 15;
 inline constexpr uint16_t kSampleSettleCategory = 3;
 inline constexpr int32_t kSampleSettlePoints = 4;
 inline constexpr uint32_t kSampleSettleNoticeText = 30600;
-// The move table's attack: the pad's punch (action 2300) and its hit data.
-// Its total damage is a twentieth of a fresh fighter's condition (four
-// parts of kSampleConditionPartValue in the fighters' records), so it takes
-// some thirty landed punches in a round (at most forty with the damage
-// floor; a round's break gives the condition back) to put a fighter down:
-// a fighter who lets the other land a blow every other second loses on the
-// judges' cards, one who takes a blow a second goes down. The move is never
-// listed by the front end's category lists (list kind 1).
-inline constexpr uint16_t kSamplePunchAction = 2300;
-inline constexpr uint16_t kSamplePunchDamage = 20;
+// The move table's attack: the pad's punch, the jab (action 2300), and its
+// hit data, the lightest of the blows' (kSampleJabDamage, sample_moves.h):
+// a landed jab on an open fighter takes half as much again (the condition
+// records' factors, below), about one hundredth of a fresh fighter's
+// condition, and grades below the first grade: the struck fighter flinches
+// and fights on. The other blows (the follow-up, the hook, the kick) hit
+// harder and grade higher (sample_moves.h). The move is never listed by
+// the front end's category lists (list kind 1).
+inline constexpr uint16_t kSamplePunchAction = kSampleJabAction;
+inline constexpr uint16_t kSamplePunchDamage = kSampleJabDamage;
 // What the punch costs the one who throws it, on its own arms (the hit
 // record's part-3 and part-4 damages, which the thrower's condition takes
 // off its parts 3 and 4 at every landed blow): the punching arm more than
@@ -135,10 +135,12 @@ inline constexpr uint16_t kSamplePunchClearFrame = 12;
 // it; a pad condition of the CCBO command table that holds once the motion
 // time reaches the start frame starts the row's follow-up, the action of
 // the fighter's action-id table entry the row's step word names (the first
-// row's: the punch again, thrown anew). Past the end frame a tilted stick
-// hands the fighter back to navigation.
-inline constexpr uint16_t kSamplePunchChainStartFrame = 4;
-inline constexpr uint16_t kSamplePunchChainEndFrame = 14;
+// row's: the follow-up, sample_moves.h). The window starts once the jab's
+// attack window has closed, so that the follow-up's own can land on the
+// fighter the jab struck. Past the end frame a tilted stick hands the
+// fighter back to navigation.
+inline constexpr uint16_t kSamplePunchChainStartFrame = 13;
+inline constexpr uint16_t kSamplePunchChainEndFrame = 24;
 // The moves the profile's category lists offer (none of them named by a
 // fighter's action table, none with a motion of its own): two stances
 // (category 3, the stance list), two walk-ins (category 5, the walk-in
@@ -187,14 +189,24 @@ std::vector<uint8_t> SampleMoveTable();
 // slot (the fighter's number): parts 0, 2, 3 and 4 of
 // kSampleConditionPartValue each (a condition of 400), the attack value
 // kSampleConditionAttack on parts 3 to 6 and the defence value
-// kSampleConditionDefence on parts 0, 2, 3 and 4, every rate 1, and gauge
+// kSampleConditionDefence on parts 0, 3 and 4, every rate 1, and gauge
 // shares of kSampleGaugeShare on those four parts: a gauge of 100, the
 // wind the fights' roads were timed with. Each part's word is the fighter's
-// number (the condition only keeps it).
+// number (the condition only keeps it). Part 2 is what a blow on an open
+// fighter lands on (contact kind 0) and part 0 what a guarded one does (the
+// guard's contact kinds, match/condition_data.h): the open part's low
+// defence kSampleConditionOpenDefence makes a blow's damage on an open
+// fighter half again its hit data's (the condition's damage factor is a
+// tenth of the blow's two attack values less the defence; parts 5 and 6
+// hold no condition, so they count at a quarter: (20 + 5 - 10) / 10 =
+// 1.5), the guard's full defence leaves a guarded blow the damage floor
+// (0.6 of its hit data's): a guard takes off three fifths.
 inline constexpr int32_t kSampleConditionCategory = 0;
 inline constexpr float kSampleConditionPartValue = 100.0f;
-inline constexpr float kSampleConditionAttack = 10.0f;
+inline constexpr float kSampleConditionAttack = 20.0f;
 inline constexpr float kSampleConditionDefence = 100.0f;
+inline constexpr float kSampleConditionOpenDefence = 10.0f;
+inline constexpr int32_t kSampleOpenPart = 2;
 inline constexpr float kSampleGaugeShare = 25.0f;
 inline constexpr int32_t kSampleConditionParts[] = {0, 2, 3, 4};
 // The gauge a fighter's record gives it: the sum of its shares.
@@ -316,18 +328,26 @@ inline constexpr uint8_t kSampleOnlineRoundCount = 1;
 // match's second fighter (kSampleAutomaticFighterId) and the default profile id a
 // fighter's action-id table, 64 halfwords stored little-endian (the loader
 // turns them into the store's big-endian order), then a closing word.
-// Entry 0 is the fighter's stance (the navigator's idle range), entries 1
-// and 2 its punch and kick, the actions the pad reaction rows request for
-// the first two face-button commands (the punch is the move table's,
-// above).
+// Entry 0 is the fighter's stance (the navigator's idle range), entry 1 its
+// follow-up, 2 its kick, 3 its grab, 4 its jab and 5 its hook
+// (sample_moves.h): the pad reaction rows request the jab for Y, the kick
+// for A, the hook for the D-pad's up and down, and the follow-up window's
+// first row the follow-up (the jab is the move table's, above).
 inline constexpr uint16_t kSampleStanceAction = 20500;
 inline constexpr uint16_t kSampleKickAction = 2400;
-// The action record banks (one bank): a record (sub-keys 0, 0; its words
-// and events none) for each of the fighters' own actions, the stance, the
-// punch and the kick, which the action setter then finds (the other
-// sub-states of an id take its record as their fallback).
-inline constexpr uint16_t kSampleActionRecordIds[] = {kSampleStanceAction, kSamplePunchAction,
-                                                      kSampleKickAction};
+// The action record banks (one bank): a record (sub-keys 0, 0; no events)
+// for the stance and for each of the fighters' blows, whose words give the
+// blow's power and stances (kSampleBlowWords, sample_moves.h), which the
+// action setter then finds (the other sub-states of an id take its record
+// as their fallback).
+inline constexpr SampleBlowWords kSampleBlowWords[] = {
+    {kSamplePunchAction, kSampleJabPower, 0, 2}, {kSampleCrossAction, kSampleCrossPower, 1, 3},
+    {kSampleHookAction, kSampleHookPower, 2, 0}, {kSampleKickAction, kSampleKickPower, 3, 1},
+    {kSampleGrabAction, kSampleGrabPower, 2, 2},
+};
+inline constexpr SampleBlowWords kSampleStanceWords = {kSampleStanceAction, 0, 0, 0};
+// The records' words in the bank's order (by action id).
+std::vector<SampleBlowWords> SampleActionRecordWords();
 std::vector<uint8_t> SampleActionBanks();
 // The click move: the kick (kSampleKickAction) in sub-state
 // kClickMoveSubState, its own motion (the motion's bank), which a click of
@@ -606,19 +626,25 @@ inline constexpr const char* kSampleCmifStoreRecord = "CMIFPACK";
 // play keep the answers' records), or a pause (step code
 // kSampleCmifPauseStep for the step's third value in frames, no move). The
 // fighters face each other, so every move is taken relative to the
-// opponent. The moves: walk at the opponent (51, the stick forward, a long
-// beat; 100 steers the stick along the fighter's facing, a short one),
-// back off (102 steers it against the facing, a short step; 52 a walk
-// back), step around the opponent (106 and 107, a quarter turn either side
-// of the facing; 53 and 54 the same with the left trigger held, a slip
-// aside), the punch (12, the punch's button with the stick forward, held
+// opponent. The moves: walk at the opponent (101, the stick along the
+// fighter's facing, a long beat, which the far answer below walks too; 100
+// the same, a short one), back off (102 steers it against the facing, a short step),
+// step around the opponent (106 and 107, a quarter turn either side of the
+// facing), the guard (51 to 54: the left trigger held, pad command 43, with
+// the stick forward, back or a quarter turn aside; a fighter in its guard
+// stands, so they keep it where it is: the plain guard, which softens the
+// opponent's jabs and follow-ups, or the close one when the stick aside
+// points down as the opponent's hook or kick comes near, which softens
+// those), the punch (12, the punch's button with the stick forward, held
 // until the punch has played; 10, the punch's button alone, a jab where it
 // stands), the D-pad's mix (55: a direction drawn at random, up and down
-// throw the punch, left and right the kick), the kick (17, the kick's
+// throw the hook, left and right the kick), the kick (17, the kick's
 // button), the kick's third form (60, the right trigger: a turning kick
-// with a step) and the guard (19, the kick's button with the stick forward:
-// the stance command at the opponent, whose banks are the guard states
-// conditions 107 to 109 ask about). Slots that hold in the same situation
+// with a step) and the stance command at the opponent (19, the kick's
+// button with the stick forward, whose banks are the guard states
+// conditions 107 to 109 ask about). Against an opponent holding its guard
+// it throws the D-pad's mix and the kick, side blows that beat the
+// plain guard. Slots that hold in the same situation
 // are told apart by a chance (a draw of the game's random byte table: the
 // same fight plays the same way under the same presses), so the fighter
 // mixes its repertoire. The computer's level (the profile level, 0 the
@@ -634,13 +660,13 @@ inline constexpr uint8_t kSampleCmifAlways = 2;
 // The break record that lets a step start at once.
 inline constexpr uint16_t kSampleCmifStartAtOnce = 1;
 inline constexpr uint16_t kSampleCmifPauseStep = 6;
-inline constexpr SampleCmifMove kSampleCmifFightMoves[] = {{51, 30},  {100, 16}, {102, 12}, {52, 30},
-                                                           {106, 20}, {107, 20}, {12, 34},  {55, 38},
-                                                           {17, 44},  {60, 76},  {103, 14}};
+inline constexpr SampleCmifMove kSampleCmifFightMoves[] = {{101, 30}, {51, 30},  {100, 16}, {102, 12},
+                                                           {52, 30},  {106, 20}, {107, 20}, {12, 34},
+                                                           {55, 38},  {17, 44},  {60, 76},  {103, 14}};
 // The frames a move that shares the answers' shorter record (the jab, the
 // guard) leaves its motion to end before a script's next step.
 inline constexpr uint16_t kSampleCmifSettle = 14;
-inline constexpr uint16_t kSampleCmifWalkInMove = 51;
+inline constexpr uint16_t kSampleCmifWalkInMove = 101;
 inline constexpr uint16_t kSampleCmifCloseInMove = 100;
 inline constexpr uint16_t kSampleCmifPunchMove = 12;
 inline constexpr uint16_t kSampleCmifJabMove = 10;
@@ -649,11 +675,12 @@ inline constexpr uint16_t kSampleCmifKickMove = 17;
 inline constexpr uint16_t kSampleCmifTurningKickMove = 60;
 inline constexpr uint16_t kSampleCmifCircleMove = 106;
 inline constexpr uint16_t kSampleCmifCircleBackMove = 107;
-inline constexpr uint16_t kSampleCmifSlipMove = 53;
-inline constexpr uint16_t kSampleCmifSlipBackMove = 54;
+inline constexpr uint16_t kSampleCmifGuardAsideMove = 53;
+inline constexpr uint16_t kSampleCmifGuardOtherAsideMove = 54;
 inline constexpr uint16_t kSampleCmifBackOffMove = 102;
 inline constexpr uint16_t kSampleCmifStepBackMove = 103;
-inline constexpr uint16_t kSampleCmifWalkBackMove = 52;
+inline constexpr uint16_t kSampleCmifGuardBackMove = 52;
+inline constexpr uint16_t kSampleCmifGuardForwardMove = 51;
 inline constexpr uint16_t kSampleCmifGuardMove = 19;
 // The moves that kick (the D-pad's mix may kick as well).
 inline constexpr uint16_t kSampleCmifKickMoves[] = {kSampleCmifKickMove, kSampleCmifTurningKickMove};
@@ -669,21 +696,23 @@ struct SampleCmifScript {
 inline constexpr SampleCmifStep kSampleCmifSettleStep = {kSampleCmifPauseStep, kSampleCmifSettle};
 inline constexpr SampleCmifScript kSampleCmifScripts[] = {
     {{{kSampleCmifPauseStep, 30}}},                                      // 0 wait
-    {{{51}}},                                                            // 1 walk at the opponent
+    {{{101}}},                                                           // 1 walk at the opponent
     {{{100}}},                                                           // 2 close in
     {{{12}, {10}, kSampleCmifSettleStep, {103}}},                        // 3 one-two, a step back
     {{{12}, {55}, {12}}},                                                // 4 punch, the D-pad's mix, punch
-    {{{12}, {17}}},                                                      // 5 punch and kick
+    {{{55}, {17}}},                                                      // 5 the D-pad's mix and kick
     {{{19}, kSampleCmifSettleStep, {12}, {10}, kSampleCmifSettleStep}},  // 6 guard, then a one-two
     {{{106}, {12}, {107}, {12}}},                             // 7 step around, punch, step back round, punch
-    {{{53}, {12}, {54}}},                                     // 8 slip aside, punch, slip back
-    {{{52}, {19}, kSampleCmifSettleStep}},                    // 9 walk back, guard
+    {{{53}, {12}, {54}}},                                     // 8 guard aside, punch, guard the other way
+    {{{102}, {102}, {52}}},                                   // 9 back off, guard
     {{{102}, {kSampleCmifPauseStep, 20}}},                    // 10 keep away
     {{{100}, {60}}},                                          // 11 close in, the turning kick
     {{{100}, {19}, kSampleCmifSettleStep}},                   // 12 stand over: close in, guard
     {{{12}, {103}}},                                          // 13 one blow, a step back
     {{{12}, {12}, {55}, {12}, {10}, kSampleCmifSettleStep}},  // 14 all out: a flurry
     {{{12}, {10}, kSampleCmifSettleStep, {12}}},              // 15 pressing: one-two, punch
+    {{{51}, {12}, {10}, kSampleCmifSettleStep}},              // 16 guard, then a one-two
+    {{{54}, {55}}},                                           // 17 guard aside, the D-pad's mix
 };
 // The slots: up to four condition codes (all hold), then the parameter
 // tests: the distance (nearer than, farther than; 0 none), in world units,
@@ -712,7 +741,7 @@ inline constexpr SampleCmifSlot kSampleCmifFightSlots[] = {
     {{200}, 0, 0, 0, 0},
     // The opponent in its round-end action (202): wait.
     {{202}, 0, 0, 0, 0},
-    // Its own condition low (321): now and then it walks back on guard
+    // Its own condition low (321): now and then it backs off to guard
     // (at the hardest level it fights on).
     {{321, kSampleCmifHardestLevel}, kSampleCmifCloseRange, 0, 0, 15},
     {{321}, kSampleCmifCloseRange, 0, 40, 9},
@@ -722,11 +751,14 @@ inline constexpr SampleCmifSlot kSampleCmifFightSlots[] = {
     {{223, kSampleCmifEasiestLevel}, kSampleCmifCloseRange, 0, 25, 10},
     {{kSampleCmifEasiestLevel}, kSampleCmifPunchReach, 0, 30, 13},
     {{kSampleCmifHardestLevel}, kSampleCmifPunchReach, 0, 60, 15},
-    // The opponent holding its guard (103) within reach: punch and kick.
+    // The opponent holding its guard (103) within reach: side blows.
     {{103}, kSampleCmifPunchReach, 0, 50, 5},
     // Within reach: its combinations, chosen by chance, the flurry against
     // an opponent it has hurt (223).
     {{223}, kSampleCmifPunchReach, 0, 40, 14},
+    // Within reach it guards now and then, and answers.
+    {{}, kSampleCmifPunchReach, 0, 20, 16},
+    {{}, kSampleCmifPunchReach, 0, 15, 17},
     {{}, kSampleCmifPunchReach, 0, 30, 3},
     {{}, kSampleCmifPunchReach, 0, 30, 5},
     {{}, kSampleCmifPunchReach, 0, 35, 4},
@@ -759,11 +791,10 @@ inline constexpr SampleCmifSlot kSampleCmifFightSlots[] = {
 // by its break group and ended by its gate group's counter and waits. Near:
 // a punch where it stands (ended once its pad command is played and it is
 // out of the round-end action), the kick's button with the stick towards
-// the player (its own stance command when it stands; ended once played), a
-// step aside each way, as long as each other, back to where it stood (the
-// fighters keep their facings, so a step aside moves it across the line
-// between the two). Far: a walk at the player (move 101, the stick along
-// its facing), then the same punch.
+// the player (its own stance command when it stands; ended once played),
+// its guard with the stick aside each way, as long as each other (a
+// fighter in its guard stands where it stood). Far: a walk at the player
+// (move 101, the stick along its facing), then the same punch.
 struct SampleCmifAnswerStep {
   uint16_t moveCode;
   uint16_t breakCode;
@@ -794,7 +825,7 @@ inline constexpr SampleCmifAnswerStep kSampleCmifAnswerNear[] = {
     {53, kSampleCmifStartAtOnce, 30, {0, 0, 0}},
     {54, kSampleCmifStartAtOnce, 30, {0, 0, 0}}};
 inline constexpr SampleCmifAnswerStep kSampleCmifAnswerFar[] = {
-    {101, kSampleCmifStartAtOnce, 40, {0, 0, 0}},
+    {101, kSampleCmifStartAtOnce, 30, {0, 0, 0}},
     {10, kSampleCmifStartAtOnce, 20, {kSampleCmifPlayedWait, kSampleCmifOutOfRoundEndWait, 0}}};
 // The behaviour's third routine, its answer to the stance command thrown
 // with the stick held up (the command's bank 0, condition

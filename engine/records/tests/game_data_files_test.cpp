@@ -333,23 +333,27 @@ TEST_F(GameDataFilesTest, TheCatalogueMovesUnlockFromTheStartOrOnceTheirLevelIsM
 // The stage records are a plain block any bytes make, so only their
 // neighbours are damaged here.
 // The action banks file reaches the entry cache the boot made: the action
-// setter's look-up finds each of the sample's records, and a sub-state the
+// setter's look-up finds each of the sample's records with the words the
+// fighter's action code reads (its power, its stances), and a sub-state the
 // bank does not hold takes its id's record.
 TEST_F(GameDataFilesTest, TheActionBanksFileFillsTheEntryCache) {
   CreateEntryCache16();
   ASSERT_NE(gEntryCache16, nullptr);
   EXPECT_EQ(LoadGameDataFiles(), kDataFiles);
-  EXPECT_NE(lines_.str().find(fmt::format("action banks: 1 loaded, {} records",
-                                          std::size(sample_data::kSampleActionRecordIds))),
+  const std::vector<sample_data::SampleBlowWords> words = sample_data::SampleActionRecordWords();
+  EXPECT_NE(lines_.str().find(fmt::format("action banks: 1 loaded, {} records", words.size())),
             std::string::npos)
       << lines_.str();
-  for (uint16_t id : sample_data::kSampleActionRecordIds) {
-    SCOPED_TRACE(id);
-    const ActionRecord* record = GetCachedEntry(id, 0, 0);
+  for (const sample_data::SampleBlowWords& w : words) {
+    SCOPED_TRACE(w.action);
+    const ActionRecord* record = GetCachedEntry(w.action, 0, 0);
     ASSERT_NE(record, nullptr);
-    EXPECT_EQ(record->id, id);
+    EXPECT_EQ(record->id, w.action);
+    EXPECT_EQ(record->wordA, w.power);
+    EXPECT_EQ(record->wordB, w.stance);
+    EXPECT_EQ(record->wordC, w.stanceHeld);
     EXPECT_EQ(gEntryCache16->slots[0], record);
-    const ActionRecord* other = GetCachedEntry(id, 3, 0);
+    const ActionRecord* other = GetCachedEntry(w.action, 3, 0);
     EXPECT_EQ(other, record);
   }
   EXPECT_EQ(GetCachedEntry(uint16_t(sample_data::kSampleRoundEndAction), 0, 0), nullptr);

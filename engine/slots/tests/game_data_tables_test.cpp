@@ -100,6 +100,16 @@ TEST_F(GameDataTablesTest, WriterPackLoadsEveryEntryExactly) {
   EXPECT_EQ(GetGrowthRecord(t, 2), &t->growth[1]);
 
   EXPECT_EQ(t->screenSetAFloats->rows[2], 3.0f);
+  // The condition's grade tables: table 13's floats (A: its first three)
+  // and table 0's (B: the float at byte 4 of rows 1 and 2; the sample's
+  // table has no row 3).
+  ASSERT_NE(t->gradeTableA, nullptr);
+  ASSERT_EQ(t->gradeTableA->count, 6);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(t->gradeTableA->rows[k], plan.sixFloatTable[0][size_t(k)]) << k;
+  ASSERT_NE(t->gradeTableB, nullptr);
+  ASSERT_EQ(t->gradeTableB->count, 5 * int32_t(plan.levelTable.size()));
+  EXPECT_EQ(t->gradeTableB->rows[24 / 4], plan.levelTable[1].float4);
+  EXPECT_EQ(t->gradeTableB->rows[44 / 4], plan.levelTable[2].float4);
   // Entry 15: the six floats around a fifth word the file does not hold.
   ASSERT_EQ(t->gappedFloatTable->count, 2);
   EXPECT_EQ(t->gappedFloatTable->rows[1].values[3], 10.0f);

@@ -225,8 +225,11 @@ TEST_F(ShapeUpdateTest, ProbesFollowTheElementFlagsAndTheirJoints) {
   EXPECT_EQ(probe->boundRadius, 0.0f);
   EXPECT_EQ(set_->hitList[0], 0u);
 
-  // Part-mask words of elements 4 and 9 share bits with the flag word.
-  actor_.stateRecord.windowFlags = kPartMaskTableA[4] | kPartMaskTableA[9];
+  // Part-mask words of elements 4 and 9 share bits with the flag word (their
+  // own bits; code 9's word also names the guard's part, which no window
+  // flag holds).
+  actor_.stateRecord.windowFlags = (1u << 4) | (1u << 9);
+  ASSERT_NE(kPartMaskTableA[9] & (1u << 9), 0u);
   actor_.sizeValues[0] = 200;  // factor 2 for element 9
   UpdateActorShapeSet(set_);
   EXPECT_EQ(set_->probeMask, (1u << 4) | (1u << 9));
