@@ -338,6 +338,14 @@ bool WriteGameDataSample(const std::filesystem::path& folder, std::string& error
   pack.presets = SampleItemSets();
   pack.conditionRecords = SampleConditionRecords();
   pack.slotValueTable.assign(std::begin(kSampleGradeValues), std::end(kSampleGradeValues));
+  // The engagement's gauge (sample_count.h): its levels and its decay, and
+  // the points of a turn of the stick.
+  pack.engagementStepTable = {
+      {kSampleGaugeLevelStep, kSampleGaugeLevelStep, kSampleGaugeLevelStep, kSampleGaugeLevelStep},
+      {kSampleGaugeDecayStep, kSampleGaugeDecayStep, kSampleGaugeDecayStep, kSampleGaugeDecayStep}};
+  for (uint32_t before = 0; before < 8; ++before)
+    for (uint32_t after = 0; after < 8; ++after)
+      pack.block27Tail[before * 8 + after] = SampleGaugeTransitionPoints(before, after);
   pack.eventScoringTable.push_back(
       {kSampleSettleEvent, kSampleSettleCategory, kSampleSettlePoints, int32_t(kSampleSettleNoticeText)});
   return WriteSampleFile(folder / game_data_files::kTablesPack, fixtures::WriteGameDataPack(pack), error);

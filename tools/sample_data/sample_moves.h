@@ -1,12 +1,11 @@
 // The sample's fight moves beyond the punch and the kick's forms: the
 // struck fighter's reactions, the hold's throw, the kick's attack, the grab
-// and its throw, and the hold on the mat. Named for the writers and for the
-// tests that check what a fight shows (sample_data.h has the rest).
+// and its throw. Named for the writers and for the tests that check what a
+// fight shows (sample_data.h has the rest; sample_count.h the hold on the
+// mat).
 #pragma once
 
 #include <cstdint>
-
-#include "match/task_data.h"
 
 namespace sample_data {
 
@@ -99,29 +98,5 @@ inline constexpr uint8_t kSamplePairingId = 30;
 inline constexpr uint16_t kSampleThrowKeys = 48;
 inline constexpr float kSampleThrowLift = 30.0f;
 inline constexpr uint16_t kSampleThrowRiseKeys = 10;
-
-// --- the hold on the mat ----------------------------------------------------
-// The engagement's held action (2051, which the drop to the mat starts) is
-// a hold of kSampleHoldKeys keys: the fighter goes down over its first
-// keys; as it starts its sub-state becomes the held one
-// (kSampleHeldSubState), which keeps the engagement in its hold (and its
-// gauge screen up) until key kSampleHoldEndKey puts it back to 0; the
-// fighter gets up over the last kSampleHoldRiseKeys keys and is handed back.
-// Each stage the engagement reaches asks for one of its stage motions
-// (sub-states 1..4), each the same hold again.
-inline constexpr uint16_t kSampleHoldKeys = 72;
-inline constexpr uint8_t kSampleHeldSubState = 7;
-inline constexpr uint32_t kSampleHoldEndKey = 56;
-inline constexpr uint16_t kSampleHoldRiseKeys = 10;
-inline constexpr uint8_t kSampleHoldStageBanks[] = {1, 2, 3, 4};
-// Whether the motion of `action` in `bank` is the hold (else the held
-// action's banks are falls, as the other finishing actions').
-constexpr bool IsSampleHoldMotion(uint16_t action, uint8_t bank) {
-  if (action != task_data::kDwmgHeldAction) return false;
-  if (bank == 0) return true;
-  for (uint8_t stage : kSampleHoldStageBanks)
-    if (stage == bank) return true;
-  return false;
-}
 
 }  // namespace sample_data

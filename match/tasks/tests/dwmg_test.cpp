@@ -265,14 +265,17 @@ TEST_F(DwmgTest, ThePadsPartCommandsFillTheFourStagesAndTheSlotsAreRestored) {
   EXPECT_EQ(gSlots[1], 10u);
   EXPECT_EQ(task->scenePercentStepA, (60u - 20u) >> 2);
   EXPECT_EQ(a_.recordR2Word, 1u);
-  // A rating of 0 leaves every part at the maximum after the draws.
-  for (float p : task->parts) EXPECT_EQ(p, kDwmgPartMaximum);
+  // A rating of 0 takes one off a part at each of the sixteen draws.
+  float sum = 0.0f;
+  for (float p : task->parts) sum += p;
+  EXPECT_EQ(sum, 4 * 999.0f - 16.0f);
   a_.actionId = 2080;  // held
   // Part commands 8, 9, 10, 11 (buttons 0..3) choose parts 2, 3, 1, 0; a
   // command whose part is done lets the next one choose.
   const uint32_t presses[4] = {0x1, 0x3, 0x7, 0xF};
   for (uint32_t stage = 0; stage < 4; ++stage) {
     Frame(task, 0);
+    task->gauge = int32_t(kDwmgPartMaximum);  // a part's worth of points fills any part
     Frame(task, presses[stage]);
     EXPECT_EQ(task->mode, TaskDWMG::kDwmgPartFillMode) << stage;
     for (int f = 0; f < 12 && task->stage == stage; ++f) Frame(task, 0);
