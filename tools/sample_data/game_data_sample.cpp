@@ -69,6 +69,7 @@ std::vector<uint8_t> SampleMoveTable() {
   punch.id = kSamplePunchAction;
   punch.listKind = 1;
   punch.totalDamage = kSamplePunchDamage;
+  punch.ceilingDamage = kSamplePunchCeilingDamage;
   punch.part3Damage = kSamplePunchPart3Damage;
   punch.part4Damage = kSamplePunchPart4Damage;
   punch.flagFrame = kSamplePunchFlagFrame;
@@ -87,6 +88,7 @@ std::vector<uint8_t> SampleMoveTable() {
   kick.id = kSampleKickAction;
   kick.listKind = 1;
   kick.totalDamage = kSampleKickDamage;
+  kick.ceilingDamage = kSampleKickCeilingDamage;
   kick.part3Damage = kSampleKickPart3Damage;
   kick.part4Damage = kSampleKickPart4Damage;
   kick.flagFrame = kSampleKickFlagFrame;

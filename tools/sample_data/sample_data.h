@@ -118,6 +118,11 @@ inline constexpr uint32_t kSampleSettleNoticeText = 30600;
 // listed by the front end's category lists (list kind 1).
 inline constexpr uint16_t kSamplePunchAction = 2300;
 inline constexpr uint16_t kSamplePunchDamage = 20;
+// What a landed punch takes off the struck fighter's ceiling (the hit
+// record's ceiling damage): a quarter of its damage stays. Getting up from
+// a count and a round's break give the condition back only up to the
+// ceiling, so a fighter beaten down carries the cost through the match.
+inline constexpr uint16_t kSamplePunchCeilingDamage = 5;
 // What the punch costs the one who throws it, on its own arms (the hit
 // record's part-3 and part-4 damages, which the thrower's condition takes
 // off its parts 3 and 4 at every landed blow): the punching arm more than
