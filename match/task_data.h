@@ -225,16 +225,16 @@ inline constexpr int32_t kGuardVariants[4] = {60, 63, 62, 61};
 namespace task_data {
 
 // --- 'DWMG' -----------------------------------------------------------------
-inline constexpr float kDwmgFloor = 0.0f;          // the floor of the part values and blends
-inline constexpr float kDwmgUnit = 1.0f;           // the end of a blend
-inline constexpr float kDwmgBlendStep = 0.1f;      // a fill blends in ten frames
+inline constexpr float kDwmgFloor = 0.0f;      // the floor of the part values and blends
+inline constexpr float kDwmgUnit = 1.0f;       // the end of a blend
+inline constexpr float kDwmgBlendStep = 0.1f;  // a fill blends in ten frames
 // A part starts at 999, just short of full, less its share of the rating's
 // damage (sixteen draws of a sixteenth of ten times the rating): full at
 // 1000, the initiator makes up ten times its rating to get all four full.
 inline constexpr float kDwmgPartMaximum = 1000.0f;
 inline constexpr float kDwmgDisplayScale = 0.001f;  // the display shows the parts from 0 to 1
-inline constexpr float kDwmgGaugeLimit = 600.0f;   // the gauge holds 600 points (then 601)
-inline constexpr float kDwmgDecayScale = 0.01f;    // the decay steps are hundredths a frame
+inline constexpr float kDwmgGaugeLimit = 600.0f;    // the gauge holds 600 points (then 601)
+inline constexpr float kDwmgDecayScale = 0.01f;     // the decay steps are hundredths a frame
 // The ending test's frame-time constant: the frames one of a motion's keys
 // lasts (the motion time counts frames, the record's count keys), so the end
 // time is the held motion's last frame.

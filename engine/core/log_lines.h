@@ -203,7 +203,7 @@
 // The count over a fighter down: each number it shows, and the number
 // shown when the fighter leaves the counted actions, up again
 // (match/arena/bout/bout_outcome.cpp). The game adds the number.
-#define LOGLINE_BOUT_COUNTED(fighter) LOGLINE_BOUT_FIGHTER(fighter) "is counted "
+#define LOGLINE_BOUT_COUNTED(fighter) LOGLINE_BOUT_FIGHTER(fighter) "is down at the count of "
 #define LOGLINE_BOUT_UP_AT_COUNT(fighter) LOGLINE_BOUT_FIGHTER(fighter) "is up at the count of "
 // Two bodies touch (match/collision/task_rctl.cpp); the game adds where.
 #define LOGLINE_BODIES_TOUCH(a, b) "bodies: actors " #a " and " #b " touch at ("

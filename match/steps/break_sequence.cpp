@@ -256,8 +256,8 @@ void RestoreFighterControl(BreakSequence* /*record*/) {
     fighter->unscaledStep = 0;
     if (auto* chp = static_cast<TaskCHP*>(fighter->taskLinks[kTaskLinkCHP])) {
       FloatKernelN(chp);
-      EngineLog().debug(LOGLINE_BREAK_CEILING({}) "{:.1f} of {:.1f}{}", i, chp->totalCurrent, chp->totalMaximum,
-                        ScriptFrameNote());
+      EngineLog().debug(LOGLINE_BREAK_CEILING({}) "{:.1f} of {:.1f}{}", i, chp->totalCurrent,
+                        chp->totalMaximum, ScriptFrameNote());
     }
   }
 }

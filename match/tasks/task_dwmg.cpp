@@ -244,7 +244,8 @@ int32_t CreateTaskDWMG(Actor* a, Actor* o) {
                         FighterOf(a), FighterOf(o), task->rating, at[0], at[1], at[2], at[3]);
     } else {
       const float* p = task->parts;
-      EngineLog().debug(LOGLINE_ENGAGEMENT_RATING({}, {}) "{}" LOGLINE_ENGAGEMENT_PARTS "{:.1f} {:.1f} {:.1f} {:.1f}",
+      EngineLog().debug(LOGLINE_ENGAGEMENT_RATING({}, {}) "{}" LOGLINE_ENGAGEMENT_PARTS
+                                                          "{:.1f} {:.1f} {:.1f} {:.1f}",
                         FighterOf(a), FighterOf(o), task->rating, p[0], p[1], p[2], p[3]);
     }
   }
@@ -313,8 +314,9 @@ void DwmgEndingPhase(TaskDWMG* t) {
   if (other != nullptr) FloatKernelN(other);
   if (own != nullptr && other != nullptr)
     EngineLog().debug(LOGLINE_ENGAGEMENT_CEILINGS({}, {}) "{:.1f} of {:.1f}, fighter {} {:.1f} of {:.1f}{}",
-                      FighterOf(a), FighterOf(t->opponent), FighterOf(a), own->totalCurrent, own->totalMaximum,
-                      FighterOf(t->opponent), other->totalCurrent, other->totalMaximum, ScriptFrameNote());
+                      FighterOf(a), FighterOf(t->opponent), FighterOf(a), own->totalCurrent,
+                      own->totalMaximum, FighterOf(t->opponent), other->totalCurrent, other->totalMaximum,
+                      ScriptFrameNote());
   StoreRecordWords(a, t->opponent, 0);
   RestoreOpponentCpro(t);
   CallWithGlobalA();

@@ -605,22 +605,6 @@ inline std::string StanceHoldRoad() {
   return script;
 }
 
-// The drop to the mat: the road to the match scene; in the fight the
-// player holds the stick back (away from the other fighter) and takes the
-// stance command with A at kGroundPress (the command's bank of that
-// quarter, whose motion puts the fighter down and so starts its engagement
-// with the other fighter); the stick at rest after it; closed at
-// kGroundCloseAfter frames into the fight (the press's frame counts from
-// its start too), well after the engagement is over.
-inline constexpr int kGroundPress = 229;
-inline constexpr int kGroundCloseAfter = 1029;
-inline std::string GroundEngagementRoad() {
-  std::string script = MatchFightRoad();
-  AppendStanceCommandAfterWait(&script, kGroundPress, "LX=-24000");
-  AppendCloseAfterWait(&script, kGroundCloseAfter);
-  return script;
-}
-
 // The fight's moves beside the punch: the road to the match scene; from
 // kFightMovesWalkIn after the fight's start the player walks at the
 // computer's fighter (the stick to the right) and from kFightMovesHold to kFightMovesHoldEnd stands in its
