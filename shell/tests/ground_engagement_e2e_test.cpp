@@ -81,8 +81,8 @@ TEST_F(GroundEngagementTest, TheFighterPutDownByItsMoveIsCountedAndGetsUpByTheRe
   const auto stage = [](int n) { return fmt::format(LOGLINE_ENGAGEMENT(0, 1) "stage {} ", n); };
   // The fourth stage's motion leaves the held sub-state as it is asked for.
   ExpectInOrder(
-      r.log, {command, held, holds, begins, LOGLINE_BOUT_COUNTED(0) "1 ", stage(1), stage(2), stage(3),
-              lets, stage(4), ending, LOGLINE_BOUT_UP_AT_COUNT(0), LOGLINE_ENGAGEMENT_CEILINGS(0, 1), over});
+      r.log, {command, held, holds, begins, LOGLINE_BOUT_COUNTED(0) "1 ", stage(1), stage(2), stage(3), lets,
+              stage(4), ending, LOGLINE_BOUT_UP_AT_COUNT(0), LOGLINE_ENGAGEMENT_CEILINGS(0, 1), over});
   EXPECT_EQ(CountOf(r.log, LOGLINE_ENGAGEMENT(0, 1) LOGLINE_ENGAGEMENT_BEGINS_WORD), 1u) << r.log;
 
   // The road's press counts from the fight's start.

@@ -79,8 +79,8 @@ TEST_F(KnockDownCountTest, ThePlayersFighterGetsUpBeforeTenByTheRecoveryInputAnd
   // Up again, its condition is its ceiling: what the blows took off the
   // ceiling stays.
   float condition = 0.0f, maximum = 0.0f;
-  ASSERT_TRUE(count_checks::ConditionAfter(r.log, LOGLINE_ENGAGEMENT_CEILINGS(0, 1), first.to, &condition,
-                                           &maximum))
+  ASSERT_TRUE(
+      count_checks::ConditionAfter(r.log, LOGLINE_ENGAGEMENT_CEILINGS(0, 1), first.to, &condition, &maximum))
       << r.log.substr(first.to);
   EXPECT_GT(condition, 0.0f);
   EXPECT_LT(condition, maximum);
@@ -90,8 +90,7 @@ TEST_F(KnockDownCountTest, ThePlayersFighterGetsUpBeforeTenByTheRecoveryInputAnd
   const size_t broken = r.log.find(LOGLINE_BREAK_CEILING(0), first.to);
   ASSERT_NE(broken, std::string::npos) << r.log.substr(first.to);
   float atBreak = 0.0f, breakMaximum = 0.0f;
-  ASSERT_TRUE(
-      count_checks::ConditionAfter(r.log, LOGLINE_BREAK_CEILING(0), broken, &atBreak, &breakMaximum));
+  ASSERT_TRUE(count_checks::ConditionAfter(r.log, LOGLINE_BREAK_CEILING(0), broken, &atBreak, &breakMaximum));
   EXPECT_LT(atBreak, breakMaximum);
   EXPECT_LE(atBreak, condition);
   const size_t started = r.log.find(LOGLINE_FIGHT_START_POSE(0), broken);

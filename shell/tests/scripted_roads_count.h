@@ -23,8 +23,8 @@ inline constexpr char kCountWait[] = "wait event count";
 inline constexpr int kRecoveryStepFrames = 2;
 inline constexpr int kRecoveryPourEvery = 36;
 inline constexpr int kRecoveryFrames = 360;
-inline constexpr int kRecoveryStick[8][2] = {{0, 24000},      {17000, 17000},  {24000, 0},  {17000, -17000},
-                                             {0, -24000},     {-17000, -17000}, {-24000, 0}, {-17000, 17000}};
+inline constexpr int kRecoveryStick[8][2] = {{0, 24000},  {17000, 17000},   {24000, 0},  {17000, -17000},
+                                             {0, -24000}, {-17000, -17000}, {-24000, 0}, {-17000, 17000}};
 inline void AppendRecoveryAfterWait(std::string* script, int after) {
   for (int f = 0; f < kRecoveryFrames; f += kRecoveryStepFrames) {
     const int* stick = kRecoveryStick[(f / kRecoveryStepFrames) % 8];
