@@ -1,6 +1,7 @@
 // Pad scripts of the roads that play a knock-down's count: the count
 // waited for, the recovery input that gets the player's fighter up, the
-// drop to the mat and the match whose player gets up from its first count.
+// drop to the mat, the match whose player gets up from its first count and
+// the one whose points come in its second round.
 #pragma once
 
 #include <string>
@@ -72,6 +73,33 @@ inline std::string CountGetUpScript() {
   AppendRecoveryAfterWait(&script, 0);
   AppendMatchPressesToModeMenu(&script, kCountGetUpPressesAfter);
   return ClosedAfterWait(script, kWholeMatchCloseAfter);
+}
+
+// The points come in the second round: the player stands still through
+// the first, then walks in punching at the second's start as the blows
+// road does, for kSecondRoundBlowsFrames (a few blows), and walks back,
+// where the computer's fighter knocks it down (the first round's blows have
+// lowered its ceiling) and the recovery input gets it up; the bout goes to
+// the judges' cards, which add up both rounds. The match's presses (A
+// kicks in a fight) go on only once the final bell has rung,
+// kSecondRoundPressesAfter after the count began (the round's minutes and
+// the bell's own frames at the most), so the blows alone score and no kick
+// brings a knock-down. Closed as the blows match is.
+inline constexpr int kSecondRoundBlowsFrames = 230;
+inline constexpr int kSecondRoundPressesAfter = sample_data::kSampleRoundMinutes * 3600 + 80;
+inline std::string SecondRoundBlowsToModeMenuRoad() {
+  std::string script = NamedPlayerRoad();
+  AppendMatchMenuPresses(&script);
+  AppendWait(&script, kFightWait);
+  AppendWait(&script, kFightWait);
+  AppendBlowsAndWalkBack(&script, kBlowsAfter, kSecondRoundBlowsFrames);
+  AppendWait(&script, kCountWait);
+  AppendRecoveryAfterWait(&script, 0);
+  AppendMatchPressesToModeMenu(&script, kSecondRoundPressesAfter);
+  return script;
+}
+inline std::string SecondRoundBlowsScript() {
+  return ClosedAfterWait(SecondRoundBlowsToModeMenuRoad(), kBlowsMatchCloseAfter);
 }
 
 }  // namespace scripted_roads

@@ -112,17 +112,20 @@ inline constexpr uint32_t kSampleSettleNoticeText = 30600;
 // Its total damage is a twentieth of a fresh fighter's condition (four
 // parts of kSampleConditionPartValue in the fighters' records), so it takes
 // some thirty landed punches in a round (at most forty with the damage
-// floor; a round's break gives the condition back) to put a fighter down:
-// a fighter who lets the other land a blow every other second loses on the
-// judges' cards, one who takes a blow a second goes down. The move is never
+// floor; a round's break gives the condition back up to its ceiling) to
+// put a fighter down: a fighter who lets the other land a blow every other
+// second loses on the judges' cards, one who takes a blow a second goes
+// down. The move is never
 // listed by the front end's category lists (list kind 1).
 inline constexpr uint16_t kSamplePunchAction = 2300;
 inline constexpr uint16_t kSamplePunchDamage = 20;
 // What a landed punch takes off the struck fighter's ceiling (the hit
-// record's ceiling damage): a quarter of its damage stays. Getting up from
-// a count and a round's break give the condition back only up to the
-// ceiling, so a fighter beaten down carries the cost through the match.
-inline constexpr uint16_t kSamplePunchCeilingDamage = 5;
+// record's ceiling damage): a tenth of its damage stays. Getting up from a
+// count and a round's break give the condition back only up to the
+// ceiling, so a fighter beaten down carries the cost through the match
+// (some forty points a knock-down), and a round of blows taken costs the
+// next round a little.
+inline constexpr uint16_t kSamplePunchCeilingDamage = 2;
 // What the punch costs the one who throws it, on its own arms (the hit
 // record's part-3 and part-4 damages, which the thrower's condition takes
 // off its parts 3 and 4 at every landed blow): the punching arm more than
@@ -695,7 +698,9 @@ inline constexpr uint16_t kSampleCmifCloseRange = 170;
 inline constexpr uint16_t kSampleCmifEasiestLevel = 20;
 inline constexpr uint16_t kSampleCmifHardestLevel = 24;
 inline constexpr SampleCmifSlot kSampleCmifFightSlots[] = {
-    // The opponent spent (200): it follows up, standing over it on guard.
+    // The opponent exhausted (200: its gauge empty): it follows up, standing
+    // over it on guard. (A fighter down is held by its engagement on the
+    // mat, and the computer decides nothing for its fighter meanwhile.)
     {{200}, 0, kSampleCmifStandOverRange, 0, 12},
     {{200}, 0, 0, 0, 0},
     // The opponent in its round-end action (202): wait.

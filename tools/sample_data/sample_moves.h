@@ -65,7 +65,7 @@ inline constexpr int32_t kSampleKickSphereJoint = 20;
 inline constexpr float kSampleKickSphereDrop = 35.0f;
 inline constexpr float kSampleKickSphereRadius = 12.0f;
 inline constexpr uint16_t kSampleKickDamage = 24;
-inline constexpr uint16_t kSampleKickCeilingDamage = 6;  // a quarter stays, as the punch's
+inline constexpr uint16_t kSampleKickCeilingDamage = 2;  // a twelfth stays, about the punch's tenth
 inline constexpr uint16_t kSampleKickPart3Damage = 2;
 inline constexpr uint16_t kSampleKickPart4Damage = 2;
 
