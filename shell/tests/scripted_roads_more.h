@@ -279,7 +279,8 @@ inline std::string ListSlotItemRoad() {
 // so its gauge panel shows the score as a notice. It walks back as long,
 // and the match's presses go on from kSettleResumeAfter to the mode menu the
 // front end comes back to; on the fixed clock their kicks knock the
-// computer's fighter out in the first round.
+// computer's fighter down twice, it gets up both times and the bout goes to
+// the judges.
 inline constexpr int kSettleWalkAfter = kBlowsAfter + kExchangeResumeAfter + 670;
 inline constexpr int kSettleWalkFrames = 30;
 inline constexpr int kSettleResumeAfter = kBlowsAfter + kExchangeResumeAfter + 23 * kMatchPressEvery;

@@ -770,7 +770,8 @@ fixtures::EventTrackSpec Track(uint16_t action, std::vector<uint8_t> start,
 
 std::vector<uint8_t> SampleMotionBlockTable() {
   std::vector<fixtures::MotionRecordSpec> motions = {VictoryCameraKeys()};
-  for (uint16_t action : kSampleFinishingActions) motions.push_back(CameraKeys(action));
+  for (uint16_t action : kSampleFinishingActions)
+    if (!IsSampleKnockDownCamera(action)) motions.push_back(CameraKeys(action));
   motions.push_back(CameraKeys(kSampleClickMoveAction, 2 * kSampleClickMoveKeys, kSampleClickMoveSubState));
   motions.push_back(IntroCameraKeys());
   for (const FighterMotion& m : FighterMotions()) motions.push_back(FighterKeys(m));
