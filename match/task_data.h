@@ -225,13 +225,16 @@ inline constexpr int32_t kGuardVariants[4] = {60, 63, 62, 61};
 namespace task_data {
 
 // --- 'DWMG' -----------------------------------------------------------------
-inline constexpr float kDwmgFloor = 0.0f;          // the floor of the part values and blends
-inline constexpr float kDwmgUnit = 1.0f;           // the end of a blend
-inline constexpr float kDwmgBlendStep = 0.1f;      // a fill blends in ten frames
-inline constexpr float kDwmgPartMaximum = 100.0f;  // a part is full at 100
-inline constexpr float kDwmgDisplayScale = 0.01f;  // the display shows the parts from 0 to 1
-inline constexpr float kDwmgGaugeLimit = 600.0f;   // the gauge holds 600 points (then 601)
-inline constexpr float kDwmgDecayScale = 0.01f;    // the decay steps are hundredths a frame
+inline constexpr float kDwmgFloor = 0.0f;      // the floor of the part values and blends
+inline constexpr float kDwmgUnit = 1.0f;       // the end of a blend
+inline constexpr float kDwmgBlendStep = 0.1f;  // a fill blends in ten frames
+// A part starts at 999, just short of full, less its share of the rating's
+// damage (sixteen draws of a sixteenth of ten times the rating): full at
+// 1000, the initiator makes up ten times its rating to get all four full.
+inline constexpr float kDwmgPartMaximum = 1000.0f;
+inline constexpr float kDwmgDisplayScale = 0.001f;  // the display shows the parts from 0 to 1
+inline constexpr float kDwmgGaugeLimit = 600.0f;    // the gauge holds 600 points (then 601)
+inline constexpr float kDwmgDecayScale = 0.01f;     // the decay steps are hundredths a frame
 // The ending test's frame-time constant: the frames one of a motion's keys
 // lasts (the motion time counts frames, the record's count keys), so the end
 // time is the held motion's last frame.
@@ -243,23 +246,28 @@ inline constexpr float kDwmgOpponentFloats[3] = {1.0f, 0.5f, 0.0f};
 inline constexpr int32_t kDwmgStageMotions[4] = {1, 2, 3, 4};
 inline constexpr int32_t kDwmgFinishMotions[5] = {11, 12, 13, 14, 14};
 // The scripted schedules: a row of four counts per random byte (AND 15),
-// the second table for ratings above 50000.
+// the second table for ratings above 50000. The fourth stage gets the
+// fighter up, so a row's last count is the count it beats. In the first
+// table (the sample's fighters rate far below 50000) most rows get up
+// between four and nine, as a boxer working for it does; five rows ask for
+// their last stage past the rules' ten, so a third of the knock-downs are
+// knock-outs. The second, for a fighter rated higher, gets up sooner.
 inline constexpr uint32_t kDwmgScriptedRows[2][16][4] = {
     {{1, 3, 5, 7},
      {2, 4, 6, 8},
-     {1, 2, 3, 4},
+     {2, 4, 7, 12},
      {2, 3, 5, 8},
      {1, 4, 6, 9},
-     {3, 5, 7, 9},
-     {1, 3, 6, 9},
+     {1, 4, 8, 11},
      {2, 4, 7, 9},
+     {3, 5, 7, 9},
      {1, 2, 4, 6},
-     {2, 3, 4, 5},
+     {3, 6, 8, 14},
      {1, 3, 4, 6},
-     {2, 5, 6, 8},
+     {2, 5, 9, 13},
      {1, 4, 5, 7},
+     {3, 5, 8, 12},
      {3, 4, 6, 8},
-     {1, 2, 5, 7},
      {2, 4, 5, 9}},
     {{1, 2, 3, 4},
      {1, 2, 3, 5},

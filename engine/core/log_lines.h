@@ -201,6 +201,14 @@
 #define LOGLINE_BOUT_KNOCK_OUT_WORDS "knock-out"
 #define LOGLINE_BOUT_COUNTED_OUT(fighter) \
   LOGLINE_BOUT_FIGHTER(fighter) LOGLINE_BOUT_COUNTED_OUT_WORDS LOGLINE_BOUT_IN_ROUND
+// The round break gives each fighter its condition back, up to its ceiling
+// (match/steps/break_sequence.cpp); the game adds the condition.
+#define LOGLINE_BREAK_CEILING(fighter) "round break: fighter " #fighter " back to its ceiling: condition "
+// The count over a fighter down: each number it shows, and the number
+// shown when the fighter leaves the counted actions, up again
+// (match/arena/bout/bout_outcome.cpp). The game adds the number.
+#define LOGLINE_BOUT_COUNTED(fighter) LOGLINE_BOUT_FIGHTER(fighter) "is down at the count of "
+#define LOGLINE_BOUT_UP_AT_COUNT(fighter) LOGLINE_BOUT_FIGHTER(fighter) "is up at the count of "
 // Two bodies touch (match/collision/task_rctl.cpp); the game adds where.
 #define LOGLINE_BODIES_TOUCH(a, b) "bodies: actors " #a " and " #b " touch at ("
 // The entry search's steps, the sessions it listed and those that did not
@@ -970,6 +978,15 @@
   LOGLINE_ENGAGEMENT(fighter, opponent) "over in the " #phase " phase"
 #define LOGLINE_ENGAGEMENT_OVER(fighter, opponent, phase, stage) \
   LOGLINE_ENGAGEMENT_OVER_IN(fighter, opponent, phase) LOGLINE_ENGAGEMENT_STAGE(stage)
+// What the engagement starts from: the initiator's rating and its parts
+// (the gauge mode) or the counts its stages come at (the scripted one); and
+// the two fighters' conditions once its end has put both back to their
+// ceilings. The game adds the values.
+#define LOGLINE_ENGAGEMENT_RATING(fighter, opponent) LOGLINE_ENGAGEMENT(fighter, opponent) "rating "
+#define LOGLINE_ENGAGEMENT_PARTS ", parts "
+#define LOGLINE_ENGAGEMENT_STAGES_AT ", stages at the counts "
+#define LOGLINE_ENGAGEMENT_CEILINGS(fighter, opponent) \
+  LOGLINE_ENGAGEMENT(fighter, opponent) "conditions back to their ceilings: fighter " #fighter " "
 // The file cache's start, the copies it checked, the name lists it applied
 // and its idle state (screens/services/boot/disk_cache_setup.cpp).
 #define LOGLINE_FILE_CACHE(state, copies, lists, idle) \

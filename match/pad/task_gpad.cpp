@@ -29,6 +29,9 @@ void DerivePadFields(TaskgPAD* pad) {
   const uint32_t g = DecodeEightWayDirection(PadEightWayByte(pad->padWord), pad->minimumDirectionLevel);
   pad->stickIndex = g != 0 ? int32_t(g) - 1 : -1;
   pad->viewStickIndex = RotateStickIndexToView(pad, pad->stickIndex);
+  // The owner's input code (what an engagement's gauge counts, -1 none,
+  // else 0..7) is its stick's eight-way direction: nothing else writes it.
+  if (pad->owner != nullptr) pad->owner->inputCode = pad->stickIndex;
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "match/steps/break_sequence.h"
 
 #include "base/blob.h"
+#include "engine/core/frame_note.h"
+#include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/task_list.h"
 #include "engine/slots/slot_data_tables.h"
 #include "match/actors/actor.h"
@@ -251,7 +254,11 @@ void RestoreFighterControl(BreakSequence* /*record*/) {
     // back to the fight they scale their steps again, or their navigation
     // keeps its layers marked, finds no walk motion and they never walk.
     fighter->unscaledStep = 0;
-    if (auto* chp = static_cast<TaskCHP*>(fighter->taskLinks[kTaskLinkCHP])) FloatKernelN(chp);
+    if (auto* chp = static_cast<TaskCHP*>(fighter->taskLinks[kTaskLinkCHP])) {
+      FloatKernelN(chp);
+      EngineLog().debug(LOGLINE_BREAK_CEILING({}) "{:.1f} of {:.1f}{}", i, chp->totalCurrent,
+                        chp->totalMaximum, ScriptFrameNote());
+    }
   }
 }
 

@@ -238,6 +238,16 @@ int32_t CreateTaskDWMG(Actor* a, Actor* o) {
     a->auxTaskList->Append(task);
     EngineLog().debug(LOGLINE_ENGAGEMENT_BEGINS({}, {}, {}) "{}", FighterOf(a), FighterOf(o),
                       task->scripted != 0 ? "scripted" : "gauge", ScriptFrameNote());
+    if (task->scripted != 0) {
+      const uint32_t* at = task->scriptedThresholds;
+      EngineLog().debug(LOGLINE_ENGAGEMENT_RATING({}, {}) "{}" LOGLINE_ENGAGEMENT_STAGES_AT "{} {} {} {}",
+                        FighterOf(a), FighterOf(o), task->rating, at[0], at[1], at[2], at[3]);
+    } else {
+      const float* p = task->parts;
+      EngineLog().debug(LOGLINE_ENGAGEMENT_RATING({}, {}) "{}" LOGLINE_ENGAGEMENT_PARTS
+                                                          "{:.1f} {:.1f} {:.1f} {:.1f}",
+                        FighterOf(a), FighterOf(o), task->rating, p[0], p[1], p[2], p[3]);
+    }
   }
   SetThreadHeap(scope.first);
   return 1;
@@ -298,8 +308,15 @@ void DwmgEndingPhase(TaskDWMG* t) {
     return;
   if (InGameFlowTask* flow = InGameFlow().Current()) InGameFlow().ResetFlowTimers(flow, 0);
   SetGLMSState(GetTaskGLMS(&a->taskRoot), 3);
-  if (TaskCHP* chp = Counters(a)) FloatKernelN(chp);
-  if (TaskCHP* chp = Counters(t->opponent)) FloatKernelN(chp);
+  TaskCHP* own = Counters(a);
+  TaskCHP* other = Counters(t->opponent);
+  if (own != nullptr) FloatKernelN(own);
+  if (other != nullptr) FloatKernelN(other);
+  if (own != nullptr && other != nullptr)
+    EngineLog().debug(LOGLINE_ENGAGEMENT_CEILINGS({}, {}) "{:.1f} of {:.1f}, fighter {} {:.1f} of {:.1f}{}",
+                      FighterOf(a), FighterOf(t->opponent), FighterOf(a), own->totalCurrent,
+                      own->totalMaximum, FighterOf(t->opponent), other->totalCurrent, other->totalMaximum,
+                      ScriptFrameNote());
   StoreRecordWords(a, t->opponent, 0);
   RestoreOpponentCpro(t);
   CallWithGlobalA();

@@ -597,7 +597,8 @@ TEST_F(ContactChainTest, TheShapeSetIsDeletedWithItsList) {
 
 // A blow on a spent fighter is answered with the finishing reaction; the
 // fighter goes down once that reaction is over (no motion here: at once),
-// into the action the bout's count runs on.
+// into the down action's first state, where its engagement on the mat (and
+// the count over it) begins.
 TEST_F(ContactChainTest, ASpentFighterTakesTheFinishingReactionThenGoesDown) {
   TurnTouchedTo(100);
   tb_.chp->totalCurrent = 0.0f;
@@ -606,7 +607,7 @@ TEST_F(ContactChainTest, ASpentFighterTakesTheFinishingReactionThenGoesDown) {
   EXPECT_EQ(b_.actionId, kReactionFinishBase);
   EXPECT_EQ(KnockDownWhenSpent(&b_), 1);
   EXPECT_EQ(int32_t(b_.actionId), int32_t(kKnockDownAction));
-  EXPECT_EQ(int32_t(b_.actionSubState), kKnockDownCountedState);
+  EXPECT_EQ(int32_t(b_.actionSubState), kKnockDownFirstState);
   // The attacker, its condition whole, stays on its feet.
   EXPECT_EQ(KnockDownWhenSpent(&a_), 0);
 }
@@ -619,13 +620,13 @@ TEST_F(ContactChainTest, ABlowOnAFighterDownLeavesItDown) {
   for (uint32_t down : {kKnockDownAction, 2051u, 2089u}) {
     SCOPED_TRACE(down);
     b_.actionId = int32_t(down);
-    b_.actionSubState = kKnockDownCountedState;
+    b_.actionSubState = kActionKnockDownHeldSubState;
     ClearTraces();
     Contact(InputWord(0, 4));
     EXPECT_NE(ta_.cata->decision, -1);
     EXPECT_EQ(gRegisteredHitTrace.count, 1u);
     EXPECT_EQ(int32_t(b_.actionId), int32_t(down));
-    EXPECT_EQ(int32_t(b_.actionSubState), kKnockDownCountedState);
+    EXPECT_EQ(int32_t(b_.actionSubState), kActionKnockDownHeldSubState);
   }
 }
 

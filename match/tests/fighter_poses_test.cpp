@@ -144,16 +144,29 @@ TEST_F(FighterPoseTest, AFinishingActionLaysTheFigureDownOnTheFloor) {
 }
 
 // The engagement's hold on the mat: the figure goes down as the fall does
-// and lies through the hold, and is on its feet again at the motion's end.
-TEST_F(FighterPoseTest, TheHoldLaysTheFigureDownAndStandsItUpAtTheEnd) {
+// and lies there, through its stage motions too, for as long as it is held;
+// the get-up stands it up again by its end.
+TEST_F(FighterPoseTest, TheHoldLaysTheFigureDownUntilTheGetUpStandsItUp) {
   Play(sample_data::kSampleStanceAction);
   Frames(kSettled);
   const float standing = Bone("Head").y;
+  const auto lying = [this] {
+    EXPECT_NEAR(Bone("Hips").y, sample_data::SampleHeight(sample_data::kSampleLyingHipHeight), 1e-3f);
+    EXPECT_LT(std::fabs(Bone("Head").y), 2.0f * sample_data::kSampleLyingHipHeight);
+  };
   Play(uint16_t(task_data::kDwmgHeldAction), 0);
   Frames(2 * sample_data::kSampleFallingKeys + kSettled);
-  EXPECT_NEAR(Bone("Hips").y, sample_data::SampleHeight(sample_data::kSampleLyingHipHeight), 1e-3f);
-  EXPECT_LT(std::fabs(Bone("Head").y), 2.0f * sample_data::kSampleLyingHipHeight);
-  Frames(2 * sample_data::kSampleHoldKeys);
+  lying();
+  Frames(4 * sample_data::kSampleHoldKeys);
+  lying();
+  for (uint8_t bank : sample_data::kSampleHoldLyingBanks) {
+    SCOPED_TRACE(int(bank));
+    Play(uint16_t(task_data::kDwmgHeldAction), bank);
+    Frames(kSettled);
+    lying();
+  }
+  Play(uint16_t(task_data::kDwmgHeldAction), sample_data::kSampleHoldRiseBank);
+  Frames(2 * sample_data::kSampleHoldRiseKeys + kSettled);
   EXPECT_NEAR(Bone("Head").y, standing, 1e-3f);
 }
 

@@ -31,6 +31,7 @@ enum class TestEvent : uint8_t {
   kSystemPage,         // the system page takes presses, as it opens and after its save or load
                        // (screens/manager/states/)
   kOnlineMenuOpened,   // the online menu takes presses, each time it has faded in (screens/frontend/screens/)
+  kCountBegun,         // the count over a fighter down shows its first number (screens/ingame/)
 };
 
 // How a script names an event: "wait box", "wait fight", "wait screen
@@ -69,6 +70,8 @@ inline constexpr TestEventName kTestEvents[] = {
     {TestEvent::kSystemPage, TestEventKind::kScreen, "system_page", "the system page takes presses"},
     {TestEvent::kOnlineMenuOpened, TestEventKind::kEvent, "online_menu_opened",
      "the online menu takes presses"},
+    {TestEvent::kCountBegun, TestEventKind::kEvent, "count",
+     "the count over a fighter down shows its first number"},
 };
 inline constexpr size_t kTestEventCount = sizeof(kTestEvents) / sizeof(kTestEvents[0]);
 

@@ -1,5 +1,6 @@
 #include "screens/ingame/count_display.h"
 
+#include "runtime/xapi/xtest_events.h"
 #include "screens/ingame/flow_announcer.h"
 
 InGameCountDisplay gInGameCountDisplay;
@@ -8,6 +9,7 @@ void CountShow(int32_t n) {
   if (n <= 0 || n > 20) return;
   gInGameCountDisplay = {n, kCountStyleShow, 1};
   AnnounceCount(n);
+  if (n == 1) zorn::xapi::NoteTestEvent(zorn::xapi::TestEvent::kCountBegun);
 }
 
 void CountFinish(int32_t n) {

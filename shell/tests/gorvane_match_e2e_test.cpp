@@ -9,6 +9,7 @@
 #include "match/cmif/cmif_data.h"
 #include "match/match_sequence.h"
 #include "runtime/xapi/xtest_frames.h"
+#include "shell/tests/count_checks.h"
 #include "shell/tests/scripted_run_test.h"
 #include "tools/road_writer/roads.h"
 
@@ -261,17 +262,69 @@ TEST_F(ScriptedRunTest, ASignedInPlayerMovesThroughTheOnlineScreensToTheRecordSe
 
 // --- the knock-out ------------------------------------------------------------
 
+namespace {
+
+// The counts over the computer's fighter on the knock-out road: the first
+// ends with it up at the last count of its engagement's schedule (below
+// ten), a number a second before it, its condition back to its ceiling and
+// the next round started there; the last, whose schedule's last count is
+// past ten, runs to the rules' limit: the count-out.
+void ExpectTheComputerGetsUpByItsScheduleThenIsCountedOut(const std::string& log) {
+  const std::string schedule = LOGLINE_ENGAGEMENT_RATING(1, 0);
+  const auto lastStageCount = [&](size_t from) {
+    const size_t at = log.find(schedule, from);
+    const size_t stages = log.find(LOGLINE_ENGAGEMENT_STAGES_AT, at);
+    unsigned counts[4] = {};
+    EXPECT_EQ(std::sscanf(log.c_str() + stages + sizeof LOGLINE_ENGAGEMENT_STAGES_AT - 1, "%u %u %u %u",
+                          &counts[0], &counts[1], &counts[2], &counts[3]),
+              4)
+        << log.substr(at, 200);
+    return int(counts[3]);
+  };
+  const std::vector<count_checks::Count> counts = count_checks::CountsOver(log, 1);
+  ASSERT_GE(counts.size(), 2u) << log;
+  const count_checks::Count& first = counts.front();
+  count_checks::ExpectOneNumberAPeriod(first, 60);
+  EXPECT_FALSE(first.countedOut);
+  EXPECT_LT(first.upAt, 10);
+  EXPECT_EQ(first.upAt, lastStageCount(log.rfind(LOGLINE_KNOCKED_DOWN(1), first.from)));
+  float condition = 0.0f, maximum = 0.0f;
+  ASSERT_TRUE(
+      count_checks::ConditionAfter(log, LOGLINE_ENGAGEMENT_CEILINGS(1, 0), first.to, &condition, &maximum));
+  EXPECT_LT(condition, maximum);
+  const size_t broken = log.find(LOGLINE_BREAK_CEILING(1), first.to);
+  ASSERT_NE(broken, std::string::npos) << log.substr(first.to);
+  float atBreak = 0.0f, breakMaximum = 0.0f;
+  ASSERT_TRUE(count_checks::ConditionAfter(log, LOGLINE_BREAK_CEILING(1), broken, &atBreak, &breakMaximum));
+  EXPECT_LT(atBreak, breakMaximum);
+  float atStart = 0.0f;
+  ASSERT_TRUE(count_checks::ConditionAfter(log, ", condition ", log.find(LOGLINE_FIGHT_START_POSE(1), broken),
+                                           &atStart));
+  EXPECT_EQ(atStart, atBreak);
+  const count_checks::Count& last = counts.back();
+  EXPECT_TRUE(last.countedOut);
+  EXPECT_EQ(last.numbers.size(), 9u);  // the tenth is the count-out's own
+  EXPECT_GE(lastStageCount(log.rfind(LOGLINE_KNOCKED_DOWN(1), last.from)), 10);
+}
+
+}  // namespace
+
 // The knock-out from the title: the road to the match scene, then through
 // round one the player walks at the computer's fighter (the stick pushed to
 // the right, which the ring camera's view turns toward fighter 1's side of
 // the ring) and punches (Y every 15 frames): each landed punch takes the
 // sample punch's damage off the computer fighter's condition, until it is
-// spent and the fighter goes down; the bout counts to the rules' count limit
-// and decides the knock-out for the player's fighter in that round. The
-// settlement counts the win as the fight ends, without the judges' cards:
-// the victory, the results (A every 40 frames confirms the screens), the
-// front end's records step, and the saved game counts the win (a count-out
-// is no special win). The road is the knock-out road's.
+// spent and the fighter goes down. The bout counts over it, a number a
+// second, and it gets up before ten by its data: at the count at which its
+// engagement's schedule puts its fourth stage, its condition back to its
+// ceiling, below the full condition; it starts the next round at its
+// ceiling. Put down again, its schedule asks for the fourth stage past ten:
+// the bout counts to the rules' count limit and decides the knock-out for
+// the player's fighter. The settlement counts the win as the fight ends,
+// without the judges' cards: the victory, the results (A every 40 frames
+// confirms the screens), the front end's records step, and the saved game
+// counts the win (a count-out is no special win). The road is the knock-out
+// road's.
 TEST_F(ScriptedRunTest, AScriptedPlayerPunchesTheComputersFighterOutAndTheKnockOutIsBooked) {
   const std::string script = scripted_roads::KnockOutScript();
   Result r = RunScript(script, dir_ / "hashes.txt", {}, {"--log_level=debug"});
@@ -287,6 +340,7 @@ TEST_F(ScriptedRunTest, AScriptedPlayerPunchesTheComputersFighterOutAndTheKnockO
       << r.log;
   EXPECT_GE(round, 1);
   EXPECT_LE(round, int(sample_data::kSampleRoundCount));
+  ExpectTheComputerGetsUpByItsScheduleThenIsCountedOut(r.log);
   size_t at = down;
   // A step names its kind once it has begun, after what its start logs.
   for (const char* line : {LOGLINE_BOUT_COUNTED_OUT(1), LOGLINE_RECORD_COUNTS(0, win, 1, 0, 0),

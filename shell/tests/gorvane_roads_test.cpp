@@ -41,11 +41,11 @@ constexpr int kRunTimeoutSeconds = 1500;
 // road (the scripted-run test's knock-out), the pause's settings road (the
 // pause settings test's run without a screen), the trading-blows road
 // (the golden road test's run without a screen), the stage parts' road
-// (the stage parts view test) and the returns to the title (the later
-// fights' test).
+// (the stage parts view test), the returns to the title (the later
+// fights' test) and the count got up from (the knock-down count test).
 constexpr const char* kRoadsRunElsewhere[] = {"two_matches",    "whole_match",   "knock_out",
                                               "pause_settings", "trading_blows", "stage_parts_view",
-                                              "title_returns"};
+                                              "title_returns",  "count_get_up"};
 
 // Every road but those.
 std::vector<road_writer::Road> RoadsRunHere() {

@@ -279,8 +279,10 @@ TEST_F(LaterFightsTest, TheSecondAndThirdMatchAreFramedAndSteeredAsTheFirstAndTh
 // Presses mashed at random in a fight: for half a minute from the fight's
 // start the player presses buttons, tilts the stick and pulls the triggers,
 // a few at a time (seeded, so the same on every run), among them the stick's
-// click, whose move's events place the fighter anew. The fight stays in
-// view: every picture of the fight shows the ring's canvas.
+// click, whose move's events place the fighter anew; A is never taken with
+// the stick held back, the drop to the mat, where a masher who does not work
+// to get up is counted out. The fight stays in view: every picture of the
+// fight shows the ring's canvas.
 TEST_F(LaterFightsTest, PressesMashedInAFightKeepTheRingInView) {
   zorn::testing::XvfbSession xvfb;
   if (!xvfb.ok()) GTEST_SKIP() << xvfb.failure();
@@ -306,8 +308,9 @@ TEST_F(LaterFightsTest, PressesMashedInAFightKeepTheRingInView) {
   for (int f = kMashAfter; f < kMashAfter + kMashFrames;) {
     const int held = hold(random);
     std::string items = buttons[button(random)];
+    const bool kick = items == "A";
     for (const char* extra : {sticks[stick(random)], triggers[trigger(random)]})
-      if (*extra != '\0') items += std::string(" ") + extra;
+      if (*extra != '\0' && !(kick && std::string(extra) == "LX=-24000")) items += std::string(" ") + extra;
     script += fmt::format("+{} 0 {}\n+{} 0\n", f, items, f + held);
     f += held + gap(random);
   }

@@ -49,6 +49,7 @@ struct CountAnnouncement {
   int state = -1;
   int frame = -1;
   bool shown = false;
+  size_t at = 0;  // where the log names it
 };
 std::vector<CountAnnouncement> CountAnnouncements(const std::string& log) {
   std::vector<CountAnnouncement> found;
@@ -59,6 +60,7 @@ std::vector<CountAnnouncement> CountAnnouncements(const std::string& log) {
     const std::string line = log.substr(at, end - at);
     a.shown = line.find(" shown") != std::string::npos;
     a.frame = FrameOf(log, kCountShown, at);
+    a.at = at;
     found.push_back(a);
   }
   return found;
@@ -82,9 +84,11 @@ class MatchScreensProcessTest : public process_support::GameRunFixture {
 };
 
 // The knock-out: each new count of the fighter who is down shows its number
-// (the announcer's count state n - 1 for the count n), the count that
-// reaches the rules' limit its finishing state (59 + n), in white and in
-// red on the plate over the fight; the frame before the count shows none.
+// (the announcer's count state n - 1 for the count n); the count the
+// fighter gets up from ends with its leaving state (19 + n, the number it
+// last showed), the count that reaches the rules' limit with its finishing
+// state (59 + n), in white and in red on the plate over the fight; the
+// frame before the count shows none.
 // On the results that follow, the d-pad's up and down leave CONTINUE lit,
 // right lights RETRY, and A on it plays the same match again (the fight
 // begins anew, no front end between) with the first match booked once.
@@ -98,8 +102,23 @@ TEST_F(MatchScreensProcessTest, TheCountShowsEachNumberAndRetryPlaysTheMatchAgai
   ASSERT_EQ(first.exitCode, 0) << first.log;
   // The first match's counts (the road goes on into the same match again,
   // where the computer's fighter may put the player down in turn).
-  const std::vector<CountAnnouncement> counts =
+  const std::vector<CountAnnouncement> all =
       CountAnnouncements(first.log.substr(0, first.log.find(LOGLINE_MATCH_FLOW_STEP(19, 20))));
+  // The knock-out road's computer fighter gets up from its first count and
+  // is counted out at its last: each begins at state 0.
+  std::vector<std::vector<CountAnnouncement>> sequences;
+  for (const CountAnnouncement& a : all) {
+    if (a.state == 0 || sequences.empty()) sequences.emplace_back();
+    sequences.back().push_back(a);
+  }
+  ASSERT_GE(sequences.size(), 2u) << first.log;
+  const std::vector<CountAnnouncement>& upFrom = sequences.front();
+  ASSERT_GE(upFrom.size(), 2u) << first.log;
+  const int upAt = int(upFrom.size()) - 1;  // the numbers it showed
+  for (int k = 0; k < upAt; ++k) EXPECT_EQ(upFrom[size_t(k)].state, k) << k;
+  EXPECT_EQ(upFrom.back().state, 19 + upAt);
+  EXPECT_TRUE(upFrom.back().shown);
+  const std::vector<CountAnnouncement>& counts = sequences.back();
   ASSERT_EQ(counts.size(), size_t(sample_data::kSampleCountLimit)) << first.log;
   for (size_t k = 0; k < counts.size(); ++k) {
     const int n = int(k) + 1;
@@ -107,7 +126,9 @@ TEST_F(MatchScreensProcessTest, TheCountShowsEachNumberAndRetryPlaysTheMatchAgai
     EXPECT_EQ(counts[k].state, state) << n;
     EXPECT_TRUE(counts[k].shown) << n;
     // The count's number is on the screen from the frame its cue sounds.
-    EXPECT_EQ(counts[k].frame, FrameOf(first.log, fmt::format(LOGLINE_SOUND_CUE_PLAYS({}), 60148 + n))) << n;
+    EXPECT_EQ(counts[k].frame,
+              FrameOf(first.log, fmt::format(LOGLINE_SOUND_CUE_PLAYS({}), 60148 + n), counts.front().at))
+        << n;
   }
   const int results = FrameOf(first.log, LOGLINE_MATCH_FLOW_STEP(19, 20));
   ASSERT_GT(results, counts.back().frame) << first.log;
@@ -179,7 +200,7 @@ TEST_F(MatchScreensProcessTest, TheCountShowsEachNumberAndRetryPlaysTheMatchAgai
   const size_t again = r.log.find(LOGLINE_MATCH_FLOW_STEP(8, 9), ended);
   ASSERT_NE(again, std::string::npos) << r.log;
   EXPECT_EQ(r.log.find(LOGLINE_FRONT_END_STEP(), ended), std::string::npos) << r.log;
-  EXPECT_EQ(CountOf(r.log, LOGLINE_MATCH_FLOW_STEP(8, 9)), 2u) << r.log;
+  EXPECT_EQ(CountOf(r.log.substr(ended), LOGLINE_MATCH_FLOW_STEP(8, 9)), 1u) << r.log;
   const std::string opponent = LOGLINE_BOUT_PLACED_FIGURE(1, );
   const size_t placed = r.log.find(opponent);
   ASSERT_NE(placed, std::string::npos) << r.log;
@@ -215,7 +236,7 @@ TEST_F(MatchScreensProcessTest, PressesAsTheResultsOpenDoNotChooseForThePlayer) 
   ASSERT_EQ(r.exitCode, 0) << r.log;
   const size_t ended = r.log.find(LOGLINE_MATCH_FLOW_STEP(20, 15));
   ASSERT_NE(ended, std::string::npos) << r.log;
-  EXPECT_EQ(CountOf(r.log, LOGLINE_MATCH_FLOW_STEP(8, 9)), 1u) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_MATCH_FLOW_STEP(8, 9), ended), std::string::npos) << r.log;  // no replay
   EXPECT_NE(r.log.find(LOGLINE_FRONT_END_STEP(), ended), std::string::npos) << r.log;
   // The skip came with the second A, not the first: the choice was taken a
   // while after it.
@@ -233,11 +254,18 @@ TEST_F(MatchScreensProcessTest, RetrySavesTheMatchBeforeTheReplay) {
   const int results = FrameOf(first.log, LOGLINE_MATCH_FLOW_STEP(19, 20));
   ASSERT_GT(results, 0) << first.log;
   // A skips the counting, RIGHT lights RETRY, A takes it; the run closes
-  // a while into the replay's fight.
-  const std::string script =
+  // a while into the replay's fight (a wait for each round the road's own
+  // waits did not see, then the replay's: the road waits for the first
+  // round's fight only).
+  const size_t rounds = CountOf(first.log.substr(0, first.log.find(LOGLINE_MATCH_FLOW_STEP(19, 20))),
+                                LOGLINE_MATCH_FLOW_STEP(8, 9));
+  ASSERT_GE(rounds, 1u) << first.log;
+  std::string script =
       road_writer::EntriesBeforeFrame(road, "", results + scripted_roads::kPressHoldFrames + 1) +
       fmt::format("{} 0\n", results + scripted_roads::kPressHoldFrames + 1) + Press(results + 45, "A") +
-      Press(results + 95, "RIGHT") + Press(results + 145, "A") + "wait fight\n+120 close\n";
+      Press(results + 95, "RIGHT") + Press(results + 145, "A");
+  for (size_t k = 0; k < rounds; ++k) script += "wait fight\n";
+  script += "+120 close\n";
   std::ofstream(dir_ / "retry.pad.txt") << script;
   const fs::path user = dir_ / "retry-user";
   const RunResult r =

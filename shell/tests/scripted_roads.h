@@ -2,6 +2,7 @@
 // by the process tests and the benchmarks that run `gorvane` as a child.
 #pragma once
 
+#include "shell/tests/scripted_roads_count.h"       // IWYU pragma: export
 #include "shell/tests/scripted_roads_fight.h"       // IWYU pragma: export
 #include "shell/tests/scripted_roads_guard.h"       // IWYU pragma: export
 #include "shell/tests/scripted_roads_lobby.h"       // IWYU pragma: export

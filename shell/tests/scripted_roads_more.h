@@ -279,7 +279,8 @@ inline std::string ListSlotItemRoad() {
 // so its gauge panel shows the score as a notice. It walks back as long,
 // and the match's presses go on from kSettleResumeAfter to the mode menu the
 // front end comes back to; on the fixed clock their kicks knock the
-// computer's fighter out in the first round.
+// computer's fighter down twice, it gets up both times and the bout goes to
+// the judges.
 inline constexpr int kSettleWalkAfter = kBlowsAfter + kExchangeResumeAfter + 670;
 inline constexpr int kSettleWalkFrames = 30;
 inline constexpr int kSettleResumeAfter = kBlowsAfter + kExchangeResumeAfter + 23 * kMatchPressEvery;
@@ -602,22 +603,6 @@ inline std::string StanceHoldRoad() {
   for (int k = 0; k < 2; ++k)
     AppendStanceCommandAfterWait(&script, kStanceHoldPresses[k], k == 0 ? "LY=24000" : "LY=-24000");
   AppendCloseAfterWait(&script, kStanceHoldCloseAfter);
-  return script;
-}
-
-// The drop to the mat: the road to the match scene; in the fight the
-// player holds the stick back (away from the other fighter) and takes the
-// stance command with A at kGroundPress (the command's bank of that
-// quarter, whose motion puts the fighter down and so starts its engagement
-// with the other fighter); the stick at rest after it; closed at
-// kGroundCloseAfter frames into the fight (the press's frame counts from
-// its start too), well after the engagement is over.
-inline constexpr int kGroundPress = 229;
-inline constexpr int kGroundCloseAfter = 1029;
-inline std::string GroundEngagementRoad() {
-  std::string script = MatchFightRoad();
-  AppendStanceCommandAfterWait(&script, kGroundPress, "LX=-24000");
-  AppendCloseAfterWait(&script, kGroundCloseAfter);
   return script;
 }
 

@@ -668,29 +668,6 @@ inline std::string WholeMatchWithBlowsToModeMenuRoad() {
 inline std::string WholeMatchWithBlowsScript() {
   return ClosedAfterWait(WholeMatchWithBlowsToModeMenuRoad(), kBlowsMatchCloseAfter);
 }
-// The points come in the second round: the player stands still through
-// the first, then walks in punching at the second's start as the blows
-// road does, for kSecondRoundBlowsFrames (a few blows, no knock-down), and
-// walks back; the bout goes to the judges' cards, which add up both
-// rounds. The match's presses (A kicks in a fight) go on only once the
-// final bell has rung, kSecondRoundPressesAfter after the second round's
-// start (the round's minutes and the bell's own frames), so the blows alone
-// score and no kick brings a knock-down. Closed as the blows match is.
-inline constexpr int kSecondRoundBlowsFrames = 230;
-inline constexpr int kSecondRoundPressesAfter = sample_data::kSampleRoundMinutes * 3600 + 80;
-inline std::string SecondRoundBlowsToModeMenuRoad() {
-  std::string script = NamedPlayerRoad();
-  AppendMatchMenuPresses(&script);
-  AppendWait(&script, kFightWait);
-  AppendWait(&script, kFightWait);
-  AppendBlowsAndWalkBack(&script, kBlowsAfter, kSecondRoundBlowsFrames);
-  AppendMatchPressesToModeMenu(&script, kSecondRoundPressesAfter);
-  return script;
-}
-inline std::string SecondRoundBlowsScript() {
-  return ClosedAfterWait(SecondRoundBlowsToModeMenuRoad(), kBlowsMatchCloseAfter);
-}
-
 // The knock-out: from the introduction's last frames (kKnockOutPunchesAfter
 // frames after the mode menu takes presses, kKnockOutIntroPunches of them)
 // the player walks at the computer's fighter punching (the stick to the

@@ -364,6 +364,19 @@ void AddComputerFightRoads(std::vector<Road>* out) {
        scripted_roads::StandStillScript(),
        {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_CMIF_ISSUES_MOVE(1), LOGLINE_HIT_LANDS(1),
         LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_FRONT_END_STEP(9)}});
+  roads.push_back(
+      {"count_get_up",
+       kDebugLog,
+       "The whole match against the ladder's last opponent with a player who stands still: the "
+       "computer's fighter knocks it down in the first round and stands off while the referee counts; "
+       "the player turns the stick round and presses the D-pad, and its fighter gets up before ten, "
+       "its condition back only to its ceiling; it stands still again, and the next round starts with "
+       "it at its ceiling too; the end screens and the front end again.",
+       scripted_roads::CountGetUpScript(),
+       {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_KNOCKED_DOWN(0), LOGLINE_ENGAGEMENT_BEGINS(0, 1, gauge),
+        LOGLINE_BOUT_COUNTED(0) "1 ", LOGLINE_ENGAGEMENT(0, 1) "stage 4 ", LOGLINE_BOUT_UP_AT_COUNT(0),
+        LOGLINE_ENGAGEMENT_CEILINGS(0, 1), LOGLINE_MATCH_FLOW_STEP(10, 8), LOGLINE_MATCH_FLOW_STEP(17, 0),
+        LOGLINE_FRONT_END_STEP(9)}});
   roads.push_back({"stand_still_last_opponent",
                    kDebugLog,
                    "The whole match against the ladder's last opponent with a player who does nothing once "
@@ -465,19 +478,24 @@ void AddMatchRoads(std::vector<Road>* out) {
       {"second_round_points",
        kDebugLog,
        "The whole match whose points come in the second round: the player stands still through the "
-       "first, walks in punching at the second's start and walks back; the judges' cards add up both "
+       "first, walks in punching at the second's start and walks back, where the computer's fighter "
+       "knocks it down and the recovery input gets it up before ten; the judges' cards add up both "
        "rounds.",
        scripted_roads::SecondRoundBlowsScript(),
        {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_MATCH_FLOW_STEP(10, 8),
-        LOGLINE_EFFECT_SPARK_ITEM, LOGLINE_DECISION_START, LOGLINE_MATCH_FLOW_STEP(9, 18),
-        LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_FRONT_END_STEP(9)}});
+        LOGLINE_EFFECT_SPARK_ITEM, LOGLINE_KNOCKED_DOWN(0), LOGLINE_BOUT_UP_AT_COUNT(0),
+        LOGLINE_DECISION_START, LOGLINE_MATCH_FLOW_STEP(9, 18), LOGLINE_MATCH_FLOW_STEP(17, 0),
+        LOGLINE_FRONT_END_STEP(9)}});
   roads.push_back({"knock_out",
                    kDebugLog,
                    "The match won by a knock-out: the player walks at the computer's fighter hooking and "
-                   "kicking, many blows land and throw their hit sparks, the fighter goes down and is "
-                   "counted out; the end screens and the front end again.",
+                   "kicking, many blows land and throw their hit sparks, the fighter goes down, is counted "
+                   "and gets up before ten at the count its schedule gives; the blows put it down again, "
+                   "and this time its schedule keeps it down and it is counted out; the end screens and "
+                   "the front end again.",
                    scripted_roads::KnockOutScript(),
                    {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_EFFECT_SPARK_ITEM, LOGLINE_KNOCKED_DOWN(1),
+                    LOGLINE_BOUT_UP_AT_COUNT(1), LOGLINE_KNOCKED_DOWN(1), LOGLINE_BOUT_COUNTED_OUT(1),
                     LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_FRONT_END_STEP(9)}});
   roads.push_back({"guard_exchange",
                    kDebugLog,

@@ -272,20 +272,23 @@ void AddFightRoads(std::vector<Road>* out) {
                    {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_FIGHTER_ACTION(0, 20500, 2400),
                     LOGLINE_FIGHTER_ACTION(0, 2400, 2400), LOGLINE_FIGHTER_ACTION(0, 2400, 204),
                     LOGLINE_FIGHTER_ACTION(0, 204, 205), LOGLINE_FIGHTER_ACTION(0, 20500, 2400)}});
-  roads.push_back({"ground_engagement",
-                   kDebugLog,
-                   "The drop to the mat: in the fight the player takes the stance command with the stick "
-                   "held back, whose motion puts the fighter down; the engagement with the computer's "
-                   "fighter begins in the gauge mode and opens the fighter gauge screen, the player's "
-                   "gauges at the bottom left, which stays up as long as the held action holds; the hold "
-                   "let go, the gauge screen closes and the engagement is over once the fighter has got "
-                   "up.",
-                   scripted_roads::GroundEngagementRoad(),
-                   {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_FIGHTER_ACTION(0, 20500, 2020),
-                    LOGLINE_FIGHTER_ACTION_GOES_ON(0, 2051, 7), LOGLINE_GAUGE_SCREEN_OPENED,
-                    LOGLINE_ENGAGEMENT_BEGINS(0, 1, gauge), LOGLINE_FIGHTER_ACTION_GOES_ON(0, 2051, 0),
-                    LOGLINE_GAUGE_SCREEN_CLOSED, LOGLINE_ENGAGEMENT_PHASE(0, 1, hold, ending, 0),
-                    LOGLINE_ENGAGEMENT_OVER_IN(0, 1, ending) LOGLINE_ENGAGEMENT_STAGE(0)}});
+  roads.push_back(
+      {"ground_engagement",
+       kDebugLog,
+       "The drop to the mat: in the fight the player takes the stance command with the stick "
+       "held back, whose motion puts the fighter down; the engagement with the computer's "
+       "fighter begins in the gauge mode and opens the fighter gauge screen, the player's "
+       "gauges at the bottom left, and the referee counts over the fighter; the player turns "
+       "the stick round and presses the D-pad, which fills the engagement's four parts one by "
+       "one, and the fighter gets up before ten: the count ends, the gauge screen closes and "
+       "the engagement is over.",
+       scripted_roads::GroundEngagementRoad(),
+       {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_FIGHTER_ACTION(0, 20500, 2020),
+        LOGLINE_FIGHTER_ACTION_GOES_ON(0, 2051, 7), LOGLINE_GAUGE_SCREEN_OPENED,
+        LOGLINE_ENGAGEMENT_BEGINS(0, 1, gauge), LOGLINE_BOUT_COUNTED(0) "1 ",
+        LOGLINE_FIGHTER_ACTION_GOES_ON(0, 2051, 0), LOGLINE_ENGAGEMENT(0, 1) "stage 4 ",
+        LOGLINE_GAUGE_SCREEN_CLOSED, LOGLINE_ENGAGEMENT_PHASE(0, 1, hold, ending, 4),
+        LOGLINE_BOUT_UP_AT_COUNT(0), LOGLINE_ENGAGEMENT_OVER_IN(0, 1, ending) LOGLINE_ENGAGEMENT_STAGE(4)}});
   roads.push_back(
       {"fight_moves",
        kDebugLog,

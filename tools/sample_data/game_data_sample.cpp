@@ -71,6 +71,7 @@ std::vector<fixtures::TableAEntrySpec> SampleMoveTableEntries() {
   punch.nameTextId = uint16_t(SampleAttackNameText(kSamplePunchAction));
   punch.listKind = 1;
   punch.totalDamage = kSamplePunchDamage;
+  punch.ceilingDamage = kSamplePunchCeilingDamage;
   punch.part3Damage = kSamplePunchPart3Damage;
   punch.part4Damage = kSamplePunchPart4Damage;
   punch.flagFrame = kSamplePunchFlagFrame;
@@ -90,6 +91,7 @@ std::vector<fixtures::TableAEntrySpec> SampleMoveTableEntries() {
   kick.nameTextId = uint16_t(SampleAttackNameText(kSampleKickAction));
   kick.listKind = 1;
   kick.totalDamage = kSampleKickDamage;
+  kick.ceilingDamage = kSampleKickCeilingDamage;
   kick.part3Damage = kSampleKickPart3Damage;
   kick.part4Damage = kSampleKickPart4Damage;
   kick.flagFrame = kSampleKickFlagFrame;
@@ -107,8 +109,10 @@ std::vector<fixtures::TableAEntrySpec> SampleMoveTableEntries() {
   // over their later windows, their damage.
   fixtures::TableAEntrySpec cross;
   cross.id = kSampleCrossAction;
+  cross.nameTextId = uint16_t(SampleAttackNameText(kSampleCrossAction));
   cross.listKind = 1;
   cross.totalDamage = kSampleCrossDamage;
+  cross.ceilingDamage = kSampleCrossCeilingDamage;
   cross.part3Damage = kSampleCrossPart3Damage;
   cross.part4Damage = kSampleCrossPart4Damage;
   cross.flagFrame = kSampleCrossFlagFrame;
@@ -118,7 +122,9 @@ std::vector<fixtures::TableAEntrySpec> SampleMoveTableEntries() {
   cross.startFrame = kSampleCrossChainStartFrame;
   cross.endFrame = kSampleCrossChainEndFrame;
   hook.id = kSampleHookAction;
+  hook.nameTextId = uint16_t(SampleAttackNameText(kSampleHookAction));
   hook.totalDamage = kSampleHookDamage;
+  hook.ceilingDamage = kSampleHookCeilingDamage;
   hook.part3Damage = kSampleHookPart3Damage;
   hook.part4Damage = kSampleHookPart4Damage;
   hook.flagFrame = kSampleHookFlagFrame;
@@ -380,6 +386,14 @@ bool WriteGameDataSample(const std::filesystem::path& folder, std::string& error
   // blows' grade shares (sample_moves.h), the rest of the record unread.
   pack.sixFloatTable = {
       {kSampleGradeShares[0], kSampleGradeShares[1], kSampleGradeShares[2], 0.0f, 0.0f, 0.0f}};
+  // The engagement's gauge (sample_count.h): its levels and its decay, and
+  // the points of a turn of the stick.
+  pack.engagementStepTable = {
+      {kSampleGaugeLevelStep, kSampleGaugeLevelStep, kSampleGaugeLevelStep, kSampleGaugeLevelStep},
+      {kSampleGaugeDecayStep, kSampleGaugeDecayStep, kSampleGaugeDecayStep, kSampleGaugeDecayStep}};
+  for (uint32_t before = 0; before < 8; ++before)
+    for (uint32_t after = 0; after < 8; ++after)
+      pack.block27Tail[before * 8 + after] = SampleGaugeTransitionPoints(before, after);
   pack.eventScoringTable.push_back(
       {kSampleSettleEvent, kSampleSettleCategory, kSampleSettlePoints, int32_t(kSampleSettleNoticeText)});
   return WriteSampleFile(folder / game_data_files::kTablesPack, fixtures::WriteGameDataPack(pack), error);

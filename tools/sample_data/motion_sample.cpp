@@ -157,7 +157,9 @@ enum class Pose : uint8_t {
   kGrab,      // both arms out and back
   kThrowing,  // the pair's throw, the grabber's part
   kThrown,    // the pair's throw, the thrown fighter's part
-  kHold,      // down on the mat, the hold, and up again
+  kHold,      // down on the mat and held there
+  kHeld,      // held on the mat
+  kGetUp,     // up from the mat
 };
 struct FighterMotion {
   uint16_t action;
@@ -201,12 +203,15 @@ const std::vector<FighterMotionEvent> kNoEvents = {};
 std::vector<FighterMotionEvent> HandBackAt(uint16_t keys) { return {{keys, {kSampleHandBackOpcode}}}; }
 
 // The hold on the mat: the held sub-state as it starts (an engagement's
-// hold looks at it in the next frame), the plain one again at
-// kSampleHoldEndKey, the fighter handed back as it has got up.
+// hold looks at it in the next frame), held for as long as the motion
+// lies; the get-up in the plain sub-state, the fighter handed back as it
+// has got up.
 const std::vector<uint8_t> kHoldStartEvents = {kS4atOpSubStateReset, kSampleHeldSubState};
-std::vector<FighterMotionEvent> HoldEvents() {
-  return {{kSampleHoldEndKey, {kS4atOpSubStateReset, 0}}, {kSampleHoldKeys, {kSampleHandBackOpcode}}};
-}
+const std::vector<uint8_t> kGetUpStartEvents = {kS4atOpSubStateReset, 0};
+static_assert(kSampleHoldRiseBank == task_data::kDwmgStageMotions[3], "the fourth stage gets the fighter up");
+static_assert(kSampleHoldLyingBanks[0] == task_data::kDwmgStageMotions[0] &&
+                  kSampleHoldLyingBanks[2] == task_data::kDwmgStageMotions[2],
+              "the first three stages hold");
 
 uint8_t Low(int32_t v) { return uint8_t(uint32_t(v) & 0xFF); }
 uint8_t High(int32_t v) { return uint8_t((uint32_t(v) >> 8) & 0xFF); }
@@ -363,8 +368,8 @@ void JoltOf(uint16_t action, float* x, float* z) {
   if (side == 2) *x = -1.0f, *z = 0.0f;
 }
 
-// The reactions, the hold's throw, the grab with the pair's throw and the
-// hold on the mat (sample_moves.h).
+// The reactions, the hold's throw, the grab with the pair's throw
+// (sample_moves.h) and the hold on the mat (sample_count.h).
 void AddFightMoves(std::vector<FighterMotion>* motions) {
   for (const SampleReactionBlock& b : kSampleReactionBlocks)
     for (uint16_t action = b.first; action <= b.last; ++action) {
@@ -395,13 +400,18 @@ void AddFightMoves(std::vector<FighterMotion>* motions) {
                       Pose::kThrowing, 0});
   motions->push_back({kSampleGrabAction, kSampleThrowKeys, HandBackAt(kSampleThrowKeys), kSamplePairingId,
                       Pose::kThrown, 1});
-  FighterMotion hold{uint16_t(task_data::kDwmgHeldAction), kSampleHoldKeys, HoldEvents(), 0, Pose::kHold};
+  FighterMotion hold{uint16_t(task_data::kDwmgHeldAction), kSampleHoldKeys, kNoEvents, 0, Pose::kHold};
   hold.startEvents = kHoldStartEvents;
   motions->push_back(hold);
-  for (uint8_t bank : kSampleHoldStageBanks) {
+  hold.pose = Pose::kHeld;
+  for (uint8_t bank : kSampleHoldLyingBanks) {
     hold.bank = bank;
     motions->push_back(hold);
   }
+  FighterMotion getUp{uint16_t(task_data::kDwmgHeldAction), kSampleHoldRiseKeys,
+                      HandBackAt(kSampleHoldRiseKeys), kSampleHoldRiseBank, Pose::kGetUp};
+  getUp.startEvents = kGetUpStartEvents;
+  motions->push_back(getUp);
 }
 
 std::vector<FighterMotion> FighterMotions() {
@@ -620,6 +630,29 @@ fixtures::MotionTrackSpec DownAndUpHips(uint16_t keys, uint16_t down, float lift
   return hips;
 }
 
+// Hips on the mat (turned a quarter about the fighter's x axis, at the
+// lying height): down from standing over the first `fall` keys (none: on
+// the mat from the first key), up to standing over the last `rise` keys
+// (none: on the mat to the last).
+fixtures::MotionTrackSpec MatHips(uint16_t keys, uint16_t fall, uint16_t rise) {
+  fixtures::MotionTrackSpec hips;
+  hips.id = 0;
+  hips.rotationFormat = 2;
+  hips.positionType = 2;
+  for (uint16_t k = 0; k < keys; ++k) {
+    float t = 1.0f;  // 0 standing, 1 lying
+    if (k < fall) {
+      t = float(k) / float(fall);
+    } else if (rise != 0 && k + rise >= keys - 1) {
+      t = float(keys - 1 - k) / float(rise);
+    }
+    const float height = kSampleHipHeight + (kSampleLyingHipHeight - kSampleHipHeight) * t;
+    hips.floatKeys.push_back({0.0f, SampleHeight(height), 0.0f});
+    hips.rotationKeys.push_back(fixtures::UnpackedRotationKey(0, 0, int16_t(float(kSampleFallAngle) * t)));
+  }
+  return hips;
+}
+
 // The motion's key streams: the hips in every one (the figure's root keeps
 // its height), the punch's arm, the victory's raised arm, the fall, and the
 // moves of sample_moves.h.
@@ -674,7 +707,13 @@ fixtures::MotionRecordSpec FighterKeys(const FighterMotion& m) {
       keys.tracks = {DownAndUpHips(m.keys, uint16_t(m.keys / 6), kSampleThrowLift, kSampleThrowRiseKeys)};
       break;
     case Pose::kHold:
-      keys.tracks = {DownAndUpHips(m.keys, 0, 0.0f, kSampleHoldRiseKeys)};
+      keys.tracks = {MatHips(m.keys, kSampleFallingKeys, 0)};
+      break;
+    case Pose::kHeld:
+      keys.tracks = {MatHips(m.keys, 0, 0)};
+      break;
+    case Pose::kGetUp:
+      keys.tracks = {MatHips(m.keys, 0, uint16_t(m.keys - 1))};
       break;
   }
   keys.tracks.insert(keys.tracks.end(), more.begin(), more.end());
@@ -768,7 +807,8 @@ fixtures::EventTrackSpec Track(uint16_t action, std::vector<uint8_t> start,
 
 std::vector<uint8_t> SampleMotionBlockTable() {
   std::vector<fixtures::MotionRecordSpec> motions = {VictoryCameraKeys()};
-  for (uint16_t action : kSampleFinishingActions) motions.push_back(CameraKeys(action));
+  for (uint16_t action : kSampleFinishingActions)
+    if (!IsSampleKnockDownCamera(action)) motions.push_back(CameraKeys(action));
   motions.push_back(CameraKeys(kSampleClickMoveAction, 2 * kSampleClickMoveKeys, kSampleClickMoveSubState));
   motions.push_back(IntroCameraKeys());
   for (const FighterMotion& m : FighterMotions()) motions.push_back(FighterKeys(m));
@@ -794,7 +834,7 @@ std::vector<uint8_t> SampleMotionEventTable() {
             {{kSampleWinnerReplayTime, {op, kSampleWinnerReplayCode}},
              {kSampleVictoryShownTime, {op, kSampleMoveOnCode}}})};
   for (uint16_t action : kSampleFinishingActions)
-    tracks.push_back(Track(action, {op, kSampleHideHudCode}, {}));
+    if (!IsSampleKnockDownCamera(action)) tracks.push_back(Track(action, {op, kSampleHideHudCode}, {}));
   // The click move's camera: the opponent framed at once, the blur asked
   // for and the pair framed, the opponent over a few frames with the raised
   // framing, then the default again.
@@ -813,7 +853,7 @@ std::vector<uint8_t> SampleMotionEventTable() {
   tracks.push_back(Track(uint16_t(kIntroSoloBase), {kSamplePlateOpcode, kSamplePlateShowCode},
                          {{kSamplePlateHideTime, {kSamplePlateOpcode, kSamplePlateHideCode}}}));
   for (const FighterMotion& m : FighterMotions())
-    if (!m.events.empty()) tracks.push_back(FighterTrack(m));
+    if (!m.events.empty() || !m.startEvents.empty()) tracks.push_back(FighterTrack(m));
   fixtures::EventTrackSpec stand;
   stand.id = kSampleStanceAction;
   stand.bank = kSampleStandBank;

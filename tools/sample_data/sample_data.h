@@ -22,6 +22,7 @@
 #include "tools/fixtures/model_data_writer.h"
 #include "tools/fixtures/resource_set_writer.h"
 #include "tools/fixtures/resource_table_writer.h"
+#include "tools/sample_data/sample_count.h"
 #include "tools/sample_data/sample_moves.h"
 #include "tools/sample_data/sample_values.h"
 #include "ui/draw2d/draw2d_data.h"
@@ -118,6 +119,13 @@ inline constexpr uint32_t kSampleSettleNoticeText = 30600;
 // the front end's category lists (list kind 1).
 inline constexpr uint16_t kSamplePunchAction = kSampleJabAction;
 inline constexpr uint16_t kSamplePunchDamage = kSampleJabDamage;
+// What a landed jab takes off the struck fighter's ceiling (the hit
+// record's ceiling damage): none; the heavier blows' costs stay (some a
+// tenth of their damage). Getting up from a count and a round's break give
+// the condition back only up to the ceiling, so a fighter beaten down
+// carries the cost through the match, and a round of heavy blows taken
+// costs the next round a little.
+inline constexpr uint16_t kSamplePunchCeilingDamage = 0;
 // What the punch costs the one who throws it, on its own arms (the hit
 // record's part-3 and part-4 damages, which the thrower's condition takes
 // off its parts 3 and 4 at every landed blow): the punching arm more than
@@ -736,7 +744,9 @@ inline constexpr uint16_t kSampleCmifCloseRange = 170;
 inline constexpr uint16_t kSampleCmifEasiestLevel = 20;
 inline constexpr uint16_t kSampleCmifHardestLevel = 24;
 inline constexpr SampleCmifSlot kSampleCmifFightSlots[] = {
-    // The opponent spent (200): it follows up, standing over it on guard.
+    // The opponent exhausted (200: its gauge empty): it follows up, standing
+    // over it on guard. (A fighter down is held by its engagement on the
+    // mat, and the computer decides nothing for its fighter meanwhile.)
     {{200}, 0, kSampleCmifStandOverRange, 0, 12},
     {{200}, 0, 0, 0, 0},
     // The opponent in its round-end action (202): wait.

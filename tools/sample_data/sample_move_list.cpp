@@ -29,16 +29,20 @@ struct PadMove {
 // stick's commands), in the order the list shows them.
 std::vector<PadMove> PadMoves() {
   return {
-      {"PUNCH", "Y, OR D-PAD UP OR DOWN", kSamplePunchAction, false, ""},
-      {"PUNCH AND FOLLOW-UP", "RIGHT STICK CLICK", kSamplePunchAction, true,
-       "D-PAD UP IN ITS WINDOW PUNCHES AGAIN."},
+      {"JAB", "Y", kSamplePunchAction, false, ""},
+      {"JAB AND FOLLOW-UP", "RIGHT STICK CLICK", kSamplePunchAction, true,
+       "D-PAD UP IN ITS WINDOW THROWS THE FOLLOW-UP."},
+      {"FOLLOW-UP", "D-PAD UP IN THE JAB'S WINDOW", kSampleCrossAction, false, ""},
+      {"HOOK", "D-PAD UP OR DOWN", kSampleHookAction, false, ""},
       {"KICK", "A, OR D-PAD LEFT OR RIGHT", kSampleKickAction, false, ""},
       {"KICK, SECOND FORM", "LEFT STICK CLICK", 0, false, "HOLDS THE TOP ROPE, TURNS AND FOLLOWS THROUGH."},
       {"KICK, THIRD FORM", "RIGHT TRIGGER", 0, false, "TURNS, STEPS IN, STEPS BACK AND SETTLES."},
       {"GRAB", "LB", kSampleGrabAction, false, ""},
-      {"THE PAIR'S THROW", "LB ON A FIGHTER IN FRONT, NOT IN ITS HOLD", 0, false,
+      {"THE PAIR'S THROW", "LB ON A FIGHTER IN FRONT, GUARD OR NONE", 0, false,
        "LIFTS IT AND TURNS IT OVER ONTO THE MAT."},
-      {"HOLD", "B, HELD", 0, false, "A BLOW ON A FIGHTER IN ITS HOLD THROWS IT BACK."},
+      {"GUARD", "LT, HELD", 0, false, "IT SOFTENS JABS AND FOLLOW-UPS."},
+      {"CLOSE GUARD", "LT AND THE STICK DOWN", 0, false, "IT SOFTENS HOOKS AND KICKS."},
+      {"FROM THE OTHER SIDE", "X HELD AS A BLOW STARTS", 0, false, "THE BLOW MEETS THE OTHER GUARD."},
       {"THE STANCE COMMAND", "A WITH THE STICK TILTED", 0, false,
        fmt::format("A MOVE FOR EACH OF THE STICK'S {} QUARTERS.", kSampleCommandBanks)},
       {"TO THE MAT", "A WITH THE STICK HELD BACK", 0, false, "YOU HOLD THE OTHER FIGHTER, THEN GET UP."},
@@ -73,10 +77,13 @@ const fixtures::TableAEntrySpec* EntryOf(const std::vector<fixtures::TableAEntry
 
 bool IsAttack(const fixtures::TableAEntrySpec& e) { return e.totalDamage != 0; }
 
-// An attack's power, its frames and what it costs the one who throws it.
+// An attack's power (its action record's), its damage, its frames and what it costs the one who throws it.
 void AddAttackLines(const fixtures::TableAEntrySpec& e, std::vector<std::string>* lines) {
   const bool leg = e.limbFlags[2] != 0 || e.limbFlags[3] != 0;
-  lines->push_back(fmt::format("POWER {}: {} LANDS IT IN FRAMES {} TO {}.", e.totalDamage,
+  uint16_t power = 0;
+  for (const SampleBlowWords& b : kSampleBlowWords)
+    if (b.action == e.id) power = b.power;
+  lines->push_back(fmt::format("POWER {}, DAMAGE {}: {}, FRAMES {} TO {}.", power, e.totalDamage,
                                leg ? "A LEG" : "AN ARM", e.flagFrame, e.clearFrame));
   if (e.part3Damage != 0 || e.part4Damage != 0)
     lines->push_back(fmt::format("IT COSTS YOU {} AND {}.", e.part3Damage, e.part4Damage));

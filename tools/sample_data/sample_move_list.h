@@ -22,8 +22,9 @@ namespace sample_data {
 // The move table's entries (SampleMoveTable writes them).
 std::vector<fixtures::TableAEntrySpec> SampleMoveTableEntries();
 
-// The attacks' names: the move table's name texts of the punch, the kick
-// and the grab (list kind 1 keeps them out of the front end's lists).
+// The attacks' names: the move table's name texts of the jab, the kick,
+// the grab, the follow-up and the hook (list kind 1 keeps them out of the
+// front end's lists).
 struct SampleAttackName {
   uint16_t action;
   uint32_t nameText;
@@ -31,9 +32,11 @@ struct SampleAttackName {
 };
 inline constexpr uint32_t kSampleAttackNameTexts = 29860;
 inline constexpr SampleAttackName kSampleAttackNames[] = {
-    {kSamplePunchAction, kSampleAttackNameTexts + 0, "PUNCH"},
+    {kSamplePunchAction, kSampleAttackNameTexts + 0, "JAB"},
     {kSampleKickAction, kSampleAttackNameTexts + 1, "KICK"},
     {kSampleGrabAction, kSampleAttackNameTexts + 2, "GRAB"},
+    {kSampleCrossAction, kSampleAttackNameTexts + 3, "FOLLOW-UP"},
+    {kSampleHookAction, kSampleAttackNameTexts + 4, "HOOK"},
 };
 // The name text of `action`'s attack, 0 for none.
 constexpr uint32_t SampleAttackNameText(uint16_t action) {

@@ -1,12 +1,11 @@
 // The sample's fight moves beyond the punch and the kick's forms: the
 // struck fighter's reactions, the hold's throw, the kick's attack, the grab
-// and its throw, and the hold on the mat. Named for the writers and for the
-// tests that check what a fight shows (sample_data.h has the rest).
+// and its throw. Named for the writers and for the tests that check what a
+// fight shows (sample_data.h has the rest; sample_count.h the hold on the
+// mat).
 #pragma once
 
 #include <cstdint>
-
-#include "match/task_data.h"
 
 namespace sample_data {
 
@@ -47,6 +46,11 @@ inline constexpr uint16_t kSampleJabDamage = 3;
 inline constexpr uint16_t kSampleCrossDamage = 5;
 inline constexpr uint16_t kSampleHookDamage = 7;
 inline constexpr uint16_t kSampleKickBlowDamage = 9;
+// What each heavier blow takes off the struck fighter's ceiling (its hit
+// record's ceiling damage), which getting up and a round's break give the
+// condition back only up to: the jab's cost does not stay (sample_data.h).
+inline constexpr uint16_t kSampleCrossCeilingDamage = 1;
+inline constexpr uint16_t kSampleHookCeilingDamage = 1;
 inline constexpr uint16_t kSampleGrabBlowDamage = 8;
 inline constexpr uint16_t kSampleJabAction = 2300;
 inline constexpr uint16_t kSampleHookAction = 2310;
@@ -175,6 +179,7 @@ inline constexpr int32_t kSampleKickSphereJoint = 20;
 inline constexpr float kSampleKickSphereDrop = 35.0f;
 inline constexpr float kSampleKickSphereRadius = 12.0f;
 inline constexpr uint16_t kSampleKickDamage = kSampleKickBlowDamage;
+inline constexpr uint16_t kSampleKickCeilingDamage = 1;
 inline constexpr uint16_t kSampleKickPart3Damage = 2;
 inline constexpr uint16_t kSampleKickPart4Damage = 2;
 
@@ -211,29 +216,5 @@ inline constexpr uint8_t kSamplePairingId = 30;
 inline constexpr uint16_t kSampleThrowKeys = 48;
 inline constexpr float kSampleThrowLift = 30.0f;
 inline constexpr uint16_t kSampleThrowRiseKeys = 10;
-
-// --- the hold on the mat ----------------------------------------------------
-// The engagement's held action (2051, which the drop to the mat starts) is
-// a hold of kSampleHoldKeys keys: the fighter goes down over its first
-// keys; as it starts its sub-state becomes the held one
-// (kSampleHeldSubState), which keeps the engagement in its hold (and its
-// gauge screen up) until key kSampleHoldEndKey puts it back to 0; the
-// fighter gets up over the last kSampleHoldRiseKeys keys and is handed back.
-// Each stage the engagement reaches asks for one of its stage motions
-// (sub-states 1..4), each the same hold again.
-inline constexpr uint16_t kSampleHoldKeys = 72;
-inline constexpr uint8_t kSampleHeldSubState = 7;
-inline constexpr uint32_t kSampleHoldEndKey = 56;
-inline constexpr uint16_t kSampleHoldRiseKeys = 10;
-inline constexpr uint8_t kSampleHoldStageBanks[] = {1, 2, 3, 4};
-// Whether the motion of `action` in `bank` is the hold (else the held
-// action's banks are falls, as the other finishing actions').
-constexpr bool IsSampleHoldMotion(uint16_t action, uint8_t bank) {
-  if (action != task_data::kDwmgHeldAction) return false;
-  if (bank == 0) return true;
-  for (uint8_t stage : kSampleHoldStageBanks)
-    if (stage == bank) return true;
-  return false;
-}
 
 }  // namespace sample_data

@@ -176,8 +176,12 @@ std::vector<fixtures::DiscFileSpec> SampleOverlaySceneFiles();
 // time); between them, at event time kSampleWinnerReplayTime (code 100),
 // it asks the winner screen to play its intro again, which leaves the
 // screen's still banner up;
-// the finishing actions of a knocked-out loser (2050, 2051, 2089) hide the
-// fight's HUD at their start (code 2, any code but 1).
+// the finishing action of a knocked-out loser (2089) frames it on the
+// floor and hides the fight's HUD at its start (code 2, any code but 1);
+// the down action and the held action (2050, 2051) in their first bank,
+// which every knock-down plays and a fighter may get up from, have no shot
+// of their own: the fight's camera keeps the ring in view, and the HUD
+// stays (nothing would show it again).
 inline constexpr int32_t kSampleCameraVariant = 60;
 inline constexpr int32_t kSampleCameraKeys = 150;
 inline constexpr uint8_t kSampleCameraFlowOpcode = 163;
@@ -188,6 +192,7 @@ inline constexpr uint32_t kSampleVictoryShownTime = 60;
 inline constexpr uint8_t kSampleWinnerReplayCode = 100;
 inline constexpr uint32_t kSampleWinnerReplayTime = 30;
 inline constexpr uint16_t kSampleFinishingActions[] = {2050, 2051, 2089};
+constexpr bool IsSampleKnockDownCamera(uint16_t action) { return action == 2050 || action == 2051; }
 // The victory's camera event also starts the stage effect command (opcode
 // 58) with code 2, the 'COBL' colour fade, over kSampleStageEffectFrames
 // frames (a quarter of them in, three quarters out): a short pale wash as

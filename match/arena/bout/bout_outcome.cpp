@@ -1,5 +1,6 @@
 #include "match/arena/bout/bout_outcome.h"
 
+#include "engine/core/frame_note.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
 #include "engine/core/log_lines.h"
@@ -251,6 +252,9 @@ void FinishAfterCount(BoutOutcomeTask* t) { FinishAfter(t, int32_t(gDisplayTimin
 void RunCount(BoutOutcomeTask* t) {
   Actor* a = GetActorTableEntry(t->countedSlot);
   if (a == nullptr || IsRepeatOrCountedKnockDown(a) == 0) {
+    // A count that showed a number ends with the fighter up.
+    if (t->count > 0)
+      EngineLog().debug(LOGLINE_BOUT_UP_AT_COUNT({}) "{}{}", t->countedSlot, t->count, ScriptFrameNote());
     InGameFlow().CountClear(t->count);
     t->count = 0;
     t->state = BoutOutcomeTask::kWatchState;
@@ -270,6 +274,7 @@ void RunCount(BoutOutcomeTask* t) {
       return;
     }
     InGameFlow().CountShow(t->count);
+    EngineLog().debug(LOGLINE_BOUT_COUNTED({}) "{}{}", t->countedSlot, t->count, ScriptFrameNote());
   }
   t->previousCount = t->count;
 }

@@ -29,7 +29,7 @@ int32_t KnockDownWhenSpent(Actor* fighter) {
     return 0;
   if (GetGameStatics()->U32(GameStaticsLayout::kRoundEndCode) != 0) return 0;
   chp->spentByHit = 0;
-  PostMotionRequest(fighter, kKnockDownAction, kKnockDownCountedState, 0, 0.0f);
+  PostMotionRequest(fighter, kKnockDownAction, kKnockDownFirstState, 0, 0.0f);
   EngineLog().info(LOGLINE_KNOCKED_DOWN({}), fighter->slotIndex);
   return 1;
 }

@@ -546,13 +546,17 @@ TEST_F(MoveTableHitTest, BlowsSpendTheConditionAndTheSpentFighterGoesDownOnce) {
   EXPECT_GT(blows, 1);
   EXPECT_TRUE(ConditionSpent(b_.chp.get()));
   EXPECT_EQ(int32_t(b_.actor.actionId), int32_t(kKnockDownAction));
-  EXPECT_EQ(int32_t(b_.actor.actionSubState), kKnockDownCountedState);
-  EXPECT_NE(IsRepeatOrCountedKnockDown(&b_.actor), 0);  // the count runs on it
-  // Down already: the next watches leave it as it is.
-  b_.actor.actionSubState = kKnockDownCountedState + 1;
+  EXPECT_EQ(int32_t(b_.actor.actionSubState), kKnockDownFirstState);
+  // Not counted yet: the count runs once the engagement this state begins
+  // holds the fighter in its held action.
+  EXPECT_EQ(IsRepeatOrCountedKnockDown(&b_.actor), 0);
+  // Down already (held, counted): the next watches leave it as it is.
+  b_.actor.actionId = 2051;
+  b_.actor.actionSubState = kActionKnockDownHeldSubState;
+  EXPECT_NE(IsRepeatOrCountedKnockDown(&b_.actor), 0);
   RegisterHit(&a_.actor, &b_.actor, 64, nullptr);
   EXPECT_EQ(KnockDownWhenSpent(&b_.actor), 0);
-  EXPECT_EQ(int32_t(b_.actor.actionSubState), kKnockDownCountedState + 1);
+  EXPECT_EQ(int32_t(b_.actor.actionSubState), kActionKnockDownHeldSubState);
   EXPECT_EQ(int32_t(a_.actor.actionId), int32_t(kPunch));  // the attacker stands
 }
 
@@ -599,7 +603,7 @@ TEST_F(MoveTableHitTest, AFighterABlowSpendsGoesDownThoughItsConditionRegenerate
     const int32_t down = KnockDownWhenSpent(&b_.actor);
     EXPECT_EQ(down, c.spent ? 1 : 0);
     EXPECT_EQ(int32_t(b_.actor.actionId), c.spent ? int32_t(kKnockDownAction) : 2130);
-    EXPECT_EQ(IsRepeatOrCountedKnockDown(&b_.actor) != 0, c.spent);  // the count runs on it
+    EXPECT_EQ(IsKnockDownAction(&b_.actor) != 0, c.spent);  // the bout's watch starts its count on it
     // Once down, the fighter is not put down again: it stands up to go on.
     b_.actor.actionId = 2000;
     b_.actor.actionSubState = 0;

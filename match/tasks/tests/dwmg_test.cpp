@@ -204,8 +204,9 @@ TEST_F(DwmgTest, TheEngagementCheckMakesOneTaskAgainstTheOpponent) {
 }
 
 // The debug log names the fighter and its opponent as the engagement
-// begins, reaches a stage, changes its phase and is over: ended by leaving
-// the held action, or released once the fighter has a bout result.
+// begins (and what it begins from: the rating and the parts), reaches a
+// stage, changes its phase and is over: ended by leaving the held action,
+// or released once the fighter has a bout result.
 TEST_F(DwmgTest, TheEngagementsStartStagesPhasesAndEndReachTheDebugLog) {
   engine_test::DebugLogCapture log;
   a_.tableIndex = 1;
@@ -234,7 +235,8 @@ TEST_F(DwmgTest, TheEngagementsStartStagesPhasesAndEndReachTheDebugLog) {
     if (c.result == 0) {
       a_.actionId = 2080;  // held
       Frame(task, 0);
-      Frame(task, 0x1);  // part 2 chosen
+      task->gauge = int32_t(kDwmgPartMaximum);  // a part's worth of points
+      Frame(task, 0x1);                         // part 2 chosen
       for (int f = 0; f < 12 && task->stage == 0; ++f) Frame(task, 0);
       a_.actionId = 2300;  // up again
     } else {
@@ -246,7 +248,11 @@ TEST_F(DwmgTest, TheEngagementsStartStagesPhasesAndEndReachTheDebugLog) {
     for (int f = 0; f < 4 && GetTaskDWMG(&a_) != nullptr; ++f) Frame(GetTaskDWMG(&a_), 0);
     EXPECT_EQ(GetTaskDWMG(&a_), nullptr);
     a_.resultByte = 0;
-    EXPECT_EQ(log.LinesStartingWith("engagement: "), c.expected);
+    std::vector<std::string> lines = log.LinesStartingWith("engagement: ");
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[1].rfind("engagement: fighter 1 against fighter 0: rating 0, parts ", 0), 0u) << lines[1];
+    lines.erase(lines.begin() + 1);
+    EXPECT_EQ(lines, c.expected);
   }
 }
 
@@ -259,14 +265,17 @@ TEST_F(DwmgTest, ThePadsPartCommandsFillTheFourStagesAndTheSlotsAreRestored) {
   EXPECT_EQ(gSlots[1], 10u);
   EXPECT_EQ(task->scenePercentStepA, (60u - 20u) >> 2);
   EXPECT_EQ(a_.recordR2Word, 1u);
-  // A rating of 0 leaves every part at the maximum after the draws.
-  for (float p : task->parts) EXPECT_EQ(p, kDwmgPartMaximum);
+  // A rating of 0 takes one off a part at each of the sixteen draws.
+  float sum = 0.0f;
+  for (float p : task->parts) sum += p;
+  EXPECT_EQ(sum, 4 * 999.0f - 16.0f);
   a_.actionId = 2080;  // held
   // Part commands 8, 9, 10, 11 (buttons 0..3) choose parts 2, 3, 1, 0; a
   // command whose part is done lets the next one choose.
   const uint32_t presses[4] = {0x1, 0x3, 0x7, 0xF};
   for (uint32_t stage = 0; stage < 4; ++stage) {
     Frame(task, 0);
+    task->gauge = int32_t(kDwmgPartMaximum);  // a part's worth of points fills any part
     Frame(task, presses[stage]);
     EXPECT_EQ(task->mode, TaskDWMG::kDwmgPartFillMode) << stage;
     for (int f = 0; f < 12 && task->stage == stage; ++f) Frame(task, 0);

@@ -89,7 +89,9 @@ TEST_F(CameraFlowTest, AVictorysCodesOpenTheWinnerScreenAndMoveItOn) {
 // The sample fighters' camera events on the real camera and flow: the
 // victory action's event opens the winner screen as it starts and moves it
 // on after its shown keys, well before the screen's own shown time; a
-// knocked-out loser's finishing action hides the fight's HUD.
+// knocked-out loser's finishing action hides the fight's HUD, but the down
+// and held actions a knock-down plays (a fighter may get up from them) do
+// not.
 TEST_F(CameraFlowTest, TheSampleFightersEndOfBoutEventsDriveTheWinnerScreenAndTheHud) {
   // The tables as the match data holder fills them from the sample's match
   // data pack 0, on the last heap (in the game they have a heap of their
@@ -134,7 +136,7 @@ TEST_F(CameraFlowTest, TheSampleFightersEndOfBoutEventsDriveTheWinnerScreenAndTh
     flow_->timerDisplay->drawFlag = 1;
     camera_->StartCameraEvent(CameraEventRecord{action, 0, sample_data::kSampleCameraVariant, 0.0f}, &tables,
                               1, 1);
-    EXPECT_EQ(flow_->timerDisplay->drawFlag, 0u);
+    EXPECT_EQ(flow_->timerDisplay->drawFlag, sample_data::IsSampleKnockDownCamera(action) ? 1u : 0u);
   }
   gCameraScriptPorts = CameraScriptPorts{};
   ReleaseItemList(&holder);

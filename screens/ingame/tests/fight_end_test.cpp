@@ -26,9 +26,11 @@
 #include "match/condition/task_chp.h"
 #include "match/fighter/action_predicates.h"
 #include "match/fighter/control_record.h"
+#include "match/fighter/fighter_data.h"
 #include "match/steps/fight_step.h"
 #include "match/steps/hit_registration.h"
 #include "match/steps/match_step_data.h"
+#include "match/task_data.h"
 #include "match/ynav_manager.h"
 #include "screens/ingame/in_game_flow_data.h"
 #include "screens/ingame/tests/flow_steps_fixture.h"
@@ -342,8 +344,9 @@ class KnockOutTest : public FightEndTest {
 
 // Fighter 0 lands punches on fighter 1, a frame between blows: each takes
 // the punch's damage off the condition until it is spent and fighter 1 goes
-// down; the bout counts over it, the count reaches the rules' limit and the
-// knock-out is decided for fighter 0 in round 1. The fight then ends without
+// down; held on the mat (its engagement's held action, which it does not
+// leave here), the bout counts over it, the count reaches the rules' limit
+// and the knock-out is decided for fighter 0 in round 1. The fight then ends without
 // the judges: the victory, the results, and a win booked in the local
 // fighter's record (a count-out is no special win).
 TEST_F(KnockOutTest, PunchesSpendTheConditionAndTheCountOverTheDownedFighterIsAKnockOut) {
@@ -362,6 +365,9 @@ TEST_F(KnockOutTest, PunchesSpendTheConditionAndTheCountOverTheDownedFighterIsAK
   EXPECT_GT(blows, 1);
   EXPECT_TRUE(Logged(LOGLINE_KNOCKED_DOWN(1))) << lines_.str();
   EXPECT_EQ(Statics()->U32(G::kRoundEndCode), 0u);
+  // The engagement the down action begins holds the fighter on the mat.
+  fighters_[1].actionId = task_data::kDwmgHeldAction;
+  fighters_[1].actionSubState = kActionKnockDownHeldSubState;
 
   // The count, one a second, up to the limit; then the finish is held.
   int32_t frames = 0;
