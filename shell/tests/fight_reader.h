@@ -103,7 +103,7 @@ enum class LineKind {
   kWinnerScreen,   // fighter
   kResultsPoints,  // fighter, outcome, points
   kRecordCounts,   // record, outcome, wins, losses, special wins
-  kThrownInHold,   // attacker, struck, throw id
+  kGuardSoftened,  // guard, attacker, blow, guarded motion
 };
 struct LineFormat {
   LineKind kind;
@@ -132,7 +132,7 @@ inline constexpr LineFormat kLineFormats[] = {
     {LineKind::kWinnerScreen, LOGLINE_WINNER_SCREEN_NAMES({}) " {}"},
     {LineKind::kResultsPoints, LOGLINE_RESULTS_POINTS({}, {}, {})},
     {LineKind::kRecordCounts, LOGLINE_RECORD_COUNTS({}, {}, {}, {}, {})},
-    {LineKind::kThrownInHold, LOGLINE_CONTACT_THROW({}, {}, {})},
+    {LineKind::kGuardSoftened, LOGLINE_GUARD_SOFTENED({}, {}, {}, {})},
 };
 
 // One line of the fight: its kind, its fields and its frame (-1 when its
@@ -222,7 +222,7 @@ struct Round {
   std::vector<Blow> blows;
   std::vector<KnockDown> knockDowns;
   std::vector<Move> moves;  // the computer's fighters'
-  int thrownInHold[2] = {0, 0};
+  int softened[2] = {0, 0};  // by each fighter's guard, the other's blows it softened
 
   // The blows `attacker` landed, and how many of them the other guarded.
   std::vector<Blow> BlowsOf(int attacker) const {
@@ -348,9 +348,9 @@ class Reader {
         match.recordWins = IntField(l, 2);
         match.recordLosses = IntField(l, 3);
         return;
-      case LineKind::kThrownInHold: {
-        const int struck = IntField(l, 1);
-        if (struck == 0 || struck == 1) ++round->thrownInHold[struck];
+      case LineKind::kGuardSoftened: {
+        const int guard = IntField(l, 0);
+        if (guard == 0 || guard == 1) ++round->softened[guard];
         return;
       }
       default:
@@ -506,8 +506,8 @@ inline std::string Summary(const Match& m) {
         r.conditionMax[1]);
     for (int a = 0; a < 2; ++a) {
       const std::vector<Blow> blows = r.BlowsOf(a);
-      s += fmt::format("    fighter {} lands {} blows ({} guarded, {} thrown in its hold): {}\n", a,
-                       blows.size(), r.GuardedBlowsOf(a), r.thrownInHold[1 - a], ReactionsOf(blows));
+      s += fmt::format("    fighter {} lands {} blows ({} guarded, {} softened by the other's guard): {}\n",
+                       a, blows.size(), r.GuardedBlowsOf(a), r.softened[1 - a], ReactionsOf(blows));
     }
     for (const KnockDown& k : r.knockDowns)
       s += fmt::format("    fighter {} down {:.1f} s into the round: counted to {}, {}\n", k.fighter,

@@ -160,7 +160,7 @@ TEST(FightReaderTest, AKnockOutIsReadWithItsBlowsReactionsAndCount) {
 
 // Both rounds to the judges: the player down in round 1 and up at the
 // count of three (the count cleared, the fighter out of its down action);
-// a guarded blow and a throw of a fighter in its hold; the decision.
+// a guarded blow and a blow softened by the other's guard; the decision.
 TEST(FightReaderTest, AMatchThatGoesTheDistanceIsReadRoundByRound) {
   FightLog log;
   log.Level(0);
@@ -173,7 +173,7 @@ TEST(FightReaderTest, AMatchThatGoesTheDistanceIsReadRoundByRound) {
   log.Action(0, 2051, 2010);
   log.Blow(0, 12, 388.0f, 4900);
   log.Action(1, 20500, 2151);
-  log.Line(fmt::format(LOGLINE_CONTACT_THROW(1, 0, 2000) LOGLINE_FRAME_NOTE "{}", 5000));
+  log.Line(fmt::format(LOGLINE_GUARD_SOFTENED(0, 1, 2300, 2000) LOGLINE_FRAME_NOTE "{}", 5000));
   log.Blow(1, 12, 88.0f, 5000);
   log.Action(0, 20500, 2000);
   log.FightEnds(10, 7938);
@@ -200,7 +200,8 @@ TEST(FightReaderTest, AMatchThatGoesTheDistanceIsReadRoundByRound) {
   EXPECT_FALSE(first.knockDowns[0].countedOut);
   EXPECT_EQ(first.GuardedBlowsOf(0), 1);
   EXPECT_EQ(first.GuardedBlowsOf(1), 0);
-  EXPECT_EQ(first.thrownInHold[0], 1);
+  EXPECT_EQ(first.softened[0], 1);
+  EXPECT_EQ(first.softened[1], 0);
   EXPECT_EQ(first.BlowsOf(1)[1].reaction, 2000);
   EXPECT_EQ(fight_reader::GradeOf(2000), "thrown");
   // Each round's conditions at its start.
