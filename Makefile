@@ -32,8 +32,10 @@ all: release
 deps:
 	@bash tools/setup-deps.sh
 
+RELEASE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DGORVANE_BUILD_TESTS=OFF
+
 release: deps
-	cmake -S . -B $(BUILD_RELEASE) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DGORVANE_BUILD_TESTS=OFF
+	cmake -S . -B $(BUILD_RELEASE) $(CMAKE_COMMON) $(RELEASE_FLAGS)
 	cmake --build $(BUILD_RELEASE) -j $(JOBS)
 
 sample-data: release
@@ -63,9 +65,16 @@ check: deps
 	bash tools/check_format.sh
 	bash tools/check_headers.sh
 
+# The process tests run the optimised program of the release tree (built
+# first, from the same sources), at some 2.5 times less processor time and a
+# tenth of the memory a run of the sanitizer build takes; the tests labelled
+# "sanitized", which feed the program damaged or hostile input, run the
+# sanitizer build's program (shell/tests/game_program.h).
 test-asan:
 	cmake -S . -B $(BUILD_TEST) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" -DCMAKE_C_FLAGS_DEBUG="-g1 -O1" -DGORVANE_SANITIZE=ON -DGORVANE_SHARED_LIBS=ON -DGORVANE_BUILD_BENCH=OFF $(CMAKE_UNITY)
 	cmake --build $(BUILD_TEST) -j $(JOBS)
+	cmake -S . -B $(BUILD_RELEASE) $(CMAKE_COMMON) $(RELEASE_FLAGS)
+	cmake --build $(BUILD_RELEASE) -j $(JOBS)
 	@# A fresh build tree starts from the project's recorded test times, so
 	@# the longest tests start first (tools/ctest_costs.py).
 	@mkdir -p $(BUILD_TEST)/Testing/Temporary && \
@@ -80,6 +89,7 @@ test-asan:
 	@# passing are named at the end all the same, as are the failed tests,
 	@# where a log cut to its last lines still shows them.
 	cd $(BUILD_TEST) && rm -f Testing/Temporary/LastTestsFailed.log && \
+	  GORVANE_TEST_PROGRAM=$(abspath $(BUILD_RELEASE))/bin/gorvane \
 	  ctest --output-on-failure -j $(PROCESS_JOBS) --timeout 300 -L process -LE 'live_roads|live_play' --repeat until-pass:2 -O process-run.txt; \
 	  a=$$?; { cat Testing/Temporary/LastTestsFailed.log 2>/dev/null; } > failed-process.txt; \
 	  grep -E '\*\*\*(Failed|Timeout|Exception)' process-run.txt > retried-process.txt; \

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "runtime/xapi/xtest_frames.h"
+#include "shell/tests/game_program.h"
 #include "shell/tests/process_support.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/fixtures/broker_query.h"
@@ -130,7 +131,7 @@ inline std::string GameCommand(const GameRun& run, const std::filesystem::path& 
   for (const std::string& e : environment) command += " " + Quote(e);
   command += " timeout " + std::to_string(run.timeoutSeconds);
   for (const std::string& w : run.wrapper) command += " " + Quote(w);
-  command += " " + Quote(GORVANE_PROGRAM) + " --gpu_plugin=" + Quote(run.gpuPlugin) +
+  command += " " + Quote(process_support::GameProgram()) + " --gpu_plugin=" + Quote(run.gpuPlugin) +
              " --game_data_root=" + Quote(run.gameData.string());
   if (!run.userData.empty()) command += " --user_data_root=" + Quote(run.userData.string());
   command += " --log_file=" + Quote(run.logFile.string());

@@ -5,6 +5,7 @@
 #include "runtime/xapi/xtest_frames.h"
 #include "screens/set_a/set_a_data.h"
 #include "screens/set_b/set_b_data.h"
+#include "shell/tests/game_program.h"
 #include "shell/tests/scripted_run_test.h"
 #include "title/title_data.h"
 #include "tools/road_writer/roads.h"
@@ -15,7 +16,7 @@ namespace {
 // folder can hold the run's configuration file; `bin` is returned.
 fs::path ProgramCopyIn(const fs::path& bin) {
   fs::create_directories(bin);
-  fs::copy_file(GORVANE_PROGRAM, bin / "gorvane");
+  fs::copy_file(process_support::GameProgram(), bin / "gorvane");
   fs::permissions(bin / "gorvane", fs::perms::owner_all, fs::perm_options::add);
   return bin;
 }
@@ -298,7 +299,7 @@ TEST_F(GorvaneProcessTest, AStartUpFailureOnAScreenNoOneAnswersEndsTheRunWithThe
     std::vector<std::string> args;
     std::string message;
     std::vector<std::string> environment = {};
-    std::string program = GORVANE_PROGRAM;
+    std::string program = process_support::GameProgram();
   };
   const std::vector<Case> cases = {
       {{"--game_data_root=" + good.string()},
@@ -321,7 +322,7 @@ TEST_F(GorvaneProcessTest, AStartUpFailureOnAScreenNoOneAnswersEndsTheRunWithThe
                                             CloseSoonScript()};
     environment.insert(environment.end(), c.environment.begin(), c.environment.end());
     // The configured program's own plug-in choice stands.
-    launchGpuPluginFlag_ = c.program == GORVANE_PROGRAM ? "--gpu_plugin=" : "";
+    launchGpuPluginFlag_ = c.program == process_support::GameProgram() ? "--gpu_plugin=" : "";
     Result r = Launch(c.args, environment, c.program);
     EXPECT_EQ(r.exitCode, 1) << c.message << " (" << r.seconds << " s)\n" << r.stderrText;
     EXPECT_TRUE(HasLine(r.stderrText, c.message)) << c.message << "\n" << r.stderrText;

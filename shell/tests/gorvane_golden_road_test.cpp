@@ -36,6 +36,7 @@
 #include "runtime/png_file.h"
 #include "runtime/xapi/xtest_frames.h"
 #include "screens/ingame/count_display.h"
+#include "shell/tests/game_program.h"
 #include "shell/tests/golden_compare.h"
 #include "shell/tests/golden_road_frames.h"
 #include "shell/tests/picture_colours.h"
@@ -214,7 +215,7 @@ class GoldenRoadTest : public ::testing::Test {
                  "=" + Quote((run / "shots").string()) + " " + zorn::xapi::kScreenshotFramesVariable + "=" +
                  FramesList(frames);
     }
-    command += " timeout " + std::to_string(kRoadTimeoutSeconds) + " " + Quote(GORVANE_PROGRAM) +
+    command += " timeout " + std::to_string(kRoadTimeoutSeconds) + " " + Quote(process_support::GameProgram()) +
                " --game_data_root=" + Quote((sample.empty() ? dir_ / "sample" : sample).string()) +
                " --gpu_plugin=" + (display.empty() ? "" : "xenos") + " --log_level=debug" +
                " --user_data_root=" + Quote((run / "user").string()) +

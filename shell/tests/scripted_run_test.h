@@ -44,6 +44,7 @@
 #include "screens/manager/states/hmcl_data.h"
 #include "screens/service_request.h"
 #include "shell/tests/computer_fight_checks.h"
+#include "shell/tests/game_program.h"
 #include "shell/tests/picture_colours.h"
 #include "shell/tests/process_support.h"
 #include "shell/tests/road_file_checks.h"
@@ -136,7 +137,7 @@ class GorvaneProcessTest : public ::testing::Test {
   // Runs the program with the flags; `environment` holds extra NAME=value
   // entries (a later one wins over the defaults here).
   Result Launch(const std::vector<std::string>& args, const std::vector<std::string>& environment = {},
-                const std::string& program = GORVANE_PROGRAM) {
+                const std::string& program = process_support::GameProgram()) {
     fs::path err = dir_ / "stderr.txt";
     fs::path log = dir_ / "game.log";
     fs::remove(err);

@@ -6,6 +6,7 @@
 #include "engine/core/log_lines.h"
 #include "runtime/xapi/xapi_types.h"
 #include "runtime/xapi/xtest_frames.h"
+#include "shell/tests/game_program.h"
 #include "shell/tests/scripted_run_test.h"
 
 namespace {
@@ -30,7 +31,7 @@ class StartUpValuesTest : public GorvaneProcessTest {
     const fs::path bin = dir_ / "bin";
     if (!fs::exists(bin / "gorvane")) {
       fs::create_directories(bin);
-      fs::copy_file(GORVANE_PROGRAM, bin / "gorvane");
+      fs::copy_file(process_support::GameProgram(), bin / "gorvane");
     }
     return bin;
   }
