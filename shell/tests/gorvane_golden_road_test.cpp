@@ -215,7 +215,8 @@ class GoldenRoadTest : public ::testing::Test {
                  "=" + Quote((run / "shots").string()) + " " + zorn::xapi::kScreenshotFramesVariable + "=" +
                  FramesList(frames);
     }
-    command += " timeout " + std::to_string(kRoadTimeoutSeconds) + " " + Quote(process_support::GameProgram()) +
+    command += " timeout " + std::to_string(kRoadTimeoutSeconds) + " " +
+               Quote(process_support::GameProgram()) +
                " --game_data_root=" + Quote((sample.empty() ? dir_ / "sample" : sample).string()) +
                " --gpu_plugin=" + (display.empty() ? "" : "xenos") + " --log_level=debug" +
                " --user_data_root=" + Quote((run / "user").string()) +

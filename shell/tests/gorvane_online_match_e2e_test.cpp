@@ -429,7 +429,8 @@ pid_t ConsoleProcess(const fs::path& logFile) {
       args.push_back(cmdline.substr(from, end - from));
       from = end == std::string::npos ? cmdline.size() : end + 1;
     }
-    if (args.empty() || args[0] != process_support::GameProgram() || std::find(args.begin(), args.end(), flag) == args.end())
+    if (args.empty() || args[0] != process_support::GameProgram() ||
+        std::find(args.begin(), args.end(), flag) == args.end())
       continue;
     // Only our own descendant.
     for (pid_t p = pid_t(std::stol(name)); p > 1;) {

@@ -138,7 +138,8 @@ class PauseProcessTest : public ::testing::Test {
         Quote(std::string(zorn::xapi::kPadScriptVariable) + "=" + scriptFile.string()) + " " +
         Quote(std::string(zorn::xapi::kTestClockVariable) + "=" + std::string(zorn::xapi::kFixedClockValue)) +
         " " + Quote(std::string(zorn::xapi::kFrameHashVariable) + "=" + hashes.string()) + " timeout " +
-        std::to_string(kRunTimeoutSeconds) + " " + Quote(process_support::GameProgram()) + " --gpu_plugin=" + plugin +
+        std::to_string(kRunTimeoutSeconds) + " " + Quote(process_support::GameProgram()) +
+        " --gpu_plugin=" + plugin +
         " --log_level=debug --game_data_root=" + Quote((dir_ / "sample").string()) +
         " --user_data_root=" + Quote(users.string()) + " --log_file=" + Quote(log.string()) +
         " </dev/null >/dev/null 2>" + Quote(errors.string());
