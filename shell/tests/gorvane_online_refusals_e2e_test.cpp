@@ -366,9 +366,11 @@ TEST_F(RefusedMemberUpdateConsolesTest, ARefusedAddAtTheReadyShowsTheNoticeAndBo
   ASSERT_NE(guestNotice, std::string::npos) << guest.log;
   EXPECT_NE(guest.log.find(LOGLINE_ONLINE_PEER_LEFT(0, 0x2000000b)), std::string::npos) << guest.log;
   EXPECT_NE(guest.log.find(LOGLINE_ONLINE_PEER_LEFT(1, 0x20000002)), std::string::npos) << guest.log;
-  EXPECT_EQ(process_support::CountOf(guest.log, notice), 1u) << guest.log;
   const size_t guestDeleted = guest.log.find(LOGLINE_SESSION_DELETED(0x0), guestNotice);
   ASSERT_NE(guestDeleted, std::string::npos) << guest.log;
+  // Once: a later notice is a new join's, of the listing the host left but
+  // had not yet deleted (below).
+  EXPECT_EQ(process_support::CountOf(guest.log.substr(0, guestDeleted), notice), 1u) << guest.log;
   const size_t lobbyOpened = guest.log.find(LOGLINE_ONLINE_SCREEN_OPENED(5));
   if (lobbyOpened == std::string::npos || lobbyOpened > guestNotice) {
     EXPECT_EQ(lobbyOpened, std::string::npos) << guest.log;
