@@ -47,9 +47,9 @@ struct Strategy {
 };
 constexpr Strategy kStrategies[] = {
     // The ladder's last opponent beats each of these.
-    {"rush_last_opponent", Outcome::kPlayerLoses, Outcome::kOpen},
+    {"rush_last_opponent", Outcome::kPlayerLoses, Outcome::kPlayerLoses},
     {"kicks_every_40_last_opponent", Outcome::kPlayerLoses, Outcome::kOpen},
-    {"kicks_every_30_last_opponent", Outcome::kPlayerLoses, Outcome::kPlayerLoses},
+    {"kicks_every_30_last_opponent", Outcome::kPlayerLoses, Outcome::kOpen},
     {"stand_still_last_opponent", Outcome::kPlayerLoses, Outcome::kPlayerLoses},
     {"circling_last_opponent", Outcome::kPlayerLoses, Outcome::kPlayerLoses},
     // Guarding and countering beats the first.

@@ -89,27 +89,29 @@ inline std::string CirclingLastOpponentScript() {
 }
 
 // Guard and counter against the ladder's first opponent, in a beat: the
-// guard (B, the hold) held for kGuardFrames while the other attacks, then
-// the answer after its blow, a step in with the stick towards it and
-// kCounterPunches punches kCounterPunchEvery frames apart, then a step out
-// (the stick away) for kStepOutFrames, and the guard again; from the
-// fight's start through both rounds.
-inline constexpr int kGuardFrames = 48;
-inline constexpr int kCounterPunches = 2;
-inline constexpr int kCounterPunchEvery = 12;
-inline constexpr int kStepOutFrames = 24;
-inline constexpr int kGuardCounterBeat = kGuardFrames + kCounterPunches * kCounterPunchEvery + kStepOutFrames;
+// plain guard (LT held) for kGuardFrames while the other attacks, which
+// softens its jabs and follow-ups; then the answer in the opening after
+// its blow: a step in with the hook (the D-pad's up, the stick towards it)
+// and the hook again (the D-pad's down) kSecondHookAfter frames later, and
+// a step out (the stick away) from kStepOutAfter frames after it until the
+// next beat's guard; from the fight's start through both rounds. No A: a
+// match it ends sooner waits on its end screens for the road's own A.
+inline constexpr int kGuardFrames = 40;
+inline constexpr int kSecondHookAfter = 24;
+inline constexpr int kStepOutAfter = 24;
+inline constexpr int kStepOutFrames = 16;
+inline constexpr int kGuardCounterBeat = kGuardFrames + kSecondHookAfter + kStepOutAfter + kStepOutFrames;
 inline std::string GuardCounterFirstOpponentScript() {
   std::string script = FirstOpponentFightRoad();
   const std::string toward = kStickToward;
   int f = kFightPressesAfter;
   for (; f + kGuardCounterBeat <= kTwoRoundsFrames; f += kGuardCounterBeat) {
-    script += "+" + std::to_string(f) + " 0 B\n";
-    int at = f + kGuardFrames;
-    for (int k = 0; k < kCounterPunches; ++k, at += kCounterPunchEvery)
-      AppendPressHolding(&script, at, "Y " + toward, toward);
+    script += "+" + std::to_string(f) + " 0 LT=255\n";
+    const int hook = f + kGuardFrames;
+    AppendPressHolding(&script, hook, "UP " + toward, toward);
+    AppendPressHolding(&script, hook + kSecondHookAfter, "DOWN " + toward, toward);
     // The step out lasts until the next beat's guard.
-    script += "+" + std::to_string(at) + " 0 " + kStickAway + "\n";
+    script += "+" + std::to_string(hook + kSecondHookAfter + kStepOutAfter) + " 0 " + kStickAway + "\n";
   }
   script += "+" + std::to_string(f) + " 0\n";
   return ThroughTheEndScreens(script);

@@ -434,8 +434,8 @@ void AddStrategyRoads(std::vector<Road>* out) {
   out->push_back(
       {"guard_counter_first_opponent",
        kDebugLog,
-       "The whole match against the ladder's first opponent with a player who guards (B held), steps in "
-       "with two punches, steps out and guards again, through both rounds; the end screens and the "
+       "The whole match against the ladder's first opponent with a player who guards (LT held), steps in "
+       "with two hooks, steps out and guards again, through both rounds; the end screens and the "
        "front end again.",
        scripted_roads::GuardCounterFirstOpponentScript(),
        {LOGLINE_CMIF_PLAYS_AT_LEVEL(1, 0), LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_MATCH_FLOW_STEP(17, 0),
