@@ -409,9 +409,9 @@ TEST_F(WindowOnXvfbTest, RepaintsComeWhenAskedAndFrameLimitCapsThem) {
     bool overlay;
   };
   constexpr int kTurns = 30;  // frame handler turns a case lasts, about half a second
-  const Case cases[] = {{"0", 60, true, false},   {"10", 10, true, false}, {"-5", 60, true, false},
-                        {"30", 30, true, false},  {"0", 60, false, false}, {"0", 60, false, true},
-                        {"10", 10, false, true},  {"0", 60, false, false}};
+  const Case cases[] = {{"0", 60, true, false},  {"10", 10, true, false}, {"-5", 60, true, false},
+                        {"30", 30, true, false}, {"0", 60, false, false}, {"0", 60, false, true},
+                        {"10", 10, false, true}, {"0", 60, false, false}};
   constexpr int kCases = int(std::size(cases));
   std::atomic<bool> asking{false}, stop{false};
   std::thread asker([&] {
