@@ -685,7 +685,7 @@ inline std::string WholeMatchWithBlowsScript() {
 inline constexpr int kKnockOutPunchesAfter = 1075;
 inline constexpr int kKnockOutIntroPunches = 3;
 inline constexpr int kKnockOutFightPunchesAfter = 4;
-inline constexpr int kKnockOutPunchesEnd = 3759;  // from the fight's start
+inline constexpr int kKnockOutPunchesEnd = 3744;  // from the fight's start
 inline constexpr int kKnockOutModeMenuPressAfter = 33;
 inline constexpr int kKnockOutSecondFightPressAfter = 32;
 inline constexpr int kKnockOutSecondFightLastPress = 952;
