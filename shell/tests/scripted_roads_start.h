@@ -721,7 +721,7 @@ inline std::string KnockOutScript() {
 // frames after the fight's start (once the finishing blow's reaction has
 // played), and the referee counts each number kCountEvery frames after the
 // one before, the first kFirstCountAfter frames after the fall.
-inline constexpr int kKnockDownAfter = 1810;
+inline constexpr int kKnockDownAfter = 1720;
 inline constexpr int kFirstCountAfter = 30;
 inline constexpr int kCountEvery = 60;
 inline constexpr int KnockDownCountAfter(int n) {
