@@ -141,7 +141,8 @@ TEST_F(MatchScreensProcessTest, TheCountShowsEachNumberAndRetryPlaysTheMatchAgai
   // its release, and the road's repeated presses end there.
   std::string script =
       road_writer::EntriesBeforeFrame(road, "", results + scripted_roads::kPressHoldFrames + 1) +
-      fmt::format("{} 0\n", results + scripted_roads::kPressHoldFrames + 1) + Press(skip, "A") + Press(down, "DOWN") + Press(up, "UP") + Press(right, "RIGHT") + Press(take, "A");
+      fmt::format("{} 0\n", results + scripted_roads::kPressHoldFrames + 1) + Press(skip, "A") +
+      Press(down, "DOWN") + Press(up, "UP") + Press(right, "RIGHT") + Press(take, "A");
   const int close = take + 900;
   scripted_roads::AppendClose(&script, close);
   std::ofstream(dir_ / "drawn.pad.txt") << script;
