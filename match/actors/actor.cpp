@@ -21,6 +21,7 @@
 #include "match/match_scene_data.h"
 #include "match/task_data.h"
 #include "match/task_tags.h"
+#include "match/tasks/task_dwmg.h"
 #include "match/tasks/task_kidb.h"
 #include "render/models/skeleton_model.h"
 #include "render/scene/render_node_b.h"
@@ -79,6 +80,11 @@ Actor::Actor(const ParamRecord* params) : Character(params) {
 // withdrawn from the member listener, the limb locks released; the embedded
 // 'LIGX' task and the character's parts follow as members and bases.
 Actor::~Actor() {
+  // Mended: an engagement on the mat still running as the match closes was
+  // ended by the character's task lists, once the actor part it writes back
+  // to (its records, roles and the log's fighter) was gone; it ends here,
+  // while the actor is whole.
+  if (TaskDWMG* engagement = GetTaskDWMG(this)) DeleteTaskDWMG(engagement, 1);
   actionId = 0;
   actionSubState = 0;
   if (memberListener != nullptr) ReleaseModelFromListener(memberListener, skeletonModel);

@@ -221,7 +221,7 @@ struct Round {
   float conditionMax[2] = {-1.0f, -1.0f};
   std::vector<Blow> blows;
   std::vector<KnockDown> knockDowns;
-  std::vector<Move> moves;  // the computer's fighters'
+  std::vector<Move> moves;   // the computer's fighters'
   int softened[2] = {0, 0};  // by each fighter's guard, the other's blows it softened
 
   // The blows `attacker` landed, and how many of them the other guarded.

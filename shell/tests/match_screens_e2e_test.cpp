@@ -138,10 +138,11 @@ TEST_F(MatchScreensProcessTest, TheCountShowsEachNumberAndRetryPlaysTheMatchAgai
   // the counting, DOWN and UP, RIGHT, and A takes the choice.
   const int skip = results + 45, down = skip + 50, up = down + 40, right = up + 40, take = right + 50;
   // The press that took the winner's screen on to the results is kept, with
-  // its release.
+  // its release, and the road's repeated presses end there.
   std::string script =
       road_writer::EntriesBeforeFrame(road, "", results + scripted_roads::kPressHoldFrames + 1) +
-      Press(skip, "A") + Press(down, "DOWN") + Press(up, "UP") + Press(right, "RIGHT") + Press(take, "A");
+      fmt::format("{} 0\n", results + scripted_roads::kPressHoldFrames + 1) + Press(skip, "A") +
+      Press(down, "DOWN") + Press(up, "UP") + Press(right, "RIGHT") + Press(take, "A");
   const int close = take + 900;
   scripted_roads::AppendClose(&script, close);
   std::ofstream(dir_ / "drawn.pad.txt") << script;

@@ -23,7 +23,7 @@ inline constexpr char kCountWait[] = "wait event count";
 // the parts that is not yet full; the stick at rest after it.
 inline constexpr int kRecoveryStepFrames = 2;
 inline constexpr int kRecoveryPourEvery = 36;
-inline constexpr int kRecoveryFrames = 360;
+inline constexpr int kRecoveryFrames = 480;
 inline constexpr int kRecoveryStick[8][2] = {{0, 24000},  {17000, 17000},   {24000, 0},  {17000, -17000},
                                              {0, -24000}, {-17000, -17000}, {-24000, 0}, {-17000, 17000}};
 inline void AppendRecoveryAfterWait(std::string* script, int after) {

@@ -685,7 +685,7 @@ inline std::string WholeMatchWithBlowsScript() {
 inline constexpr int kKnockOutPunchesAfter = 1075;
 inline constexpr int kKnockOutIntroPunches = 3;
 inline constexpr int kKnockOutFightPunchesAfter = 4;
-inline constexpr int kKnockOutPunchesEnd = 3759;  // from the fight's start
+inline constexpr int kKnockOutPunchesEnd = 3744;  // from the fight's start
 inline constexpr int kKnockOutModeMenuPressAfter = 33;
 inline constexpr int kKnockOutSecondFightPressAfter = 32;
 inline constexpr int kKnockOutSecondFightLastPress = 952;
@@ -721,7 +721,7 @@ inline std::string KnockOutScript() {
 // frames after the fight's start (once the finishing blow's reaction has
 // played), and the referee counts each number kCountEvery frames after the
 // one before, the first kFirstCountAfter frames after the fall.
-inline constexpr int kKnockDownAfter = 1810;
+inline constexpr int kKnockDownAfter = 1720;
 inline constexpr int kFirstCountAfter = 30;
 inline constexpr int kCountEvery = 60;
 inline constexpr int KnockDownCountAfter(int n) {

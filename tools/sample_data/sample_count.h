@@ -46,9 +46,9 @@ constexpr bool IsSampleHoldMotion(uint16_t action, uint8_t bank) {
 // before, column the new one): a step of an eighth of a turn, either way,
 // kSampleGaugeTurnPoints; a quarter, kSampleGaugeQuarterPoints; a jump
 // further across, none (the stick has not been turned). A full turn so
-// gives 64 points: the parts the sample's fighters have to make up (ten
-// times their rating of 40, some 400 points) take six or seven turns,
-// a few seconds of steady turning, well inside the count.
+// gives 64 points: the parts a fresh sample fighter has to make up (ten
+// times its rating of 80, some 800 points) take a dozen turns or so,
+// some seven seconds of steady turning with the pours, inside the count.
 inline constexpr uint8_t kSampleGaugeTurnPoints = 8;
 inline constexpr uint8_t kSampleGaugeQuarterPoints = 4;
 // Entry 26: the gauge screen's four levels, 60 points each, so that what

@@ -503,6 +503,8 @@ inline constexpr SampleText kSampleTexts[] = {
     {kSampleAttackNames[0].nameText, kSampleAttackNames[0].name},
     {kSampleAttackNames[1].nameText, kSampleAttackNames[1].name},
     {kSampleAttackNames[2].nameText, kSampleAttackNames[2].name},
+    {kSampleAttackNames[3].nameText, kSampleAttackNames[3].name},
+    {kSampleAttackNames[4].nameText, kSampleAttackNames[4].name},
     // The shops' and owned lists' orders, and their dialogs: <$ARGn> is the
     // dialog's n-th text (the item, the copies owned, the price, the money
     // after it; for the equip question the item and the player).
