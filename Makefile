@@ -51,10 +51,10 @@ run: sample-data
 
 # Every test: the layer and format checks, AddressSanitizer +
 # UndefinedBehaviorSanitizer suites, the release programs, the threading
-# suites under ThreadSanitizer and a short smoke run of each fuzz target;
+# suites under ThreadSanitizer beside a short smoke run of each fuzz target;
 # each phase's time is printed at the end.
 test: deps
-	@MAKE="$(MAKE)" bash tools/run-phases.sh check test-asan test-shuffled release test-tsan fuzz-smoke test-live-play
+	@MAKE="$(MAKE)" bash tools/run-phases.sh check test-asan test-shuffled release test-tsan+fuzz-smoke test-live-play
 
 # The layer table of the README, the sources' sizes, the committed
 # formatting, headers that compile on their own and the paths the docs name.

@@ -15,9 +15,32 @@ report() {
   done
   printf '   %-15s %5ds\n' total "$total"
 }
+# Phases joined by "+" (a+b) run side by side, each with its output kept
+# apart and printed whole once both are done; the joined phase fails when
+# either does.
+run_phase() {
+  local phase=$1
+  if [[ $phase != *+* ]]; then
+    $make_cmd --no-print-directory "$phase"
+    return
+  fi
+  local parts pids=() logs=() rc=0 i
+  IFS=+ read -ra parts <<<"$phase"
+  mkdir -p build
+  for i in "${!parts[@]}"; do
+    logs+=("build/phase-${parts[$i]}.log")
+    $make_cmd --no-print-directory "${parts[$i]}" >"${logs[$i]}" 2>&1 &
+    pids+=($!)
+  done
+  for i in "${!parts[@]}"; do
+    wait "${pids[$i]}" || { rc=1; echo "== ${parts[$i]} failed"; }
+    cat "${logs[$i]}"
+  done
+  return $rc
+}
 for phase in "$@"; do
   start=$(date +%s)
-  $make_cmd --no-print-directory "$phase"
+  run_phase "$phase"
   status=$?
   names+=("$phase")
   times+=($(( $(date +%s) - start )))
