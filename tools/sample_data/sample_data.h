@@ -757,10 +757,12 @@ inline constexpr SampleCmifSlot kSampleCmifFightSlots[] = {
     {{321}, kSampleCmifCloseRange, 0, 40, 9},
     // At the easiest level it eases off an opponent it has hurt (223) now
     // and then, and often takes a single blow and steps back; at the
-    // hardest it presses within reach with its quickest combinations.
+    // hardest it presses within reach with its heaviest blows, the D-pad's
+    // mix and the kick, which wear a fighter who stands and takes them down
+    // within the first round.
     {{223, kSampleCmifEasiestLevel}, kSampleCmifCloseRange, 0, 25, 10},
     {{kSampleCmifEasiestLevel}, kSampleCmifPunchReach, 0, 30, 13},
-    {{kSampleCmifHardestLevel}, kSampleCmifPunchReach, 0, 60, 15},
+    {{kSampleCmifHardestLevel}, kSampleCmifPunchReach, 0, 60, 5},
     // The opponent holding its guard (103) within reach: side blows.
     {{103}, kSampleCmifPunchReach, 0, 50, 5},
     // Within reach: its combinations, chosen by chance, the flurry against
