@@ -2,6 +2,7 @@
 // sets' menus, the pause menu's leaderboard and the fight's moves.
 #pragma once
 
+#include <iterator>
 #include <string>
 
 #include "shell/tests/scripted_roads_online.h"
@@ -75,8 +76,9 @@ inline constexpr char kWalkIn[] = "LX=24000";
 // the right) and, once there, presses the left stick's click (the click move,
 // which no other road presses) at each of kClickMovePresses, walking on
 // between them; closed kClickMoveCloseAfter frames into the fight.
-// From the fight's start, between the computer's blows.
-inline constexpr int kClickMovePresses[] = {229, 380};
+// From the fight's start, between the computer's blows: the move's own pad
+// vibration does not fall on a frame where a blow shakes the pad already.
+inline constexpr int kClickMovePresses[] = {229, 400};
 inline constexpr int kClickMoveCloseAfter = 629;
 inline std::string ClickMoveRoad() {
   std::string script = MatchFightRoad();
@@ -175,17 +177,26 @@ inline std::string LockedOnlineChoicesScript() {
 // The fighters' pad moves: the click move's road, with a press of each
 // D-pad direction (its command 45 to 48) in place of the clicks, walking on
 // between them: up and down throw the punch, right and left the kick; then
-// A twice with the stick still tilted, the stance command's move (action
-// kSampleCommandAction) each time; closed kPadMovesCloseAfter frames into
-// the fight (the presses' frames count from its start too).
+// A twice with the stick tilted up (kPadMovesCommandStick), the stance
+// command's move (action kSampleCommandAction) each time; closed
+// kPadMovesCloseAfter frames into the fight (the presses' frames count from
+// its start too).
 inline constexpr ScriptPress kPadMovePresses[] = {{229, "UP"},   {429, "RIGHT"}, {629, "DOWN"},
                                                   {829, "LEFT"}, {1029, "A"},    {1229, "A"}};
 inline constexpr int kPadMovesCloseAfter = 1429;
+// The command's quarter is read around the fighter's facing: the walk's
+// tilt points behind the fighter once the fight has turned the pair round
+// (the drop to the mat), while the stick up lies to the fighter's side as
+// long as the camera shows the pair from the side.
+inline constexpr char kPadMovesCommandStick[] = "LY=24000";
 inline std::string PadMovesRoad() {
   std::string script = MatchFightRoad();
   AppendPadAfterWait(&script, kWalkInAfterFight, kWalkIn);
-  for (const ScriptPress& p : kPadMovePresses)
-    AppendHeldAfterWait(&script, p.frame, std::string(p.button) + " " + kWalkIn, kWalkIn);
+  for (const ScriptPress& p : kPadMovePresses) {
+    const std::string button = p.button;
+    AppendHeldAfterWait(&script, p.frame, button + " " + (button == "A" ? kPadMovesCommandStick : kWalkIn),
+                        kWalkIn);
+  }
   AppendCloseAfterWait(&script, kPadMovesCloseAfter);
   return script;
 }
@@ -322,9 +333,10 @@ inline std::string SetBGalleryScript() {
 }
 
 // The computer's answer to the stance command taken with the stick held
-// down: the road to the match scene; in the fight the player holds the
-// stick down and takes the stance command with A (the command's bank of
-// that quarter, which no other road's player takes) at each of
+// to the fighter's side: the road to the match scene; in the fight the
+// player tilts the stick that way (kStanceAnswerSticks) and takes the stance
+// command with A (the command's bank of that quarter, which no other road's
+// player takes) at each of
 // kStanceAnswerPresses, the stick at rest between them, so the computer's
 // fighter answers each time with its second routine's steps (the first as
 // the fight begins, while it still walks in from its starting place; the
@@ -333,6 +345,14 @@ inline std::string SetBGalleryScript() {
 // closed kStanceAnswerCloseAfter frames into the fight (the commands'
 // frames count from its start too).
 inline constexpr int kStanceAnswerPresses[] = {19, 1359, 1779};
+// The stick's tilt at each command. Its quarter is read around the
+// fighter's facing, in the view's frame, and the blows it takes turn the
+// fighter while the ring camera goes round the pair: held down it is the
+// answer's quarter at the start, and it turns with the fighter (down and
+// right, then right) for the later commands, so that each is taken in that
+// quarter and none in the one behind the fighter (the drop to the mat).
+inline constexpr const char* kStanceAnswerSticks[] = {"LY=-24000", "LX=17000 LY=-17000", "LX=24000"};
+static_assert(std::size(kStanceAnswerSticks) == std::size(kStanceAnswerPresses));
 inline constexpr int kStanceAnswerBackFrames = 30;
 inline constexpr int kStanceAnswerCloseAfter = 2629;
 // The stance command from `after` frames after the last wait's end: the
@@ -344,7 +364,8 @@ inline void AppendStanceCommandAfterWait(std::string* script, int after, const s
 }
 inline std::string StanceAnswerRoad() {
   std::string script = MatchFightRoad();
-  for (int f : kStanceAnswerPresses) AppendStanceCommandAfterWait(&script, f, "LY=-24000");
+  for (size_t p = 0; p < std::size(kStanceAnswerPresses); ++p)
+    AppendStanceCommandAfterWait(&script, kStanceAnswerPresses[p], kStanceAnswerSticks[p]);
   AppendCloseAfterWait(&script, kStanceAnswerCloseAfter);
   return script;
 }
@@ -640,8 +661,10 @@ inline std::string FightMovesRoad() {
 // once there, pulls the right trigger (the trigger move, which no other
 // road pulls) at each of kTriggerMovePresses, walking on between them;
 // closed kTriggerMoveCloseAfter frames into the fight (the pulls' frames
-// count from its start too).
-inline constexpr int kTriggerMovePresses[] = {229, 429};
+// count from its start too). The second pull comes after a jab of the
+// computer's, so that no heavier blow of its takes the fighter out of the
+// move's step.
+inline constexpr int kTriggerMovePresses[] = {229, 339};
 inline constexpr int kTriggerMoveCloseAfter = 629;
 inline std::string TriggerMoveRoad() {
   std::string script = MatchFightRoad();

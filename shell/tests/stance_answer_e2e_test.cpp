@@ -1,6 +1,6 @@
 // The computer's answer to the player's stance command through the real
 // program, on the sample data: in the fight the player takes the command
-// with the stick held down, and each time the computer's fighter leaves the
+// with the stick held to its fighter's side, and each time the computer's fighter leaves the
 // steps of its first routine for those of its second routine. The wait
 // node's break groups choose the answer by the distance, each step starts
 // when its break group allows it and the next step is released only once
@@ -90,7 +90,8 @@ void ExpectEachStepHeldByItsGate(const std::vector<IssuedMove>& moves, size_t fi
   }
 }
 
-// Every stance command the player takes down the stick is answered: the
+// Every stance command the player takes with the stick to its side is
+// answered: the
 // decision takes the second routine's trigger, and the computer's next
 // moves, within the command's own frames after the press, are the steps of
 // one of its two answers (walk in and punch when beyond its reach; punch,

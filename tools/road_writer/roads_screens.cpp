@@ -210,8 +210,8 @@ void AddFightRoads(std::vector<Road>* out) {
   roads.push_back(
       {"stance_answer",
        kDebugLog,
-       "The computer's answer to the stance command taken with the stick held down: in the fight the "
-       "player takes it three times, and each time the computer's fighter answers with "
+       "The computer's answer to the stance command taken with the stick to the fighter's side: in the "
+       "fight the player takes it three times, and each time the computer's fighter answers with "
        "its second routine: within reach a punch, its stance command at the player and a step aside each "
        "way; beyond it the walk in and the punch; each step started by its break group and ended by its "
        "gate group's counter and waits.",
