@@ -54,9 +54,10 @@ inline std::string StandStillLastOpponentScript() {
 
 // The whole match with a player who sidesteps to the ropes and stays
 // there: from the fight's start the stick held up for kToTheRopesFrames
-// (the player's fighter walks across the ring until the ropes hold it),
-// then nothing through both rounds, as the stand-still road.
-inline constexpr int kToTheRopesFrames = 240;
+// (the player's fighter walks across the ring until the ropes hold it, near
+// a corner, so that the camera framing the pair looks past that corner's
+// post), then nothing through both rounds, as the stand-still road.
+inline constexpr int kToTheRopesFrames = 280;
 inline std::string RopesToModeMenuRoad() {
   std::string script = NamedPlayerRoad();
   AppendWait(&script, kModeMenuWait);
