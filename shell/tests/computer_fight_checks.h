@@ -14,6 +14,7 @@
 
 #include "engine/core/log_lines.h"
 #include "tools/sample_data/sample_data.h"
+#include "tools/sample_data/sample_moves.h"
 
 namespace computer_fight {
 
@@ -58,6 +59,7 @@ inline std::vector<FightRound> FightRounds(const std::string& log) {
 struct IssuedMove {
   int move = -1;
   float distance = -1.0f;
+  size_t at = 0;  // where its line begins in the text read
 };
 
 // The moves `fighter` issued in `text`, in order.
@@ -67,6 +69,7 @@ inline std::vector<IssuedMove> IssuedMoves(const std::string& text, int fighter)
   for (size_t at = text.find(issues); at != std::string::npos; at = text.find(issues, at + 1)) {
     const std::string line = text.substr(at, text.find('\n', at) - at);
     IssuedMove m;
+    m.at = at;
     EXPECT_EQ(std::sscanf(line.c_str() + issues.size(), "%d", &m.move), 1) << line;
     const size_t away = line.find(kOpponentAway);
     EXPECT_NE(away, std::string::npos) << line;
@@ -95,11 +98,26 @@ inline bool RoundStartPlace(const std::string& fight, int fighter, float* x, flo
 // by this much from move to move.
 inline constexpr float kSidestepDrift = 20.0f;
 
+// How far the reactions `fighter` played in `text` jolted it, together: a
+// blow landed on it after its decision moves it off by up to this much
+// before the move it decided on goes out.
+inline float ReactionJolts(const std::string& text, int fighter) {
+  const std::string plays = fmt::format(LOGLINE_HIT_REACTION_START "{} plays ", fighter);
+  float jolts = 0.0f;
+  for (size_t at = text.find(plays); at != std::string::npos; at = text.find(plays, at + 1)) {
+    unsigned reaction = 0;
+    EXPECT_EQ(std::sscanf(text.c_str() + at + plays.size(), "%u", &reaction), 1) << text.substr(at, 80);
+    jolts += sample_data::SampleReactionGradeOf(uint16_t(reaction)).jolt;
+  }
+  return jolts;
+}
+
 // In each round the match played (at least one, at most the sample's
 // rounds: a knock-out ends it sooner) the computer's fighter `fighter` walks
 // in from where the round placed the two, beyond its close range, the
-// distance to its opponent falling from move to move until it punches
-// within reach, and lands at least one blow.
+// distance to its opponent falling from move to move until it decides to
+// punch within reach (the punch goes out there, or as far off as the blows
+// it takes meanwhile jolt it), and lands at least one blow.
 inline void ExpectTheComputerClosesInAndLandsBlowsInEveryRound(const std::string& log, int fighter) {
   const std::vector<FightRound> fights = FightRounds(log);
   ASSERT_GE(fights.size(), 1u) << log;
@@ -126,7 +144,11 @@ inline void ExpectTheComputerClosesInAndLandsBlowsInEveryRound(const std::string
       EXPECT_LE(moves[k].distance, previous + kSidestepDrift) << "move " << k << "\n" << fight;
       previous = moves[k].distance;
     }
-    EXPECT_LT(moves[punch].distance, float(sample_data::kSampleCmifPunchReach)) << fight;
+    // The decision the punch came from is the last before it.
+    const size_t decided = fight.rfind(LOGLINE_CMIF_DECISION, moves[punch].at);
+    ASSERT_NE(decided, std::string::npos) << fight;
+    const float jolted = ReactionJolts(fight.substr(decided, moves[punch].at - decided), fighter);
+    EXPECT_LT(moves[punch].distance, float(sample_data::kSampleCmifPunchReach) + jolted) << fight;
   }
 }
 
