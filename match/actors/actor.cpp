@@ -85,6 +85,13 @@ Actor::~Actor() {
   // to (its records, roles and the log's fighter) was gone; it ends here,
   // while the actor is whole.
   if (TaskDWMG* engagement = GetTaskDWMG(this)) DeleteTaskDWMG(engagement, 1);
+  // The other fighter's engagement with this one ends too (it restores this
+  // fighter's marks as it ends), and its pointer to this fighter is let go.
+  if (opponent != nullptr && opponent->opponent == this) {
+    TaskDWMG* theirs = GetTaskDWMG(opponent);
+    if (theirs != nullptr && theirs->opponent == this) DeleteTaskDWMG(theirs, 1);
+    opponent->opponent = nullptr;
+  }
   actionId = 0;
   actionSubState = 0;
   if (memberListener != nullptr) ReleaseModelFromListener(memberListener, skeletonModel);
