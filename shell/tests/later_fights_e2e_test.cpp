@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -45,6 +46,12 @@ constexpr int kRunTimeoutSeconds = 840;
 constexpr char kTitleReturnsRoad[] = "title_returns";
 constexpr char kPauseOpened[] = LOGLINE_PAUSE_OPENED_AT(0);
 constexpr char kFightBegins[] = LOGLINE_MATCH_FLOW_STEP(8, 9) LOGLINE_FRAME_NOTE;
+// How long after a blow its sparks still fly high (the sample's sparks rise
+// to the top of the view for some half a second), and how far into the
+// fight the round clock stays away after its first showing (until the next
+// full minute).
+constexpr int kSparksFrames = 32;
+constexpr int kClockGoneUntil = 3600;
 
 // The numbers after each `prefix` of the log, in order.
 std::vector<int> NumbersAfter(const std::string& log, const std::string& prefix) {
@@ -205,7 +212,25 @@ TEST_F(LaterFightsTest, TheSecondAndThirdMatchAreFramedAndSteeredAsTheFirstAndTh
   const int walk = fight + scripted_roads::kWalkAfter;
   const int before = walk - 1;
   const int after = walk + scripted_roads::kWalkFrames + 5;
-  const int clockGone = fight + 422;
+  // Once the clock has slid away, at a moment no match has a blow's sparks
+  // flying (they may cross the clock's place): a while after each match's
+  // last blow.
+  std::vector<int> blows;
+  for (const char* lands : {LOGLINE_HIT_LANDS(0), LOGLINE_HIT_LANDS(1)})
+    for (size_t at = timing.log.find(lands); at != std::string::npos; at = timing.log.find(lands, at + 1)) {
+      const size_t note = timing.log.find(LOGLINE_FRAME_NOTE, at);
+      if (note != std::string::npos && note < timing.log.find('\n', at))
+        blows.push_back(std::atoi(timing.log.c_str() + note + std::strlen(LOGLINE_FRAME_NOTE)));
+    }
+  const auto sparksFlying = [&](int f) {
+    for (int shift : shifts)
+      for (int blow : blows)
+        if (blow <= f + shift && f + shift < blow + kSparksFrames) return true;
+    return false;
+  };
+  int clockGone = fight + 422;
+  while (sparksFlying(clockGone) && clockGone < fight + kClockGoneUntil) ++clockGone;
+  ASSERT_FALSE(sparksFlying(clockGone)) << timing.log;
   // The menus after the back-out, from the mode menu the first match comes
   // back to.
   const int backOut[] = {menuWaits[1] + scripted_roads::kBackOutLadderAfter,
