@@ -77,14 +77,13 @@ inline std::string CountGetUpScript() {
 
 // The points come in the second round: the player stands still through
 // the first, then walks in punching at the second's start as the blows
-// road does, for kSecondRoundBlowsFrames (a few blows), and walks back,
-// where the computer's fighter knocks it down (the first round's blows have
-// lowered its ceiling) and the recovery input gets it up; the bout goes to
-// the judges' cards, which add up both rounds. The match's presses (A
-// kicks in a fight) go on only once the final bell has rung,
-// kSecondRoundPressesAfter after the count began (the round's minutes and
-// the bell's own frames at the most), so the blows alone score and no kick
-// brings a knock-down. Closed as the blows match is.
+// road does, for kSecondRoundBlowsFrames (a few blows), and walks back;
+// the bout goes to the judges' cards, which add up both rounds (a player's
+// count and its getting up are the count_get_up road's). The match's
+// presses (A kicks in a fight) go on only once the final bell has rung,
+// kSecondRoundPressesAfter after the second round's start (the round's
+// minutes and the bell's own frames at the most), so the blows alone score
+// and no kick brings a knock-down. Closed as the blows match is.
 inline constexpr int kSecondRoundBlowsFrames = 230;
 inline constexpr int kSecondRoundPressesAfter = sample_data::kSampleRoundMinutes * 3600 + 80;
 inline std::string SecondRoundBlowsToModeMenuRoad() {
@@ -93,8 +92,6 @@ inline std::string SecondRoundBlowsToModeMenuRoad() {
   AppendWait(&script, kFightWait);
   AppendWait(&script, kFightWait);
   AppendBlowsAndWalkBack(&script, kBlowsAfter, kSecondRoundBlowsFrames);
-  AppendWait(&script, kCountWait);
-  AppendRecoveryAfterWait(&script, 0);
   AppendMatchPressesToModeMenu(&script, kSecondRoundPressesAfter);
   return script;
 }

@@ -478,13 +478,11 @@ void AddMatchRoads(std::vector<Road>* out) {
       {"second_round_points",
        kDebugLog,
        "The whole match whose points come in the second round: the player stands still through the "
-       "first, walks in punching at the second's start and walks back, where the computer's fighter "
-       "knocks it down and the recovery input gets it up before ten; the judges' cards add up both "
+       "first, walks in punching at the second's start and walks back; the judges' cards add up both "
        "rounds.",
        scripted_roads::SecondRoundBlowsScript(),
        {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_MATCH_FLOW_STEP(10, 8),
-        LOGLINE_EFFECT_SPARK_ITEM, LOGLINE_KNOCKED_DOWN(0), LOGLINE_BOUT_UP_AT_COUNT(0),
-        LOGLINE_DECISION_START, LOGLINE_MATCH_FLOW_STEP(9, 18), LOGLINE_MATCH_FLOW_STEP(17, 0),
+        LOGLINE_EFFECT_SPARK_ITEM, LOGLINE_DECISION_START, LOGLINE_MATCH_FLOW_STEP(9, 18), LOGLINE_MATCH_FLOW_STEP(17, 0),
         LOGLINE_FRONT_END_STEP(9)}});
   roads.push_back({"knock_out",
                    kDebugLog,
