@@ -482,8 +482,8 @@ void AddMatchRoads(std::vector<Road>* out) {
        "rounds.",
        scripted_roads::SecondRoundBlowsScript(),
        {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_MATCH_FLOW_STEP(10, 8),
-        LOGLINE_EFFECT_SPARK_ITEM, LOGLINE_DECISION_START, LOGLINE_MATCH_FLOW_STEP(9, 18), LOGLINE_MATCH_FLOW_STEP(17, 0),
-        LOGLINE_FRONT_END_STEP(9)}});
+        LOGLINE_EFFECT_SPARK_ITEM, LOGLINE_DECISION_START, LOGLINE_MATCH_FLOW_STEP(9, 18),
+        LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_FRONT_END_STEP(9)}});
   roads.push_back({"knock_out",
                    kDebugLog,
                    "The match won by a knock-out: the player walks at the computer's fighter hooking and "
