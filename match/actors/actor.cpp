@@ -81,17 +81,10 @@ Actor::Actor(const ParamRecord* params) : Character(params) {
 // 'LIGX' task and the character's parts follow as members and bases.
 Actor::~Actor() {
   // Mended: an engagement on the mat still running as the match closes was
-  // ended by the character's task lists, once the actor part it writes back
-  // to (its records, roles and the log's fighter) was gone; it ends here,
-  // while the actor is whole.
-  if (TaskDWMG* engagement = GetTaskDWMG(this)) DeleteTaskDWMG(engagement, 1);
-  // The other fighter's engagement with this one ends too (it restores this
-  // fighter's marks as it ends), and its pointer to this fighter is let go.
-  if (opponent != nullptr && opponent->opponent == this) {
-    TaskDWMG* theirs = GetTaskDWMG(opponent);
-    if (theirs != nullptr && theirs->opponent == this) DeleteTaskDWMG(theirs, 1);
-    opponent->opponent = nullptr;
-  }
+  // ended by the task lists once one of its fighters (whose records, roles
+  // and log name it writes back to) was gone; every engagement this fighter
+  // takes part in, its own or the other's, ends here, while it is whole.
+  EndEngagementsWith(this);
   actionId = 0;
   actionSubState = 0;
   if (memberListener != nullptr) ReleaseModelFromListener(memberListener, skeletonModel);

@@ -1,6 +1,8 @@
 #include "match/tasks/task_dwmg.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/frame_note.h"
 #include "engine/core/heap_object.h"
@@ -117,6 +119,13 @@ void ReachStage(TaskDWMG* t, int32_t motion) {
                     t->stage, ScriptFrameNote());
 }
 
+// The engagements under way (one per initiator, on the game thread), so
+// that a fighter taken down ends those that name it.
+std::vector<TaskDWMG*>& LiveEngagements() {
+  static std::vector<TaskDWMG*> live;
+  return live;
+}
+
 void AddDmyP(Actor* a) {
   if (a == nullptr || a->auxTaskList == nullptr) return;
   // A failed allocation hands the list nothing.
@@ -126,6 +135,7 @@ void AddDmyP(Actor* a) {
 }  // namespace
 
 TaskDWMG::TaskDWMG(Actor* a, Actor* o) : TaskBase(kTagDWMG), FrameHandler(10, 1), actor(a), opponent(o) {
+  LiveEngagements().push_back(this);
   payload = static_cast<TaskBase*>(this);
   a->inputBlockedWord = 0;
   a->engagementRole = 1;
@@ -191,6 +201,8 @@ TaskDWMG::TaskDWMG(Actor* a, Actor* o) : TaskBase(kTagDWMG), FrameHandler(10, 1)
 }
 
 TaskDWMG::~TaskDWMG() {
+  std::vector<TaskDWMG*>& live = LiveEngagements();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
   EngineLog().debug(LOGLINE_ENGAGEMENT_OVER({}, {}, {}, {}) "{}", FighterOf(actor), FighterOf(opponent),
                     PhaseName(phase), stage, ScriptFrameNote());
   RestoreOpponentCpro(this);
@@ -251,6 +263,13 @@ int32_t CreateTaskDWMG(Actor* a, Actor* o) {
   }
   SetThreadHeap(scope.first);
   return 1;
+}
+
+void EndEngagementsWith(const Actor* a) {
+  if (a == nullptr) return;
+  const std::vector<TaskDWMG*> live = LiveEngagements();
+  for (TaskDWMG* t : live)
+    if (t->actor == a || t->opponent == a) DeleteTaskDWMG(t, 1);
 }
 
 TaskDWMG* GetTaskDWMG(Actor* a) {

@@ -73,6 +73,9 @@ int32_t TryStartEngagement(Actor* actor);
 // 1 when a task was made and linked (on the last heap), 0 for a null actor
 // or opponent, or while the actor has one.
 int32_t CreateTaskDWMG(Actor* actor, Actor* opponent);
+// Ends every engagement under way that `actor` takes part in, as initiator
+// or opponent (a fighter taken down while engaged).
+void EndEngagementsWith(const Actor* actor);
 // The payload of the actor's 'DWMG' task (its second list), or null.
 TaskDWMG* GetTaskDWMG(Actor* actor);
 TaskDWMG* DeleteTaskDWMG(TaskDWMG* task, uint32_t flags);
