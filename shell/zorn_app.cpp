@@ -146,8 +146,8 @@ void ZornApp::OnClosing(ui::UIEvent& e) {
     CORE_LOG(spdlog::level::warn, "The title " LOGLINE_TITLE_NOT_STOPPED "; exiting without it");
   // The exit below skips every destructor: let a save being written finish,
   // within what is left of the close's bound when the title waited for one.
-  // Mended: the exit waited its own full time on top of the title's, so a
-  // close held past its bound on a slow disk.
+  // Its own full time on top of the title's would hold a close past its
+  // bound on a slow disk.
   if (!WaitForStorageWrites(StorageWaitAtExit(kStorageWriteExitWait)))
     CORE_LOG(spdlog::level::warn, LOGLINE_STORAGE_WRITE_AT_EXIT " at exit");
   CORE_LOG(spdlog::level::info, LOGLINE_TITLE_TERMINATED);

@@ -113,11 +113,11 @@ uint32_t StopActorSoundTable(ActorSoundTable* t) {
     }
     t->crowdSmoothed = t->crowdLevel = BaseLevel(c);
   }
-  // Mended: the fight's end stopped the crowd, and the next frame the crowd
-  // routine started its quiet loop again (the table stays enabled and the
-  // stage's crowd setting stays loaded), to play on through the result
-  // screens and the menus; after each match one more. Stopped, the crowd
-  // and the timed loops keep silent until the next start.
+  // The fight's end stops the crowd, and without this hold the crowd
+  // routine would start its quiet loop again the next frame (the table stays
+  // enabled and the stage's crowd setting stays loaded) and play on through
+  // the result screens and the menus. Stopped, the crowd and the timed loops
+  // keep silent until the next start.
   t->crowdHeld = 1;
   return 1;
 }

@@ -145,8 +145,8 @@ void BuildPackRecordGroups(PackRecordTable* table, int32_t heap) {
   }
   table->groups = groups;
   table->groupCount = int32_t(groupCount);
-  // Mended: the tag lookup walked every group at each call, some 65,000
-  // of them for a table of many keys; it searches this order instead. Only
+  // Walking every group at each call would take some 65,000 steps for a
+  // table of many keys; it searches this order instead. Only
   // groups that hold records can be of a kind and tag but 0 and 0 (an
   // empty group is of those), so the order holds them and the first empty
   // group: the first of a kind and tag among them is the first of all.

@@ -151,7 +151,7 @@ std::vector<uint8_t> CountLayout(int32_t page, bool leaving) {
   fixtures::Ag2dChannelSpec channel;
   channel.kind = 2;
   channel.keyForm = 0;
-  // Mended: the keys' scale and colour play only where the channel's flags
+  // The keys' scale and colour play only where the channel's flags
   // name them; without them a count that ends stayed on screen, whole, for
   // as long as the announcer keeps its announcement (three seconds).
   channel.animFlags = ag2d_flags::kPosition | ag2d_flags::kScale | ag2d_flags::kColour;

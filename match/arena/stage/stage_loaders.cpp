@@ -374,7 +374,7 @@ void StageModel::UpdateTransform() {
   SpriteNodeUpdateHierarchy(node);
 }
 
-// Mended: the model's opacity reaches its node's float setting, which the
+// The model's opacity reaches its node's float setting, which the
 // pass hands the shader and below which it draws nothing, so a rope side or
 // corner the rope's fading has taken out of the picture is gone from it.
 void StageModel::Draw() {
