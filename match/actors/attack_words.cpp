@@ -2,6 +2,7 @@
 
 #include "engine/foundation/action_banks.h"
 #include "match/actors/actor.h"
+#include "match/condition/task_chp.h"
 #include "match/fighter/character.h"
 #include "match/pad/pad_commands.h"
 #include "match/pad/task_gpad.h"
@@ -24,4 +25,10 @@ void TakeAttackWords(Actor* actor) {
   // struck fighter's fists went on landing blows while it reeled. The new
   // action's own motion opens its window at its flag frame.
   StoreWordAtC(&actor->stateRecord, 0);
+  // A blow takes its weight out of the thrower's wind as it starts: a
+  // fighter who throws heavy blows at every chance empties its gauge and,
+  // winded, throws nothing until it has its wind back.
+  if (words.power != 0)
+    if (auto* chp = static_cast<TaskCHP*>(actor->taskLinks[kTaskLinkCHP]))
+      ChpActionCost(chp, int32_t(words.power));
 }

@@ -48,11 +48,13 @@ struct Strategy {
 constexpr Strategy kStrategies[] = {
     // The ladder's last opponent beats each of these.
     {"rush_last_opponent", Outcome::kPlayerLoses, Outcome::kPlayerLoses},
-    {"kicks_every_40_last_opponent", Outcome::kPlayerLoses, Outcome::kOpen},
-    {"kicks_every_30_last_opponent", Outcome::kPlayerLoses, Outcome::kOpen},
+    {"kicks_every_40_last_opponent", Outcome::kPlayerLoses, Outcome::kPlayerLoses},
+    {"kicks_every_30_last_opponent", Outcome::kPlayerLoses, Outcome::kPlayerLoses},
     {"stand_still_last_opponent", Outcome::kPlayerLoses, Outcome::kPlayerLoses},
     {"circling_last_opponent", Outcome::kPlayerLoses, Outcome::kPlayerLoses},
-    // Guarding and countering beats the first.
+    // Kicking at every chance loses to the first too; guarding and
+    // countering beats it.
+    {"kicks_every_40_first_opponent", Outcome::kPlayerLoses, Outcome::kPlayerLoses},
     {"guard_counter_first_opponent", Outcome::kPlayerWins, Outcome::kPlayerWins},
 };
 

@@ -672,11 +672,12 @@ inline std::string WholeMatchWithBlowsScript() {
 // frames after the mode menu takes presses, kKnockOutIntroPunches of them)
 // the player walks at the computer's fighter punching (the stick to the
 // right, Y every kBlowsEvery frames), and in the fight hooking and kicking
-// (the D-pad's up and right by turns every kBlowsEvery frames: a blow
-// starts each time the last has played), on from kKnockOutFightPunchesAfter
-// after the fight's start until kKnockOutPunchesEnd, so that many hooks and
-// kicks land and throw their hit sparks and the computer's fighter goes
-// down; A every kMatchPressEvery frames
+// in bursts (the D-pad's up and right by turns every kBlowsEvery frames: a
+// blow starts each time the last has played), the guard held between them,
+// on from kKnockOutFightPunchesAfter after the fight's start until
+// kKnockOutPunchesEnd, so that many hooks and kicks land and throw their
+// hit sparks and the computer's fighter goes down and is counted out;
+// A every kMatchPressEvery frames
 // then confirms the end screens until
 // the front end's mode menu takes presses again. The presses go on there:
 // the menu's first row starts the same match again (against the ladder's
@@ -686,6 +687,11 @@ inline constexpr int kKnockOutPunchesAfter = 1075;
 inline constexpr int kKnockOutIntroPunches = 3;
 inline constexpr int kKnockOutFightPunchesAfter = 4;
 inline constexpr int kKnockOutPunchesEnd = 3744;  // from the fight's start
+// The fight's blows come in bursts of kKnockOutBurstFrames, a beat of
+// kKnockOutBeat frames apart: three blows, then the guard until the
+// wind they took has come back.
+inline constexpr int kKnockOutBurstFrames = 120;
+inline constexpr int kKnockOutBeat = 270;
 inline constexpr int kKnockOutModeMenuPressAfter = 33;
 inline constexpr int kKnockOutSecondFightPressAfter = 32;
 inline constexpr int kKnockOutSecondFightLastPress = 952;
@@ -703,8 +709,12 @@ inline std::string KnockOutPunchesRoad(int endAfterFight = kKnockOutPunchesEnd) 
   for (int i = 0; i < kKnockOutIntroPunches; ++i) blow(kKnockOutPunchesAfter + i * kBlowsEvery, "Y");
   AppendWait(&script, kFightWait);
   bool hook = true;
-  for (int f = kKnockOutFightPunchesAfter; f < endAfterFight; f += kBlowsEvery, hook = !hook)
-    blow(f, hook ? "UP" : "RIGHT");
+  for (int beat = kKnockOutFightPunchesAfter; beat < endAfterFight; beat += kKnockOutBeat) {
+    const int burstEnd = std::min(beat + kKnockOutBurstFrames, endAfterFight);
+    for (int f = beat; f < burstEnd; f += kBlowsEvery, hook = !hook) blow(f, hook ? "UP" : "RIGHT");
+    // The wind comes back in the guard.
+    if (burstEnd < endAfterFight) script += "+" + std::to_string(burstEnd + kPressHoldFrames) + " 0 LT=255\n";
+  }
   return script;
 }
 inline std::string KnockOutScript() {
@@ -721,7 +731,7 @@ inline std::string KnockOutScript() {
 // frames after the fight's start (once the finishing blow's reaction has
 // played), and the referee counts each number kCountEvery frames after the
 // one before, the first kFirstCountAfter frames after the fall.
-inline constexpr int kKnockDownAfter = 1720;
+inline constexpr int kKnockDownAfter = 2573;
 inline constexpr int kFirstCountAfter = 30;
 inline constexpr int kCountEvery = 60;
 inline constexpr int KnockDownCountAfter(int n) {

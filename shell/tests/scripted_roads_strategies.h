@@ -73,10 +73,13 @@ inline std::string RushLastOpponentScript() {
 // menu takes presses.
 inline constexpr int kSlowKickEvery = 40;
 inline constexpr int kQuickKickEvery = 30;
-inline std::string KicksLastOpponentScript(int every) {
-  std::string script = LastOpponentFightRoad();
+inline std::string KicksScript(std::string script, int every) {
   AppendMatchPressesToModeMenu(&script, kFightPressesAfter, every);
   return ClosedAfterWait(std::move(script), kWholeMatchCloseAfter);
+}
+inline std::string KicksLastOpponentScript(int every) { return KicksScript(LastOpponentFightRoad(), every); }
+inline std::string KicksFirstOpponentScript(int every) {
+  return KicksScript(FirstOpponentFightRoad(), every);
 }
 
 // Circling: from the fight's start the stick held up, sideways to the two,

@@ -247,27 +247,33 @@ std::vector<int> StartedAgainWaitEnds(const std::string& script) {
 }
 
 // Where the mode menu takes presses again after a match whose fight began
-// on `fight` and whose end screens the A presses every
-// scripted_roads::kMatchPressEvery frames from `runAfter` after the fight's
-// start confirm, on the fixed clock: the whole match, the one with blows,
-// the settle's, the knock-out and the two-match road's second match.
+// on `fight` and whose end screens the A presses every `every` frames from
+// `runAfter` after the fight's start confirm, on the fixed clock: the whole
+// match, the one with blows, the settle's, the knock-out and the two-match
+// road's second match. (A in the fight kicks: the same presses at another
+// pace play another match.)
 struct MatchEnd {
   int fight;
   int runAfter;
+  int every;
   int modeMenu;
 };
 constexpr NamedRoadWaitEnds kEnds = kNamedRoadWaitEnds;
 constexpr MatchEnd kMatchEnds[] = {
-    {kEnds.pressedIntroFight, scripted_roads::kFightPressesAfter, kEnds.wholeMatchModeMenu},
+    {kEnds.pressedIntroFight, scripted_roads::kFightPressesAfter, scripted_roads::kFightPressEvery,
+     kEnds.wholeMatchModeMenu},
     {kEnds.unpressedFight, scripted_roads::kBlowsAfter + scripted_roads::kBlowsResumeAfter,
-     kEnds.blowsMatchModeMenu},
-    {kEnds.unpressedFight, scripted_roads::kSettleResumeAfter, kEnds.settleMatchModeMenu},
-    {kEnds.unpressedFight, scripted_roads::kKnockOutPunchesEnd, kEnds.knockOutModeMenu},
-    {kEnds.twoMatchesSecondFight, scripted_roads::kFightPressesAfter, kEnds.twoMatchesSecondModeMenu},
+     scripted_roads::kMatchPressEvery, kEnds.blowsMatchModeMenu},
+    {kEnds.unpressedFight, scripted_roads::kSettleResumeAfter, scripted_roads::kMatchPressEvery,
+     kEnds.settleMatchModeMenu},
+    {kEnds.unpressedFight, scripted_roads::kKnockOutPunchesEnd, scripted_roads::kMatchPressEvery,
+     kEnds.knockOutModeMenu},
+    {kEnds.twoMatchesSecondFight, scripted_roads::kFightPressesAfter, scripted_roads::kFightPressEvery,
+     kEnds.twoMatchesSecondModeMenu},
 };
-int MatchEndModeMenu(int fight, int runAfter) {
+int MatchEndModeMenu(int fight, int runAfter, int every) {
   for (const MatchEnd& e : kMatchEnds)
-    if (fight >= 0 && e.fight == fight && e.runAfter == runAfter) return e.modeMenu;
+    if (fight >= 0 && e.fight == fight && e.runAfter == runAfter && e.every == every) return e.modeMenu;
   return -1;
 }
 
@@ -296,6 +302,7 @@ std::string FixedClockOf(const std::string& script, const std::string& flags,
   std::string sinceWait;      // those entries themselves
   bool introPressed = false;  // A among them after the match's presses
   int runAfter = -1;          // where the last press every few frames began, after its wait
+  int runEvery = -1;          // and its pace
   // The entries since the last wait begin with the match's presses from
   // the mode menu's taking presses: the fight wait that follows is for the
   // match they start.
@@ -342,8 +349,9 @@ std::string FixedClockOf(const std::string& script, const std::string& flags,
                  ? after(frames.namedModeMenu,
                          unpressedIntro ? frames.namedFightBegun : frames.pressedIntroFightBegun)
              // The mode menu after the match that the fight began.
-             : line == kModeMenuWait && frames.namedModeMenu >= 0 ? MatchEndModeMenu(before, runAfter)
-                                                                  : -1;
+             : line == kModeMenuWait && frames.namedModeMenu >= 0
+                 ? MatchEndModeMenu(before, runAfter, runEvery)
+                 : -1;
       // The second match's fight after the menu the whole match came back
       // to (the match's presses and those through its introduction), and
       // the knock-out's menu's match.
@@ -354,13 +362,16 @@ std::string FixedClockOf(const std::string& script, const std::string& flags,
         from = after(kEnds.knockOutModeMenu, kEnds.knockOutSecondFight);
       sinceModeMenu = 0;
       introPressed = false;
-      runAfter = -1;
+      runAfter = runEvery = -1;
       sinceWait.clear();
       if (ends != nullptr && from >= 0) ends->emplace_back(number, from);
     } else if (!line.empty() && line[0] != '#') {
       if (++sinceModeMenu > 2 * int(std::size(scripted_roads::kMatchPresses)) && HoldsA(line))
         introPressed = true;
-      if (line[0] == '+' && line.find(" every ") != std::string::npos) runAfter = std::stoi(line.substr(1));
+      if (const size_t every = line.find(" every "); line[0] == '+' && every != std::string::npos) {
+        runAfter = std::stoi(line.substr(1));
+        runEvery = std::stoi(line.substr(every + 7));
+      }
       sinceWait += line + "\n";
     }
     if (!line.empty() && line[0] == '+' && from >= 0)

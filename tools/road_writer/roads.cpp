@@ -427,6 +427,14 @@ void AddStrategyRoads(std::vector<Road>* out) {
        "frames without moving, on through the end screens; the front end again.",
        scripted_roads::KicksLastOpponentScript(scripted_roads::kQuickKickEvery), lastOpponent});
   out->push_back(
+      {"kicks_every_40_first_opponent",
+       kDebugLog,
+       "The whole match against the ladder's first opponent with a player who only kicks (A) every 40 "
+       "frames without moving, on through the end screens; the front end again.",
+       scripted_roads::KicksFirstOpponentScript(scripted_roads::kSlowKickEvery),
+       {LOGLINE_CMIF_PLAYS_AT_LEVEL(1, 0), LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_MATCH_FLOW_STEP(17, 0),
+        LOGLINE_FRONT_END_STEP(9)}});
+  out->push_back(
       {"circling_last_opponent", kDebugLog,
        "The whole match against the ladder's last opponent with a player who holds the stick sideways "
        "and keeps walking around it through both rounds; the end screens and the front end again.",
@@ -487,14 +495,12 @@ void AddMatchRoads(std::vector<Road>* out) {
   roads.push_back({"knock_out",
                    kDebugLog,
                    "The match won by a knock-out: the player walks at the computer's fighter hooking and "
-                   "kicking, many blows land and throw their hit sparks, the fighter goes down, is counted "
-                   "and gets up before ten at the count its schedule gives; the blows put it down again, "
-                   "and this time its schedule keeps it down and it is counted out; the end screens and "
-                   "the front end again.",
+                   "kicking in bursts, guarding between them while its wind comes back; many blows land and "
+                   "throw their hit sparks, the fighter goes down in the first round and its schedule keeps "
+                   "it down: it is counted out; the end screens and the front end again.",
                    scripted_roads::KnockOutScript(),
                    {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_EFFECT_SPARK_ITEM, LOGLINE_KNOCKED_DOWN(1),
-                    LOGLINE_BOUT_UP_AT_COUNT(1), LOGLINE_KNOCKED_DOWN(1), LOGLINE_BOUT_COUNTED_OUT(1),
-                    LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_FRONT_END_STEP(9)}});
+                    LOGLINE_BOUT_COUNTED_OUT(1), LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_FRONT_END_STEP(9)}});
   roads.push_back({"guard_exchange",
                    kDebugLog,
                    "A round of exchanges: the player walks in, stands in its guard, answers with a jab, the "

@@ -165,6 +165,7 @@ std::vector<ConditionRecord> SampleConditionRecords() {
     for (ConditionPartData& part : r.parts) part.wordA = fighter;
     for (int32_t part : {3, 4, 5, 6}) r.parts[part].valueA = kSampleConditionAttack;
     for (float& rate : r.rates) rate = 1.0f;
+    r.rates[kSampleWindRate] = kSampleWindRecovery;
     records.push_back(r);
   }
   return records;
@@ -381,6 +382,10 @@ bool WriteGameDataSample(const std::filesystem::path& folder, std::string& error
   fixtures::GameDataPackSpec pack = fixtures::SampleGameDataSpec();
   pack.presets = SampleItemSets();
   pack.conditionRecords = SampleConditionRecords();
+  // A blow's wind: its power, whatever the fighter's level (the level
+  // rows' cost scale).
+  for (fixtures::GameDataLevelRow& row : pack.levelRateTable)
+    row.floats[kSampleLevelCostScale] = kSampleBlowCostScale;
   pack.slotValueTable.assign(std::begin(kSampleGradeValues), std::end(kSampleGradeValues));
   // Table 13's first record holds the condition's grade table A: the
   // blows' grade shares (sample_moves.h), the rest of the record unread.

@@ -217,6 +217,17 @@ inline constexpr float kSampleConditionOpenDefence = 10.0f;
 inline constexpr int32_t kSampleOpenPart = 2;
 inline constexpr float kSampleGaugeShare = 25.0f;
 inline constexpr int32_t kSampleConditionParts[] = {0, 2, 3, 4};
+// The gauge is the fighter's wind: every blow takes its power out of it as
+// it starts (the level rows' cost scale kSampleBlowCostScale, at
+// kSampleLevelCostScale in each row), and it comes back at
+// kSampleWindRecovery a second (the record's rate kSampleWindRate) while the
+// fighter throws nothing. A winded fighter (its gauge empty) throws no blow
+// until the gauge is full again: one who kicks at every chance is winded
+// after five or six kicks and stands open for five seconds.
+inline constexpr int32_t kSampleWindRate = 6;
+inline constexpr size_t kSampleLevelCostScale = 5;
+inline constexpr float kSampleBlowCostScale = 1.0f;
+inline constexpr float kSampleWindRecovery = 20.0f;
 // The gauge a fighter's record gives it: the sum of its shares.
 inline constexpr float kSampleFighterGauge = kSampleGaugeShare * float(std::size(kSampleConditionParts));
 std::vector<ConditionRecord> SampleConditionRecords();
@@ -739,18 +750,23 @@ inline constexpr uint16_t kSampleCmifChance = 2;
 inline constexpr uint16_t kSampleCmifNearerThan = 3;
 inline constexpr uint16_t kSampleCmifFartherThan = 4;
 inline constexpr uint16_t kSampleCmifPunchReach = 80;
-inline constexpr uint16_t kSampleCmifStandOverRange = 60;
 inline constexpr uint16_t kSampleCmifCloseRange = 170;
 inline constexpr uint16_t kSampleCmifEasiestLevel = 20;
 inline constexpr uint16_t kSampleCmifHardestLevel = 24;
 inline constexpr SampleCmifSlot kSampleCmifFightSlots[] = {
-    // The opponent exhausted (200: its gauge empty): it follows up, standing
-    // over it on guard. (A fighter down is held by its engagement on the
-    // mat, and the computer decides nothing for its fighter meanwhile.)
-    {{200}, 0, kSampleCmifStandOverRange, 0, 12},
-    {{200}, 0, 0, 0, 0},
+    // The opponent winded (200: its gauge empty, so it throws nothing):
+    // it walks in and lands its heaviest blows, the D-pad's mix and the
+    // kick. (A fighter down is held by its engagement on the mat, and the
+    // computer decides nothing for its fighter meanwhile.)
+    {{200}, kSampleCmifPunchReach, 0, 0, 5},
+    {{200}, 0, 0, 0, 2},
     // The opponent in its round-end action (202): wait.
     {{202}, 0, 0, 0, 0},
+    // Its own wind spent (300) or low (301): it keeps away, or backs off
+    // to its guard, while the wind comes back, rather than stand winded
+    // within reach.
+    {{300}, 0, 0, 0, 10},
+    {{301}, 0, 0, 0, 9},
     // Its own condition low (321): now and then it backs off to guard
     // (at the hardest level it fights on).
     {{321, kSampleCmifHardestLevel}, kSampleCmifCloseRange, 0, 0, 15},

@@ -42,10 +42,10 @@ inline constexpr uint16_t kSampleCrossPower = 8;  // the first grade: a light re
 inline constexpr uint16_t kSampleHookPower = 12;  // the second grade: a heavy reaction
 inline constexpr uint16_t kSampleKickPower = 18;  // the third grade: the heaviest reaction
 inline constexpr uint16_t kSampleGrabPower = 15;  // the first grade, so its guard test can throw
-inline constexpr uint16_t kSampleJabDamage = 3;
-inline constexpr uint16_t kSampleCrossDamage = 5;
-inline constexpr uint16_t kSampleHookDamage = 7;
-inline constexpr uint16_t kSampleKickBlowDamage = 9;
+inline constexpr uint16_t kSampleJabDamage = 4;
+inline constexpr uint16_t kSampleCrossDamage = 8;
+inline constexpr uint16_t kSampleHookDamage = 11;
+inline constexpr uint16_t kSampleKickBlowDamage = 14;
 // What each heavier blow takes off the struck fighter's ceiling (its hit
 // record's ceiling damage), which getting up and a round's break give the
 // condition back only up to: the jab's cost does not stay (sample_data.h).

@@ -2,7 +2,8 @@
 // pair block the power of its attack and the stance it attacks from, the
 // stance of the record's third word while the fighter holds its stance
 // command; an action without a record attacks with no power from the first
-// stance. A new action closes the attack window of the one before.
+// stance. A new action closes the attack window of the one before, and a
+// blow spends its power from the thrower's gauge.
 #include "match/actors/attack_words.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 
 #include "engine/foundation/action_banks.h"
 #include "match/actors/actor.h"
+#include "match/condition/task_chp.h"
 #include "match/fighter/action_request.h"
 #include "match/fighter/character.h"
 #include "match/pad/pad_commands.h"
@@ -97,6 +99,25 @@ TEST_F(AttackWordsTest, TheStanceCommandHeldAsTheActionStartsTakesTheRecordsOthe
   actor_.taskLinks[kTaskLinkgPAD] = nullptr;
   Request(kBlow);
   EXPECT_EQ(actor_.pairBlock.pairStance, kBlowStance);
+}
+
+// A blow's power comes out of the thrower's wind as it starts; an action
+// without an attack takes none. Blow after blow, the fighter is winded.
+TEST_F(AttackWordsTest, ABlowSpendsItsPowerFromTheThrowersGaugeUntilItIsWinded) {
+  TaskCHP chp(&actor_, 0);
+  actor_.taskLinks[kTaskLinkCHP] = &chp;
+  const float full = chp.gauge;
+  ASSERT_GT(full, float(kBlowPower));
+  Request(kBlow);
+  EXPECT_FLOAT_EQ(chp.gauge, full - float(kBlowPower));
+  Request(2100);
+  EXPECT_FLOAT_EQ(chp.gauge, full - float(kBlowPower));
+  EXPECT_EQ(chp.exhausted, 0u);
+  for (int blow = 0; blow < 100 && chp.gauge > 0.0f; ++blow) Request(kBlow);
+  EXPECT_EQ(chp.gauge, 0.0f);
+  EXPECT_EQ(chp.exhausted, 1u);
+  EXPECT_EQ(actor_.exhaustedWord, 1u);
+  actor_.taskLinks[kTaskLinkCHP] = nullptr;
 }
 
 TEST(AttackWordsOf, ReadsTheRecordsWords) {
