@@ -87,13 +87,14 @@ inline constexpr GoldenFrame kQuestionGoldenFrames[] = {
 };
 
 // The knock-out road (scripted_roads::KnockOutScript): the computer's
-// fighter down, at the referee's first, fifth and ninth count, each
-// kAfterCount frames after the count (counted from the fight's start).
+// fighter down the first time, at the referee's first, fifth and eighth
+// count (it gets up at the ninth), each kAfterCount frames after the count
+// (counted from the fight's start).
 inline constexpr int kAfterCount = 30;
 inline constexpr GoldenFrame kKnockDownGoldenFrames[] = {
     {"knock_down_count_1", kFight + scripted_roads::KnockDownCountAfter(1) + kAfterCount, false},
     {"knock_down_count_5", kFight + scripted_roads::KnockDownCountAfter(5) + kAfterCount, false},
-    {"knock_down_count_9", kFight + scripted_roads::KnockDownCountAfter(9) + kAfterCount, false},
+    {"knock_down_count_8", kFight + scripted_roads::KnockDownCountAfter(8) + kAfterCount, false},
 };
 
 // The session menu road (scripted_roads::SessionMenuRoad): the session's

@@ -386,7 +386,7 @@ TEST_F(GoldenRoadTest, TheKnockDownCountDrawsAsItsGoldens) {
   // picture a little after it.
   const int fight = process_support::LastWaitEnd(log, "fight", true);
   ASSERT_GE(fight, 0) << log;
-  for (int n : {1, 5, 9})
+  for (int n : {1, 5, 8})
     EXPECT_EQ(FrameOf(log, fmt::format(LOGLINE_SOUND_CUE_PLAYS({}), kCountCueBase + n)),
               fight + scripted_roads::KnockDownCountAfter(n))
         << "count " << n;

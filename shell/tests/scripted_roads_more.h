@@ -177,18 +177,19 @@ inline std::string LockedOnlineChoicesScript() {
 // The fighters' pad moves: the click move's road, with a press of each
 // D-pad direction (its command 45 to 48) in place of the clicks, walking on
 // between them: up and down throw the punch, right and left the kick; then
-// A twice with the stick tilted up (kPadMovesCommandStick), the stance
-// command's move (action kSampleCommandAction) each time; closed
+// A twice with the stick held towards the other fighter (the walk's tilt),
+// the stance command's move (action kSampleCommandAction) each time; closed
 // kPadMovesCloseAfter frames into the fight (the presses' frames count from
 // its start too).
 inline constexpr ScriptPress kPadMovePresses[] = {{229, "UP"},   {429, "RIGHT"}, {629, "DOWN"},
                                                   {829, "LEFT"}, {1029, "A"},    {1229, "A"}};
 inline constexpr int kPadMovesCloseAfter = 1429;
-// The command's quarter is read around the fighter's facing: the walk's
-// tilt points behind the fighter once the fight has turned the pair round
-// (the drop to the mat), while the stick up lies to the fighter's side as
-// long as the camera shows the pair from the side.
-inline constexpr char kPadMovesCommandStick[] = "LY=24000";
+// The command's quarter is read around the fighter's facing, and the sticks
+// in the ring camera's frame, which keeps the pair side-on: the walk's
+// tilt points at the other fighter, the quarter in front, however the
+// blows have turned the pair round (the quarter behind is the drop to the
+// mat).
+inline constexpr const char* kPadMovesCommandStick = kWalkIn;
 inline std::string PadMovesRoad() {
   std::string script = MatchFightRoad();
   AppendPadAfterWait(&script, kWalkInAfterFight, kWalkIn);

@@ -594,10 +594,10 @@ inline constexpr int kMatchFirstPress = kNamedModeMenuFixedFrame + kIntroPresses
 inline constexpr int kWholeMatchCloseFrame = kWholeMatchModeMenuFixedFrame + kWholeMatchCloseAfter;
 
 // The whole match with an exchange of blows: from the fight's start (the
-// introduction unpressed before it) the player walks in punching (the
-// stick to the right, Y every kBlowsEvery frames) from kBlowsAfter, where
-// the first punches land and throw their hit sparks, for kRoundAttackFrames,
-// then walks back for kRoundRetreatFrames and stands; the same in the
+// introduction unpressed before it) the player walks in hooking and kicking
+// in bursts (the stick to the right, AppendPunchBurstsAndWalkBack) from
+// kBlowsAfter, where the first blows land and throw their hit sparks, for
+// kRoundAttackFrames, then walks back for kRoundRetreatFrames and stands; the same in the
 // second round, kSecondRoundAfter frames after the first's punches began
 // (the first round, its end and the break take some kSecondRoundAfter -
 // 50). The player lands more blows than the computer's fighter (the
@@ -637,11 +637,31 @@ inline void AppendPunchesAndWalkBack(std::string* script, int after, int frames,
 inline void AppendBlowsAndWalkBack(std::string* script, int after = kBlowsAfter, int frames = kBlowsFrames) {
   AppendPunchesAndWalkBack(script, after, frames, kWalkBackFrames);
 }
+// A round's attack from `after` frames after the script's last wait for
+// `frames`: punches as AppendPunchesAndWalkBack's in bursts of
+// kRoundBurstFrames, a beat of kRoundBurstBeat apart, the guard (LT) held
+// between them while the wind the burst took comes back; then the walk
+// back.
+inline constexpr int kRoundBurstFrames = 120;
+inline constexpr int kRoundBurstBeat = 270;
+inline void AppendPunchBurstsAndWalkBack(std::string* script, int after, int frames, int back) {
+  for (int beat = after; beat < after + frames; beat += kRoundBurstBeat) {
+    const int burstEnd = std::min(beat + kRoundBurstFrames, after + frames);
+    bool hook = true;
+    for (int f = beat; f < burstEnd; f += kBlowsEvery, hook = !hook)
+      *script += "+" + std::to_string(f) + (hook ? " 0 UP" : " 0 RIGHT") + " LX=24000\n+" +
+                 std::to_string(f + kPressHoldFrames) + " 0 LX=24000\n";
+    if (burstEnd < after + frames)
+      *script += "+" + std::to_string(burstEnd + kPressHoldFrames) + " 0 LT=255\n";
+  }
+  const int away = after + frames;
+  *script += "+" + std::to_string(away) + " 0 LX=-24000\n+" + std::to_string(away + back) + " 0\n";
+}
 // Both rounds' attacks from `after`, then the match's presses to the mode
 // menu the front end comes back to.
 inline void AppendBlowsToModeMenu(std::string* script, int after = kBlowsAfter) {
-  AppendPunchesAndWalkBack(script, after, kRoundAttackFrames, kRoundRetreatFrames);
-  AppendPunchesAndWalkBack(script, after + kSecondRoundAfter, kRoundAttackFrames, kRoundRetreatFrames);
+  AppendPunchBurstsAndWalkBack(script, after, kRoundAttackFrames, kRoundRetreatFrames);
+  AppendPunchBurstsAndWalkBack(script, after + kSecondRoundAfter, kRoundAttackFrames, kRoundRetreatFrames);
   AppendMatchPressesToModeMenu(script, after + kBlowsResumeAfter);
 }
 // A while after the fight's start (the introduction unpressed), the fight
@@ -675,8 +695,9 @@ inline std::string WholeMatchWithBlowsScript() {
 // in bursts (the D-pad's up and right by turns every kBlowsEvery frames: a
 // blow starts each time the last has played), the guard held between them,
 // on from kKnockOutFightPunchesAfter after the fight's start until
-// kKnockOutPunchesEnd, so that many hooks and kicks land and throw their
-// hit sparks and the computer's fighter goes down and is counted out;
+// kKnockOutPunchesEnd (once the count-out has rung, in the second round),
+// so that many hooks and kicks land and throw their hit sparks and the
+// computer's fighter goes down, gets up, goes down again and is counted out;
 // A every kMatchPressEvery frames
 // then confirms the end screens until
 // the front end's mode menu takes presses again. The presses go on there:
@@ -686,12 +707,12 @@ inline std::string WholeMatchWithBlowsScript() {
 inline constexpr int kKnockOutPunchesAfter = 1075;
 inline constexpr int kKnockOutIntroPunches = 3;
 inline constexpr int kKnockOutFightPunchesAfter = 4;
-inline constexpr int kKnockOutPunchesEnd = 3744;  // from the fight's start
+inline constexpr int kKnockOutPunchesEnd = 9000;  // from the fight's start
 // The fight's blows come in bursts of kKnockOutBurstFrames, a beat of
-// kKnockOutBeat frames apart: three blows, then the guard until the
+// kKnockOutBeat frames apart: four blows, then the guard until the
 // wind they took has come back.
-inline constexpr int kKnockOutBurstFrames = 120;
-inline constexpr int kKnockOutBeat = 270;
+inline constexpr int kKnockOutBurstFrames = 180;
+inline constexpr int kKnockOutBeat = 300;
 inline constexpr int kKnockOutModeMenuPressAfter = 33;
 inline constexpr int kKnockOutSecondFightPressAfter = 32;
 inline constexpr int kKnockOutSecondFightLastPress = 952;
@@ -731,7 +752,7 @@ inline std::string KnockOutScript() {
 // frames after the fight's start (once the finishing blow's reaction has
 // played), and the referee counts each number kCountEvery frames after the
 // one before, the first kFirstCountAfter frames after the fall.
-inline constexpr int kKnockDownAfter = 2573;
+inline constexpr int kKnockDownAfter = 2590;
 inline constexpr int kFirstCountAfter = 30;
 inline constexpr int kCountEvery = 60;
 inline constexpr int KnockDownCountAfter(int n) {

@@ -492,15 +492,18 @@ void AddMatchRoads(std::vector<Road>* out) {
        {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_MATCH_FLOW_STEP(10, 8),
         LOGLINE_EFFECT_SPARK_ITEM, LOGLINE_DECISION_START, LOGLINE_MATCH_FLOW_STEP(9, 18),
         LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_FRONT_END_STEP(9)}});
-  roads.push_back({"knock_out",
-                   kDebugLog,
-                   "The match won by a knock-out: the player walks at the computer's fighter hooking and "
-                   "kicking in bursts, guarding between them while its wind comes back; many blows land and "
-                   "throw their hit sparks, the fighter goes down in the first round and its schedule keeps "
-                   "it down: it is counted out; the end screens and the front end again.",
-                   scripted_roads::KnockOutScript(),
-                   {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_EFFECT_SPARK_ITEM, LOGLINE_KNOCKED_DOWN(1),
-                    LOGLINE_BOUT_COUNTED_OUT(1), LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_FRONT_END_STEP(9)}});
+  roads.push_back(
+      {"knock_out",
+       kDebugLog,
+       "The match won by a knock-out: the player walks at the computer's fighter hooking and "
+       "kicking in bursts, guarding between them while its wind comes back; many blows land and "
+       "throw their hit sparks, the fighter goes down, is counted and gets up before ten at the "
+       "count its schedule gives; in the second round the blows put it down again, and this time "
+       "its schedule keeps it down and it is counted out; the end screens and the front end again.",
+       scripted_roads::KnockOutScript(),
+       {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_EFFECT_SPARK_ITEM, LOGLINE_KNOCKED_DOWN(1),
+        LOGLINE_BOUT_UP_AT_COUNT(1), LOGLINE_KNOCKED_DOWN(1), LOGLINE_BOUT_COUNTED_OUT(1),
+        LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_FRONT_END_STEP(9)}});
   roads.push_back({"guard_exchange",
                    kDebugLog,
                    "A round of exchanges: the player walks in, stands in its guard, answers with a jab, the "

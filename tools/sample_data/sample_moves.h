@@ -29,8 +29,9 @@ namespace sample_data {
 // answer to blows alone, never meets: a grab beats every guard. Each blow's
 // hit data (its move-table entry) gives the damage it drains, lighter than
 // its power, in the same order: a fighter who lands a blow every second or
-// two wears the other down over a round, one who kicks at every chance
-// knocks it out only late in one.
+// two wears the other down over a round. The power is also what the blow
+// costs the thrower's wind (sample_data.h): one who kicks at every chance
+// is soon winded and stands open.
 struct SampleBlowWords {
   uint16_t action;
   uint16_t power;
