@@ -343,6 +343,12 @@ TEST_F(CmifSampleTest, ANewRoundDropsTheScriptBegunBeforeIt) {
   Actor* computer = AddComputerFighter(1);
   Pump();
   TaskCMIF* task = AddTask(computer);
+  // Both fighters fresh, their wind full.
+  std::vector<std::unique_ptr<TaskCHP>> conditions;
+  for (Actor* a : {player, computer}) {
+    conditions.push_back(std::make_unique<TaskCHP>(a, 0u));
+    a->taskLinks[kTaskLinkCHP] = conditions.back().get();
+  }
   const CmifInputRecord* record = task->brain->profile->profileBlock;
   computer->position = {0.0f, 0.0f, float(sample_data::kSampleCmifPunchReach) / 2.0f, 1.0f};
   int32_t frame = 0;
@@ -355,6 +361,45 @@ TEST_F(CmifSampleTest, ANewRoundDropsTheScriptBegunBeforeIt) {
   const uint32_t issued = record->issueCount;
   for (int32_t f = 0; f < 120 && record->issueCount == issued; ++f) RunCmifPass(++frame);
   EXPECT_EQ(record->moveCode, sample_data::kSampleCmifWalkInMove) << "after " << begun;
+  for (Actor* a : {player, computer}) a->taskLinks[kTaskLinkCHP] = nullptr;
+}
+
+// The computer minds the wind: within reach of the player, with its own
+// wind low it backs off rather than throw, and it meets a winded player
+// (who can throw nothing) with its heaviest blows, the D-pad's mix and the
+// kick.
+TEST_F(CmifSampleTest, TheComputerBacksOffOnItsOwnLowWindAndPressesAWindedPlayer) {
+  BootLoads();
+  Actor* player = AddPlayerFighter();
+  ASSERT_NE(player, nullptr);
+  Actor* computer = AddComputerFighter(1);
+  Pump();
+  TaskCMIF* task = AddTask(computer);
+  std::vector<std::unique_ptr<TaskCHP>> conditions;
+  for (Actor* a : {player, computer}) {
+    conditions.push_back(std::make_unique<TaskCHP>(a, 0u));
+    a->taskLinks[kTaskLinkCHP] = conditions.back().get();
+  }
+  TaskCHP* playerWind = conditions[0].get();
+  TaskCHP* computerWind = conditions[1].get();
+  const CmifInputRecord* record = task->brain->profile->profileBlock;
+  int32_t frame = 0;
+  const auto firstMove = [&] {
+    computer->position = {0.0f, 0.0f, float(sample_data::kSampleCmifPunchReach) / 2.0f, 1.0f};
+    RestartActorCmifDecisions(computer);
+    const uint32_t issued = record->issueCount;
+    for (int32_t f = 0; f < 240 && record->issueCount == issued; ++f) RunCmifPass(++frame);
+    return record->issueCount != issued ? int32_t(record->moveCode) : -1;
+  };
+  // Its own wind at a tenth: it backs off.
+  computerWind->gauge = computerWind->gaugeMax / 10.0f;
+  EXPECT_EQ(firstMove(), sample_data::kSampleCmifBackOffMove);
+  // Its wind back, the player winded: the mix first.
+  computerWind->gauge = computerWind->gaugeMax;
+  ChpAddGauge(playerWind, -playerWind->gaugeMax);
+  ASSERT_EQ(playerWind->exhausted, 1u);
+  EXPECT_EQ(firstMove(), sample_data::kSampleCmifMixMove);
+  for (Actor* a : {player, computer}) a->taskLinks[kTaskLinkCHP] = nullptr;
 }
 
 // While the match holds the computer's fighter (the round break sets its
