@@ -202,7 +202,7 @@ struct KnockDown {
   int fighter = -1;
   int frame = -1;        // the last frame the log named before it went down
   int highestCount = 0;  // the count's highest number shown over it
-  bool gotUp = false;    // it left its down action while the fight went on
+  bool gotUp = false;    // it left its down action, or its count was cleared, while the fight went on
   bool countedOut = false;
 };
 
@@ -433,6 +433,9 @@ class Reader {
     if (state >= 60 && state < 80) n = state - 59;
     KnockDown& down = round->knockDowns.back();
     if (n > down.highestCount) down.highestCount = n;
+    // The count cleared: the fighter is up, though its engagement's rise
+    // plays in the down action's own id.
+    if (state >= 20 && state < 40 && !down.countedOut) down.gotUp = true;
   }
 
   // The announcer's layout of the referee's count.

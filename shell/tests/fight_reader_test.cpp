@@ -158,6 +158,27 @@ TEST(FightReaderTest, AKnockOutIsReadWithItsBlowsReactionsAndCount) {
   EXPECT_FALSE(r.knockDowns[0].gotUp);
 }
 
+// The computer's fighter gets up in its engagement's rise, which plays in
+// the down action's own id: the count cleared tells that it is up.
+TEST(FightReaderTest, ACountClearedIsAFighterUpThoughItsActionStaysTheDownOne) {
+  FightLog log;
+  log.Level(0);
+  log.FightBegins(4297);
+  log.Blow(0, 30, 0.0f, 4400);
+  log.KnockDown(1);
+  for (int n = 1; n <= 9; ++n) log.CountState(n - 1, 4500 + 60 * n);
+  log.CountState(28, 5100);
+  log.FightEnds(10, 7938);
+  const std::vector<Match> matches = ReadMatches(log.text);
+  ASSERT_EQ(matches.size(), 1u);
+  ASSERT_EQ(matches[0].rounds.size(), 1u);
+  ASSERT_EQ(matches[0].rounds[0].knockDowns.size(), 1u);
+  const fight_reader::KnockDown& down = matches[0].rounds[0].knockDowns[0];
+  EXPECT_EQ(down.highestCount, 9);
+  EXPECT_TRUE(down.gotUp);
+  EXPECT_FALSE(down.countedOut);
+}
+
 // Both rounds to the judges: the player down in round 1 and up at the
 // count of three (the count cleared, the fighter out of its down action);
 // a guarded blow and a blow softened by the other's guard; the decision.
