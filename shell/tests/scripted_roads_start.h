@@ -637,23 +637,29 @@ inline void AppendPunchesAndWalkBack(std::string* script, int after, int frames,
 inline void AppendBlowsAndWalkBack(std::string* script, int after = kBlowsAfter, int frames = kBlowsFrames) {
   AppendPunchesAndWalkBack(script, after, frames, kWalkBackFrames);
 }
+// Blows in bursts from `from` to `to` frames after the script's last wait:
+// the stick towards the other fighter and the hook and the kick by turns
+// (the D-pad's up and right, every kBlowsEvery frames: a blow starts each
+// time the last has played) for `burstFrames`, a beat of `beat` frames
+// apart, the guard (LT) held between them while the wind the burst took
+// comes back.
+inline void AppendBlowBursts(std::string* script, int from, int to, int burstFrames, int beat) {
+  for (int at = from; at < to; at += beat) {
+    const int burstEnd = std::min(at + burstFrames, to);
+    bool hook = true;
+    for (int f = at; f < burstEnd; f += kBlowsEvery, hook = !hook)
+      *script += "+" + std::to_string(f) + (hook ? " 0 UP" : " 0 RIGHT") + " LX=24000\n+" +
+                 std::to_string(f + kPressHoldFrames) + " 0 LX=24000\n";
+    if (burstEnd < to) *script += "+" + std::to_string(burstEnd + kPressHoldFrames) + " 0 LT=255\n";
+  }
+}
 // A round's attack from `after` frames after the script's last wait for
-// `frames`: punches as AppendPunchesAndWalkBack's in bursts of
-// kRoundBurstFrames, a beat of kRoundBurstBeat apart, the guard (LT) held
-// between them while the wind the burst took comes back; then the walk
-// back.
+// `frames`: blows in bursts of kRoundBurstFrames, a beat of kRoundBurstBeat
+// apart; then the walk back.
 inline constexpr int kRoundBurstFrames = 120;
 inline constexpr int kRoundBurstBeat = 270;
 inline void AppendPunchBurstsAndWalkBack(std::string* script, int after, int frames, int back) {
-  for (int beat = after; beat < after + frames; beat += kRoundBurstBeat) {
-    const int burstEnd = std::min(beat + kRoundBurstFrames, after + frames);
-    bool hook = true;
-    for (int f = beat; f < burstEnd; f += kBlowsEvery, hook = !hook)
-      *script += "+" + std::to_string(f) + (hook ? " 0 UP" : " 0 RIGHT") + " LX=24000\n+" +
-                 std::to_string(f + kPressHoldFrames) + " 0 LX=24000\n";
-    if (burstEnd < after + frames)
-      *script += "+" + std::to_string(burstEnd + kPressHoldFrames) + " 0 LT=255\n";
-  }
+  AppendBlowBursts(script, after, after + frames, kRoundBurstFrames, kRoundBurstBeat);
   const int away = after + frames;
   *script += "+" + std::to_string(away) + " 0 LX=-24000\n+" + std::to_string(away + back) + " 0\n";
 }
@@ -729,13 +735,7 @@ inline std::string KnockOutPunchesRoad(int endAfterFight = kKnockOutPunchesEnd) 
   };
   for (int i = 0; i < kKnockOutIntroPunches; ++i) blow(kKnockOutPunchesAfter + i * kBlowsEvery, "Y");
   AppendWait(&script, kFightWait);
-  bool hook = true;
-  for (int beat = kKnockOutFightPunchesAfter; beat < endAfterFight; beat += kKnockOutBeat) {
-    const int burstEnd = std::min(beat + kKnockOutBurstFrames, endAfterFight);
-    for (int f = beat; f < burstEnd; f += kBlowsEvery, hook = !hook) blow(f, hook ? "UP" : "RIGHT");
-    // The wind comes back in the guard.
-    if (burstEnd < endAfterFight) script += "+" + std::to_string(burstEnd + kPressHoldFrames) + " 0 LT=255\n";
-  }
+  AppendBlowBursts(&script, kKnockOutFightPunchesAfter, endAfterFight, kKnockOutBurstFrames, kKnockOutBeat);
   return script;
 }
 inline std::string KnockOutScript() {

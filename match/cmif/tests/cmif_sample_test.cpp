@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <set>
@@ -82,6 +83,8 @@ class CmifSampleTest : public ::testing::Test {
     gCmifSnapshot = CmifFrameSnapshot{};
   }
   void TearDown() override {
+    for (Actor* a : conditioned_) a->taskLinks[kTaskLinkCHP] = nullptr;
+    conditions_.clear();
     for (Actor* a : actors_) DeleteActor(a, 1);
     ClearActorTable();
     DestroyCmifDataObject();
@@ -105,6 +108,18 @@ class CmifSampleTest : public ::testing::Test {
     StartCmifDataLoad(gCmifDataObject);
     Pump();
     ASSERT_EQ(IsCmifDataLoaded(gCmifDataObject), 1u);
+  }
+
+  // Each fighter its condition task, in full condition and wind (the
+  // tasks in that order in conditions_), let go as the test ends.
+  void GiveConditions(std::initializer_list<Actor*> fighters) {
+    for (Actor* a : fighters) {
+      conditions_.push_back(std::make_unique<TaskCHP>(a, 0u));
+      TaskCHP* chp = conditions_.back().get();
+      chp->totalCurrent = chp->totalCeiling = chp->totalMaximum = 400.0f;
+      a->taskLinks[kTaskLinkCHP] = chp;
+      conditioned_.push_back(a);
+    }
   }
 
   // A computer-controlled fighter in table slot k, its side's behaviour
@@ -158,6 +173,8 @@ class CmifSampleTest : public ::testing::Test {
   std::optional<sample_data::MountedSample> sample_;
   std::unique_ptr<GameRoot> game_;
   std::vector<Actor*> actors_;
+  std::vector<std::unique_ptr<TaskCHP>> conditions_;
+  std::vector<Actor*> conditioned_;
 };
 
 // The data object's loads read the content table and the data pack the
@@ -280,14 +297,7 @@ TEST_F(CmifSampleTest, TheFightWalksInFromAfarClosesInWhenCloseAndPunchesWithinR
   Actor* computer = AddComputerFighter(1);
   Pump();
   TaskCMIF* task = AddTask(computer);
-  // Both fighters in their full condition.
-  std::vector<std::unique_ptr<TaskCHP>> conditions;
-  for (Actor* a : {player, computer}) {
-    conditions.push_back(std::make_unique<TaskCHP>(a, 0u));
-    TaskCHP* chp = conditions.back().get();
-    chp->totalCurrent = chp->totalCeiling = chp->totalMaximum = 400.0f;
-    a->taskLinks[kTaskLinkCHP] = chp;
-  }
+  GiveConditions({player, computer});
   const CmifInputRecord* record = task->brain->profile->profileBlock;
   int32_t frame = 0;
   // The computer `distance` away from the player; the moves it issues in
@@ -325,12 +335,11 @@ TEST_F(CmifSampleTest, TheFightWalksInFromAfarClosesInWhenCloseAndPunchesWithinR
   EXPECT_GE(distinct.size(), 4u);
   EXPECT_FALSE(has(moves, sample_data::kSampleCmifWalkInMove));
   // Hurt, the player is still punched.
-  conditions[0]->totalCurrent = 250.0f;
+  conditions_[0]->totalCurrent = 250.0f;
   moves = movesAt(reach, 4 * kPasses);
   EXPECT_TRUE(has(moves, sample_data::kSampleCmifPunchMove));
   moves = movesAt(farAway, 2 * kPasses);
   EXPECT_TRUE(has(moves, sample_data::kSampleCmifWalkInMove));
-  for (Actor* a : {player, computer}) a->taskLinks[kTaskLinkCHP] = nullptr;
 }
 
 // Every script of the fight within reach has steps after its first: a new
@@ -343,12 +352,7 @@ TEST_F(CmifSampleTest, ANewRoundDropsTheScriptBegunBeforeIt) {
   Actor* computer = AddComputerFighter(1);
   Pump();
   TaskCMIF* task = AddTask(computer);
-  // Both fighters fresh, their wind full.
-  std::vector<std::unique_ptr<TaskCHP>> conditions;
-  for (Actor* a : {player, computer}) {
-    conditions.push_back(std::make_unique<TaskCHP>(a, 0u));
-    a->taskLinks[kTaskLinkCHP] = conditions.back().get();
-  }
+  GiveConditions({player, computer});
   const CmifInputRecord* record = task->brain->profile->profileBlock;
   computer->position = {0.0f, 0.0f, float(sample_data::kSampleCmifPunchReach) / 2.0f, 1.0f};
   int32_t frame = 0;
@@ -361,7 +365,6 @@ TEST_F(CmifSampleTest, ANewRoundDropsTheScriptBegunBeforeIt) {
   const uint32_t issued = record->issueCount;
   for (int32_t f = 0; f < 120 && record->issueCount == issued; ++f) RunCmifPass(++frame);
   EXPECT_EQ(record->moveCode, sample_data::kSampleCmifWalkInMove) << "after " << begun;
-  for (Actor* a : {player, computer}) a->taskLinks[kTaskLinkCHP] = nullptr;
 }
 
 // The computer minds the wind: within reach of the player, with its own
@@ -375,13 +378,9 @@ TEST_F(CmifSampleTest, TheComputerBacksOffOnItsOwnLowWindAndPressesAWindedPlayer
   Actor* computer = AddComputerFighter(1);
   Pump();
   TaskCMIF* task = AddTask(computer);
-  std::vector<std::unique_ptr<TaskCHP>> conditions;
-  for (Actor* a : {player, computer}) {
-    conditions.push_back(std::make_unique<TaskCHP>(a, 0u));
-    a->taskLinks[kTaskLinkCHP] = conditions.back().get();
-  }
-  TaskCHP* playerWind = conditions[0].get();
-  TaskCHP* computerWind = conditions[1].get();
+  GiveConditions({player, computer});
+  TaskCHP* playerWind = conditions_[0].get();
+  TaskCHP* computerWind = conditions_[1].get();
   const CmifInputRecord* record = task->brain->profile->profileBlock;
   int32_t frame = 0;
   const auto firstMove = [&] {
@@ -399,7 +398,6 @@ TEST_F(CmifSampleTest, TheComputerBacksOffOnItsOwnLowWindAndPressesAWindedPlayer
   ChpAddGauge(playerWind, -playerWind->gaugeMax);
   ASSERT_EQ(playerWind->exhausted, 1u);
   EXPECT_EQ(firstMove(), sample_data::kSampleCmifMixMove);
-  for (Actor* a : {player, computer}) a->taskLinks[kTaskLinkCHP] = nullptr;
 }
 
 // While the match holds the computer's fighter (the round break sets its
