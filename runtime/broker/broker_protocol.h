@@ -74,9 +74,10 @@ enum BrokerOp : uint16_t {
   // of {u16 id, u8 type, u32 length, bytes}}}: the user's row of each view
   // gets these columns. A session writes its increments: an integer column
   // (type 1, 4 bytes; type 2, 8 bytes) adds what each session wrote, the
-  // session's later write of it replacing its own earlier part (every
-  // console of a session writes every player's row, and the session counts
-  // once); any other column is replaced.
+  // session's later write of it replacing its own earlier part (the session
+  // counts once); any other column is replaced. Only the user's own console
+  // writes its rows, once the session's host took the user in; another
+  // user's row is answered as written and not kept.
   kOpStatsWrite = 18,
   // {u32 view, u32 n, n u16 column ids, u32 users, u64 ids} -> {u32 rows
   // of the view, u32 n, n rows of {u64 user, u32 rank (0: none), u8 name

@@ -94,8 +94,14 @@ std::string SessionBroker::Who(uint32_t client) const {
   return "client " + std::to_string(client) + " (player " + PlayerText(PlayerOf(client)) + ")";
 }
 
-bool SessionBroker::TakesPart(const BrokerSession& s, uint32_t client) const {
+bool SessionBroker::HasCopy(const BrokerSession& s, uint32_t client) const {
   return s.host == client || Holds(s, client) || IsMember(s, PlayerOf(client));
+}
+
+bool SessionBroker::TakenIn(const BrokerSession& s, uint32_t client) const {
+  const uint64_t own = PlayerOf(client);
+  return own != 0 && std::any_of(s.members.begin(), s.members.end(),
+                                 [own](const BrokerMember& m) { return m.xuid == own && m.taken; });
 }
 
 bool SessionBroker::InSession(const BrokerSession& s, uint32_t client) const {
@@ -107,7 +113,12 @@ bool SessionBroker::Joining(const BrokerSession& s, uint32_t client) const {
 }
 
 bool SessionBroker::MayTakeOver(const BrokerSession& s, uint32_t client) const {
-  return TakesPart(s, client) && (s.host == client || !Holds(s, s.host));
+  return s.host == client || (!Holds(s, s.host) && TakenIn(s, client));
+}
+
+std::string SessionBroker::TakeOverRefusal(const BrokerSession& s, uint32_t client) const {
+  return Who(client) + " may not take over session " + IdText(s.id) +
+         (Holds(s, s.host) ? ": its host still holds it" : ": its host did not take its player in");
 }
 
 BrokerSession* SessionBroker::Find(const uint8_t id[8]) {
@@ -321,8 +332,8 @@ uint32_t SessionBroker::Create(uint32_t client, BrokerReader* r, Bytes* out) {
     if (!ReadId(r, id)) return kBrokerBadRequest;
     BrokerSession* known = FindFor(client, id);
     if (known == nullptr) return kBrokerUnknownSession;
+    // The console's own copy: it takes part once it is taken in.
     known->holders.push_back(client);
-    AddPlayer(known, PlayerOf(client));
     answer = known;
   }
   PutRaw(out, answer->id, 8);
@@ -378,7 +389,7 @@ uint32_t SessionBroker::Join(uint32_t client, BrokerReader* r, bool join, uint16
       kept.push_back(m.xuid);
     }
   }
-  if (mine.empty() && !kept.empty() && !TakesPart(*s, client)) {
+  if (mine.empty() && !kept.empty() && !HasCopy(*s, client)) {
     Refused(client, op, bodyBytes,
             Who(client) + " takes no part in session " + IdText(id) + " and may change none of its members");
     return kBrokerNotHost;
@@ -390,9 +401,15 @@ uint32_t SessionBroker::Join(uint32_t client, BrokerReader* r, bool join, uint16
       if (member(m.xuid) == s->members.end()) ++(m.privateSlot ? wantPrivate : wantPublic);
     if (s->publicFilled + wantPublic > s->publicSlots || s->privateFilled + wantPrivate > s->privateSlots)
       return kBrokerSessionFull;
-    for (const BrokerMember& m : mine) {
-      if (m.xuid == own) AddPlayer(s, own);
-      if (member(m.xuid) != s->members.end()) continue;
+    // The host's join takes a player in, one already there by its own too.
+    for (BrokerMember m : mine) {
+      if (host) AddPlayer(s, m.xuid);
+      const auto it = member(m.xuid);
+      if (it != s->members.end()) {
+        it->taken = it->taken || host;
+        continue;
+      }
+      m.taken = host;
       ++(m.privateSlot ? s->privateFilled : s->publicFilled);
       s->members.push_back(m);
     }
@@ -422,7 +439,7 @@ uint32_t SessionBroker::StartEnd(uint32_t client, BrokerReader* r, bool start, u
   if (s == nullptr) return kBrokerUnknownSession;
   if (s->host == client) {
     s->started = start;
-  } else if (!TakesPart(*s, client)) {
+  } else if (!HasCopy(*s, client)) {
     Refused(client, op, bodyBytes, Who(client) + " takes no part in session " + IdText(id));
     return kBrokerNotHost;
   } else if (s->started != start) {
@@ -444,10 +461,12 @@ uint32_t SessionBroker::Modify(uint32_t client, BrokerReader* r, size_t bodyByte
   BrokerSession* s = Find(id);
   if (s == nullptr) return kBrokerUnknownSession;
   const bool takeOver = (flags & kSessionFlagHost) != 0;
-  if (!TakesPart(*s, client) || (takeOver && !MayTakeOver(*s, client))) {
-    Refused(client, kOpModify, bodyBytes,
-            Who(client) + (takeOver ? " may not take over session " : " takes no part in session ") +
-                IdText(id) + (takeOver ? ": its host still holds it" : ""));
+  if (takeOver && !MayTakeOver(*s, client)) {
+    Refused(client, kOpModify, bodyBytes, TakeOverRefusal(*s, client));
+    return kBrokerNotHost;
+  }
+  if (!HasCopy(*s, client)) {
+    Refused(client, kOpModify, bodyBytes, Who(client) + " takes no part in session " + IdText(id));
     return kBrokerNotHost;
   }
   if (takeOver) {
@@ -602,11 +621,9 @@ uint32_t SessionBroker::HostChange(uint32_t client, BrokerReader* r, Bytes* out,
   if (!ReadId(r, id)) return kBrokerBadRequest;
   BrokerSession* s = Find(id);
   if (s == nullptr) return kBrokerUnknownSession;
-  // Only a console that takes part, once the host has given the session up.
+  // Only a console the host took in, once the host has given the session up.
   if (!MayTakeOver(*s, client)) {
-    Refused(client, kOpHostChange, bodyBytes,
-            Who(client) + " may not take over session " + IdText(id) +
-                (TakesPart(*s, client) ? ": its host still holds it" : ": it takes no part in it"));
+    Refused(client, kOpHostChange, bodyBytes, TakeOverRefusal(*s, client));
     return kBrokerNotHost;
   }
   s->host = client;
@@ -764,8 +781,10 @@ void SessionBroker::Disconnect(uint32_t client) {
   }
   const auto c = clients_.find(client);
   const uint64_t xuid = c != clients_.end() ? c->second.xuid : 0;
-  for (BrokerSession& s : sessions_)
+  for (BrokerSession& s : sessions_) {
     s.holders.erase(std::remove(s.holders.begin(), s.holders.end(), client), s.holders.end());
+    s.namedRows.erase(std::remove(s.namedRows.begin(), s.namedRows.end(), client), s.namedRows.end());
+  }
   sessions_.erase(std::remove_if(sessions_.begin(), sessions_.end(),
                                  [](const BrokerSession& s) { return s.holders.empty(); }),
                   sessions_.end());

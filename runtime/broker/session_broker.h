@@ -10,9 +10,10 @@
 // it: each create of it (the host's, or another console's of its id) is a
 // hold, each delete drops one, and a client that goes away drops its holds
 // and memberships. A console changes only what is its own: its own
-// membership, the session it hosts, the statistics rows of the players of a
-// session it is in; what else it asks is refused and named. Keys are never
-// logged.
+// membership, the session it hosts, its own player's statistics rows in a
+// session whose host took that player in; a hold gives no more than the
+// holder's own copy of the session. What else it asks is refused and
+// named. Keys are never logged.
 #pragma once
 
 #include <cstdint>
@@ -88,6 +89,7 @@ inline constexpr uint32_t kHostNameProperty = 0x40008109;
 struct BrokerMember {
   uint64_t xuid = 0;
   bool privateSlot = false;
+  bool taken = false;  // the host took it in (its own player, or one its join named)
 };
 
 struct BrokerSession {
@@ -105,9 +107,12 @@ struct BrokerSession {
   // session goes with the last, so one console's delete does not take it
   // from another still in it.
   std::vector<uint32_t> holders;
-  // The players whose own console hosted, held or joined the session: the
-  // rows its statistics writes may name.
+  // The players the host took into the session (its own, those its joins
+  // named), kept after they leave: each one's own console writes that
+  // player's statistics rows in it, and only those.
   std::vector<uint64_t> players;
+  // The clients whose write of another player's row was named (once each).
+  std::vector<uint32_t> namedRows;
 };
 
 class SessionBroker {
@@ -186,17 +191,22 @@ class SessionBroker {
   std::string Who(uint32_t client) const;
   // The client hosts the session, holds it or is a member of it by its own
   // player: its own copy of the session is its to change, the shared one
-  // only as far as it is its own.
-  bool TakesPart(const BrokerSession& s, uint32_t client) const;
+  // only as far as it is its own. A hold alone (a create of a listed
+  // session by its id) is that copy and no more.
+  bool HasCopy(const BrokerSession& s, uint32_t client) const;
+  // The client's own player is a member the session's host took in.
+  bool TakenIn(const BrokerSession& s, uint32_t client) const;
   // The client hosts the session, or holds it with its own player a member:
   // a console the session's other consoles take datagrams from.
   bool InSession(const BrokerSession& s, uint32_t client) const;
   // The client holds the session while a slot of it is open: a console on
   // its way in, which the session's consoles take datagrams from meanwhile.
   bool Joining(const BrokerSession& s, uint32_t client) const;
-  // The client may take the session over: it takes part and the host has
-  // given it up (or is the client itself).
+  // The client may take the session over: it is the host, or the host has
+  // given the session up and took the client's own player in.
   bool MayTakeOver(const BrokerSession& s, uint32_t client) const;
+  // Why the client may not take the session over.
+  std::string TakeOverRefusal(const BrokerSession& s, uint32_t client) const;
   BrokerSession* Find(const uint8_t id[8]);
   // The session as a client looking it up by id sees it: gone once its
   // host deleted it, unless the client still holds it itself.

@@ -55,22 +55,29 @@ uint32_t SessionBroker::StatsWrite(uint32_t client, BrokerReader* r, size_t body
     }
   }
   if (r->Left() != 0) return kBrokerBadRequest;
-  // Statistics are written within a session, by a console that takes part
-  // in it, for a player whose own console took part too (each console of a
-  // ranked match writes both players' rows).
-  const BrokerSession* s = Find(id);
+  // Statistics are written within a session, each player's rows by its own
+  // console once the host took that player in. Each console of a ranked
+  // match writes both players' rows: the other's is answered but not kept
+  // (its own console writes it), named once for the client and session.
+  BrokerSession* s = Find(id);
   if (s == nullptr) return kBrokerUnknownSession;
   const std::string session = Hex64(LoadBE64(id));
-  if (!TakesPart(*s, client)) {
+  const uint64_t own = PlayerOf(client);
+  if (own == 0 || std::find(s->players.begin(), s->players.end(), own) == s->players.end()) {
     Refused(client, kOpStatsWrite, bodyBytes,
-            Who(client) + " takes no part in session " + session + " and may write none of its statistics");
+            Who(client) + " is no player the host took into session " + session +
+                " and may write none of its statistics (asked for the row of player " + Hex64(xuid) + ")");
     return kBrokerNotHost;
   }
-  if (std::find(s->players.begin(), s->players.end(), xuid) == s->players.end()) {
-    Refused(client, kOpStatsWrite, bodyBytes,
-            "player " + Hex64(xuid) + " played no part in session " + session + ": " + Who(client) +
-                " may not write its statistics there");
-    return kBrokerNotHost;
+  if (xuid != own) {
+    if (std::find(s->namedRows.begin(), s->namedRows.end(), client) == s->namedRows.end()) {
+      s->namedRows.push_back(client);
+      Refused(client, kOpStatsWrite, bodyBytes,
+              "the rows of player " + Hex64(xuid) + " in session " + session + " are its own console's: " +
+                  Who(client) + " writes only its own player's (such writes are answered, not kept)",
+              true);
+    }
+    return kBrokerOk;
   }
   if (!store_->WriteStats(LoadBE64(id), xuid, written)) {
     if (log_) log_("the statistics of player " + Hex64(xuid) + " were not kept: " + store_->LastError());

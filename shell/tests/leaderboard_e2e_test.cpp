@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/log_lines.h"
@@ -104,8 +105,8 @@ class LeaderboardE2eTest : public GameRunFixture {
  protected:
   LeaderboardE2eTest() : GameRunFixture("leaderboard_e2e") {}
 
-  // Two other players' consoles, one of which writes both their rows in a
-  // session of its own the other holds too; the broker names a row's player while the player's
+  // Two other players' consoles, which write their rows in a session of
+  // one's that takes the other in; the broker names a row's player while the player's
   // console is there, so both stay until the run ends. Then the road runs
   // on a console signed in with an online identity (drawing on the display
   // when one is given, with the further environment entries).
@@ -126,14 +127,20 @@ class LeaderboardE2eTest : public GameRunFixture {
     broker::PutU32(&create, 0);
     EXPECT_EQ(alice.Status(broker::kOpCreate, create, &session), 0u);
     session.resize(8);
-    // Bob's console takes part too: a session's rows are its players'.
+    // Bob's console takes part too, taken in by Alice's: each player's
+    // console writes its own rows.
     Bytes hold;
     for (uint32_t word : {0u, 2u, 0u}) broker::PutU32(&hold, word);
     hold.insert(hold.end(), session.begin(), session.end());
     EXPECT_EQ(bob.Status(broker::kOpCreate, hold), 0u);
+    Bytes join = session;
+    broker::PutU32(&join, 1);
+    broker::PutU64(&join, kBob);
+    broker::PutU8(&join, 0);
+    EXPECT_EQ(alice.Status(broker::kOpJoin, join), 0u);
     for (uint32_t view = 1; view <= 2; ++view) {
       EXPECT_EQ(alice.Status(broker::kOpStatsWrite, StatsWrite(session, kAlice, view, {3, 1, 4, 1, 5})), 0u);
-      EXPECT_EQ(alice.Status(broker::kOpStatsWrite, StatsWrite(session, kBob, view, {2, 7, 1, 8, 2})), 0u);
+      EXPECT_EQ(bob.Status(broker::kOpStatsWrite, StatsWrite(session, kBob, view, {2, 7, 1, 8, 2})), 0u);
     }
     const std::filesystem::path script = dir_ / "road.txt";
     std::ofstream(script) << scripted_roads::LeaderboardVisitScript();
@@ -355,32 +362,43 @@ TEST_F(RankedPairLeaderboardTest, TheLeaderboardShowsTheWinsOfTheRankedMatchesBe
   // The host's leaderboard in the second and the third match's fight: the
   // rows of both players, under the names their consoles signed in with,
   // each with the wins and losses of the matches before (each session
-  // counted once, though both consoles wrote both rows) and its ratio of
-  // wins, and nothing else. The lockstep holds the frames on which it waits
-  // for the other console, and none of them reads or counts a press: the
-  // visit's script stands still on them, and a press held through them is
-  // one press (the visit's DOWNs take the cursor to the leaderboard row,
-  // however long the stalls in them).
+  // counted once: both consoles write both rows, and each row keeps what
+  // its own player's console wrote) and its ratio of wins, and nothing else. The lockstep holds the frames on
+  // which it waits for the other console, and none of them reads or counts a press: the visit's script stands
+  // still on them, and a press held through them is one press (the visit's DOWNs take the cursor to the
+  // leaderboard row, however long the stalls in them).
   ASSERT_EQ(winners.size(), size_t(kMatches));
   for (int match = 1; match < kMatches; ++match) {
     SCOPED_TRACE(testing::Message() << "the visit of match " << match + 1);
     int wins[2] = {0, 0};
     for (int before = 0; before < match; ++before) ++wins[winners[size_t(before)]];
-    const auto row = [&](int slot) {
-      const int won = wins[slot], lost = match - wins[slot];
-      return fmt::format(LOGLINE_LEADERBOARD_ROW(0, {}) LOGLINE_LEADERBOARD_RATIO
-                         "{:.1f}" LOGLINE_LEADERBOARD_RATIO_OF({}, {}),
-                         slot, 100.0 * won / match, won, lost);
-    };
     const std::string& section = hostMatches[size_t(match)];
-    ExpectInOrder(section,
-                  {LOGLINE_PAD_SCRIPT_HOLDS, LOGLINE_PAUSE_OPENED(0), LOGLINE_PAUSE_MENU_ROW_TAKEN(3, 0),
-                   LOGLINE_STATISTICS_ROW(0, 1) "0009000000000101" LOGLINE_STATISTICS_NAMED(Alice),
-                   LOGLINE_LEADERBOARD_ROW_SHOWS_AT(0, 0, Alice, 1, 2), row(0),
-                   LOGLINE_STATISTICS_ROW(1, 2) "0009000000000202" LOGLINE_STATISTICS_NAMED(Bob),
-                   LOGLINE_LEADERBOARD_ROW_SHOWS_AT(0, 1, Bob, 2, 2), row(1), LOGLINE_PAUSE_MENU_CANCELLED(3),
-                   LOGLINE_PAUSE_MENU_CANCELLED(0), LOGLINE_PAUSE_RESUMED, LOGLINE_MATCH_FLOW_STEP(9, 18)},
-                  "host");
+    // The rows in the order the broker ranks them: the order in which each
+    // player's own console first wrote its row.
+    const size_t top = section.find(LOGLINE_STATISTICS_ROW(0, 1));
+    ASSERT_NE(top, std::string::npos) << section;
+    const bool aliceFirst = section.compare(top + std::string_view(LOGLINE_STATISTICS_ROW(0, 1)).size(), 16,
+                                            "0009000000000101") == 0;
+    std::vector<std::string> visit = {LOGLINE_PAD_SCRIPT_HOLDS, LOGLINE_PAUSE_OPENED(0),
+                                      LOGLINE_PAUSE_MENU_ROW_TAKEN(3, 0)};
+    for (int position = 0; position < 2; ++position) {
+      const int slot = (position == 0) == aliceFirst ? 0 : 1;
+      const char* name = slot == 0 ? "Alice" : "Bob";
+      const int won = wins[slot], lost = match - wins[slot];
+      visit.push_back(fmt::format(LOGLINE_STATISTICS_ROW({}, {}) "{}"
+                                                                 " \"{}\" columns ",
+                                  position, position + 1, slot == 0 ? "0009000000000101" : "0009000000000202",
+                                  name));
+      visit.push_back(
+          fmt::format(LOGLINE_LEADERBOARD_ROW_SHOWS_AT(0, {}, {}, {}, 2), position, name, position + 1));
+      visit.push_back(fmt::format(LOGLINE_LEADERBOARD_ROW(0, {}) LOGLINE_LEADERBOARD_RATIO
+                                  "{:.1f}" LOGLINE_LEADERBOARD_RATIO_OF({}, {}),
+                                  position, 100.0 * won / match, won, lost));
+    }
+    for (const char* line : {LOGLINE_PAUSE_MENU_CANCELLED(3), LOGLINE_PAUSE_MENU_CANCELLED(0),
+                             LOGLINE_PAUSE_RESUMED, LOGLINE_MATCH_FLOW_STEP(9, 18)})
+      visit.push_back(line);
+    ExpectInOrder(section, visit, "host");
     // The script runs with the frames again once the visit is over.
     EXPECT_NE(section.find(LOGLINE_PAD_SCRIPT_HOLDS_NO_LONGER, section.find(LOGLINE_PAUSE_MENU_CANCELLED(3))),
               std::string::npos)

@@ -129,11 +129,12 @@ void AddMatchPairs(std::vector<RoadPair>* out) {
       for (int m = 0; m < scripted_roads::kRankedMatches; ++m)
         console->insert(console->end(), ranked.begin(), ranked.end());
     // In the second and the third match's fight: the pause menu's
-    // leaderboard row, both players' rows as the matches before wrote them,
+    // leaderboard row, both players' rows as the matches before wrote them
+    // (ranked in the order each player's own console first wrote its row),
     // and back to the fight.
-    const std::vector<std::string> visit = {
-        LOGLINE_PAUSE_MENU_ROW_TAKEN(3, 0), LOGLINE_LEADERBOARD_ROW_SHOWS_AT(0, 0, Alice, 1, 2),
-        LOGLINE_LEADERBOARD_ROW_SHOWS_AT(0, 1, Bob, 2, 2), LOGLINE_PAUSE_RESUMED};
+    const std::vector<std::string> visit = {LOGLINE_PAUSE_MENU_ROW_TAKEN(3, 0),
+                                            LOGLINE_LEADERBOARD_ROW_SHOWS(0, 0),
+                                            LOGLINE_LEADERBOARD_ROW_SHOWS(0, 1), LOGLINE_PAUSE_RESUMED};
     for (int m = scripted_roads::kRankedMatches - 1; m > 0; --m)
       host.insert(host.begin() + 1 + long(m * ranked.size()) + 1, visit.begin(), visit.end());
     pairs.push_back(Pair(

@@ -6,6 +6,8 @@
 
 #include <initializer_list>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "base/blob.h"
 #include "runtime/broker/broker_line.h"
@@ -21,6 +23,70 @@ inline broker::Bytes Words(std::initializer_list<uint32_t> words) {
 }
 
 using broker::Bytes;
+
+// A session id followed by 32-bit words.
+inline Bytes WithId(const uint8_t* id, std::initializer_list<uint32_t> words = {}) {
+  Bytes b(id, id + 8);
+  for (uint32_t w : words) broker::PutU32(&b, w);
+  return b;
+}
+
+// A join or leave of the session: its members {player, private slot}.
+inline Bytes Members(const uint8_t* id, std::initializer_list<std::pair<uint64_t, uint8_t>> members) {
+  Bytes b = WithId(id, {uint32_t(members.size())});
+  for (const auto& [xuid, priv] : members) {
+    broker::PutU64(&b, xuid);
+    broker::PutU8(&b, priv);
+  }
+  return b;
+}
+
+// A local user's context, and its property.
+inline Bytes Context(uint32_t user, uint32_t id, uint32_t value) {
+  Bytes b;
+  for (uint32_t w : {user, id, value}) broker::PutU32(&b, w);
+  return b;
+}
+
+inline Bytes Property(uint32_t user, uint32_t id, const Bytes& value) {
+  Bytes b;
+  for (uint32_t w : {user, id, uint32_t(value.size())}) broker::PutU32(&b, w);
+  b.insert(b.end(), value.begin(), value.end());
+  return b;
+}
+
+// A statistics write of one view's columns {id, type, value}.
+inline Bytes StatsWrite(const Bytes& session, uint64_t xuid, uint32_t view,
+                        std::initializer_list<std::tuple<uint16_t, uint8_t, Bytes>> columns) {
+  Bytes b = session;
+  broker::PutU64(&b, xuid);
+  broker::PutU32(&b, 1);
+  broker::PutU32(&b, view);
+  broker::PutU32(&b, uint32_t(columns.size()));
+  for (const auto& [id, type, value] : columns) {
+    broker::PutU8(&b, uint8_t(id >> 8));
+    broker::PutU8(&b, uint8_t(id));
+    broker::PutU8(&b, type);
+    broker::PutU32(&b, uint32_t(value.size()));
+    b.insert(b.end(), value.begin(), value.end());
+  }
+  return b;
+}
+
+// A read of the users' rows of a view, these columns wanted.
+inline Bytes StatsRead(uint32_t view, std::initializer_list<uint16_t> columns,
+                       std::initializer_list<uint64_t> users) {
+  Bytes b;
+  broker::PutU32(&b, view);
+  broker::PutU32(&b, uint32_t(columns.size()));
+  for (uint16_t c : columns) {
+    broker::PutU8(&b, uint8_t(c >> 8));
+    broker::PutU8(&b, uint8_t(c));
+  }
+  broker::PutU32(&b, uint32_t(users.size()));
+  for (uint64_t u : users) broker::PutU64(&b, u);
+  return b;
+}
 
 // Long enough for any reply of a broker in the same test; a reply that
 // never comes fails the call rather than hanging the test.

@@ -35,28 +35,13 @@ namespace {
 
 using broker::Bytes;
 using broker_test::Client;
+using broker_test::Context;
+using broker_test::Members;
+using broker_test::Property;
+using broker_test::StatsRead;
+using broker_test::StatsWrite;
+using broker_test::WithId;
 using broker_test::Words;
-
-Bytes WithId(const uint8_t* id, std::initializer_list<uint32_t> words = {}) {
-  Bytes b(id, id + 8);
-  for (uint32_t w : words) broker::PutU32(&b, w);
-  return b;
-}
-
-Bytes Members(const uint8_t* id, std::initializer_list<std::pair<uint64_t, uint8_t>> members) {
-  Bytes b = WithId(id, {uint32_t(members.size())});
-  for (const auto& [xuid, priv] : members) {
-    broker::PutU64(&b, xuid);
-    broker::PutU8(&b, priv);
-  }
-  return b;
-}
-
-Bytes Context(uint32_t user, uint32_t id, uint32_t value) {
-  Bytes b;
-  for (uint32_t w : {user, id, value}) broker::PutU32(&b, w);
-  return b;
-}
 
 TEST(BrokerFrames, FramesAreCutFromAnyPiecesAndABrokenStreamIsRefused) {
   const Bytes a = broker::EncodeFrame({broker::kOpSearch, 7, {1, 2, 3}});
@@ -347,20 +332,15 @@ Bytes HostedSession(Client* host, uint64_t xuid) {
   return created;
 }
 
-// The guest's part of a hosted session: its create of the id (a hold) and
-// its own player's join.
-void TakePart(Client* guest, const Bytes& session, uint64_t xuid) {
+// The guest's part of a hosted session, as a joining console and its host
+// make it: the guest's create of the id (its own copy, a hold), its own
+// player's join, and the host's join of that player (taking it in).
+void TakePart(Client* host, Client* guest, const Bytes& session, uint64_t xuid) {
   Bytes create = Words({0, 2, 0});
   create.insert(create.end(), session.begin(), session.begin() + 8);
   EXPECT_EQ(guest->Status(broker::kOpCreate, create), 0u);
   EXPECT_EQ(guest->Status(broker::kOpJoin, Members(session.data(), {{xuid, 0}})), 0u);
-}
-
-Bytes Property(uint32_t user, uint32_t id, const Bytes& value) {
-  Bytes b;
-  for (uint32_t w : {user, id, uint32_t(value.size())}) broker::PutU32(&b, w);
-  b.insert(b.end(), value.begin(), value.end());
-  return b;
+  EXPECT_EQ(host->Status(broker::kOpJoin, Members(session.data(), {{xuid, 0}})), 0u);
 }
 
 // A search of at most `most` sessions with these filters.
@@ -442,44 +422,12 @@ TEST_F(BrokerTest, AFilterSearchFindsTheSessionsWhoseHostUserHasEveryFilter) {
             broker::kBrokerBadRequest);
 }
 
-// A statistics write of one view's columns {id, type, value}.
-Bytes StatsWrite(const Bytes& session, uint64_t xuid, uint32_t view,
-                 std::initializer_list<std::tuple<uint16_t, uint8_t, Bytes>> columns) {
-  Bytes b = session;
-  broker::PutU64(&b, xuid);
-  broker::PutU32(&b, 1);
-  broker::PutU32(&b, view);
-  broker::PutU32(&b, uint32_t(columns.size()));
-  for (const auto& [id, type, value] : columns) {
-    broker::PutU8(&b, uint8_t(id >> 8));
-    broker::PutU8(&b, uint8_t(id));
-    broker::PutU8(&b, type);
-    broker::PutU32(&b, uint32_t(value.size()));
-    b.insert(b.end(), value.begin(), value.end());
-  }
-  return b;
-}
-
-Bytes StatsRead(uint32_t view, std::initializer_list<uint16_t> columns,
-                std::initializer_list<uint64_t> users) {
-  Bytes b;
-  broker::PutU32(&b, view);
-  broker::PutU32(&b, uint32_t(columns.size()));
-  for (uint16_t c : columns) {
-    broker::PutU8(&b, uint8_t(c >> 8));
-    broker::PutU8(&b, uint8_t(c));
-  }
-  broker::PutU32(&b, uint32_t(users.size()));
-  for (uint64_t u : users) broker::PutU64(&b, u);
-  return b;
-}
-
 TEST_F(BrokerTest, StatisticsAreKeptPerViewAndUser) {
   Client host(server_.Port()), client(server_.Port());
   ASSERT_EQ(host.Hello(1, "Alice", 2), 0u);
   ASSERT_EQ(client.Hello(2, "Bob", 3), 0u);
   const Bytes session = HostedSession(&host, 1);
-  TakePart(&client, session, 2);
+  TakePart(&host, &client, session, 2);
   const uint8_t unknown[8] = {9, 9, 9, 9, 9, 9, 9, 9};
   EXPECT_EQ(client.Status(broker::kOpStatsWrite, StatsWrite(Bytes(unknown, unknown + 8), 2, 5, {})),
             broker::kBrokerUnknownSession);
@@ -510,14 +458,12 @@ TEST_F(BrokerTest, StatisticsAreKeptPerViewAndUser) {
   EXPECT_EQ(rows, expected);
   ASSERT_EQ(client.Status(broker::kOpStatsRead, StatsRead(5, {1, 2}, {2}), &rows), 0u);
   EXPECT_EQ(LoadBE32(rows.data() + 8 + 8), 2u);  // Bob second
-  // Enumerations: from a rank on, and around a user (a third player whose
-  // console holds the session).
+  // Enumerations: from a rank on, and around a user (a third player, who
+  // writes its row in a session of its own).
   Client third(server_.Port());
   ASSERT_EQ(third.Hello(3, "Carol", 4), 0u);
-  Bytes hold = Words({0, 2, 0});
-  hold.insert(hold.end(), session.begin(), session.begin() + 8);
-  ASSERT_EQ(third.Status(broker::kOpCreate, hold), 0u);
-  ASSERT_EQ(host.Status(broker::kOpStatsWrite, StatsWrite(session, 3, 5, {{1, 1, {0, 0, 0, 1}}})), 0u);
+  const Bytes own = HostedSession(&third, 3);
+  ASSERT_EQ(third.Status(broker::kOpStatsWrite, StatsWrite(own, 3, 5, {{1, 1, {0, 0, 0, 1}}})), 0u);
   auto window = [&](uint8_t aroundUser, uint64_t from, uint32_t count) {
     Bytes b;
     broker::PutU32(&b, 5);
@@ -557,14 +503,10 @@ TEST_F(BrokerTest, StatisticsAreKeptPerViewAndUser) {
   EXPECT_EQ(client.Status(broker::kOpStatsRead, read), broker::kBrokerBadRequest);
 }
 
-// The host deletes its session while the other console still holds it
-// (the two end a match at their own pace): the other's statistics writes
-// are still taken and read back, nobody's search offers the session any
-// more, and the session goes with the other's own delete.
 // Each session writes its increments of the players' rows: an integer
 // column adds what every session wrote, a session's own later write of it
-// replaces its earlier part (both consoles of a match write both rows, and
-// the match counts once), and any other column is replaced.
+// replaces its earlier part (a match counts once however often its player's
+// console writes), and any other column is replaced.
 TEST_F(BrokerTest, IntegerStatisticsAddUpOncePerSession) {
   Client host(server_.Port()), client(server_.Port());
   ASSERT_EQ(host.Hello(1, "Alice", 2), 0u);
@@ -579,10 +521,10 @@ TEST_F(BrokerTest, IntegerStatisticsAddUpOncePerSession) {
     return std::tuple<uint16_t, uint8_t, Bytes>{id, type, b};
   };
   const Bytes first = HostedSession(&host, 1), second = HostedSession(&host, 1);
-  TakePart(&client, first, 2);
-  TakePart(&client, second, 2);
-  // The first match: both consoles write Bob's row of one win (and the
-  // host its 64-bit score and a float).
+  TakePart(&host, &client, first, 2);
+  TakePart(&host, &client, second, 2);
+  // The first match: both consoles write Bob's row of one win, a 64-bit
+  // score and a float (Bob's own console's write is the one kept).
   for (Client* console : {&host, &client})
     ASSERT_EQ(console->Status(
                   broker::kOpStatsWrite,
@@ -590,8 +532,9 @@ TEST_F(BrokerTest, IntegerStatisticsAddUpOncePerSession) {
               0u);
   // The second: Bob wins again, then a later write of the same session
   // says two (it replaces that session's part).
-  ASSERT_EQ(host.Status(broker::kOpStatsWrite, StatsWrite(second, 2, 5, {column(3, 1, 1), column(9, 2, 30)})),
-            0u);
+  ASSERT_EQ(
+      client.Status(broker::kOpStatsWrite, StatsWrite(second, 2, 5, {column(3, 1, 1), column(9, 2, 30)})),
+      0u);
   ASSERT_EQ(client.Status(broker::kOpStatsWrite,
                           StatsWrite(second, 2, 5, {column(3, 1, 2), column(4, 5, 0x40000000)})),
             0u);
@@ -647,6 +590,10 @@ TEST_F(BrokerTest, AFoundSessionNamesItsHost) {
   EXPECT_EQ(r.Left(), 0u);
 }
 
+// The host deletes its session while the other console still holds it
+// (the two end a match at their own pace): the other's statistics writes
+// are still taken and read back, nobody's search offers the session any
+// more, and the session goes with the other's own delete.
 TEST_F(BrokerTest, AHostsDeleteLeavesTheSessionToAMemberStillInIt) {
   Client host(server_.Port()), client(server_.Port()), third(server_.Port());
   ASSERT_TRUE(host.ok() && client.ok() && third.ok());
@@ -656,8 +603,7 @@ TEST_F(BrokerTest, AHostsDeleteLeavesTheSessionToAMemberStillInIt) {
   const Bytes session = HostedSession(&host, 1);
   Bytes mine = Words({0, 2, 0});
   mine.insert(mine.end(), session.begin(), session.end());
-  ASSERT_EQ(client.Status(broker::kOpCreate, mine), 0u);
-  ASSERT_EQ(client.Status(broker::kOpJoin, Members(session.data(), {{2, 0}})), 0u);
+  TakePart(&host, &client, session, 2);
   Bytes found;
   ASSERT_EQ(third.Status(broker::kOpSearch, Words({8}), &found), 0u);
   ASSERT_EQ(LoadBE32(found.data()), 1u);
@@ -728,7 +674,7 @@ TEST_F(BrokerTest, AConsoleChangesOnlyWhatIsItsOwn) {
   ASSERT_EQ(guest.Hello(2, "B", 3), 0u);
   ASSERT_EQ(third.Hello(3, "C", 4), 0u);
   const Bytes session = HostedSession(&host, 1);
-  TakePart(&guest, session, 2);
+  TakePart(&host, &guest, session, 2);
   const uint8_t* id = session.data();
   auto listedFills = [&] {
     Bytes found;

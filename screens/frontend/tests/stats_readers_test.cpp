@@ -92,12 +92,12 @@ class StatsReadersTest : public ::testing::Test {
     }
     return 0;
   }
-  // Alice's console hosts a session that Bob's console holds too, and,
-  // when asked, a console of the active user under this console's identity;
-  // Alice's writes the rows of the session's players: hers and Bob's to the
-  // views, the active user's to view 1. The broker names a row's player
-  // while the player's console is there, so the consoles stay; a later
-  // call writes in a session of its own.
+  // Alice's console hosts a session that takes in Bob's console and, when
+  // asked, a console of the active user under this console's identity;
+  // each writes its own player's rows: Alice's and Bob's to the views, the
+  // active user's to view 1. The broker names a row's player while the
+  // player's console is there, so the consoles stay; a later call writes in
+  // a session of its own.
   void WriteRows(bool withOwnRow) {
     if (!alice_) {
       alice_ = std::make_unique<broker_test::Client>(server_.Port());
@@ -111,22 +111,28 @@ class StatsReadersTest : public ::testing::Test {
     }
     Bytes create, session;
     broker::PutU32(&create, broker::kSessionFlagHost);
-    broker::PutU32(&create, 2);
+    broker::PutU32(&create, 3);
     broker::PutU32(&create, 0);
     broker::PutU32(&create, 0);
     ASSERT_EQ(alice_->Status(broker::kOpCreate, create, &session), 0u);
     session.resize(8);
     Bytes hold = broker_test::Words({0, 2, 0});
     hold.insert(hold.end(), session.begin(), session.end());
-    ASSERT_EQ(bob_->Status(broker::kOpCreate, hold), 0u);
-    if (withOwnRow) {
-      ASSERT_EQ(own_->Status(broker::kOpCreate, hold), 0u);
-    }
+    const auto takeIn = [&](broker_test::Client* console, uint64_t xuid) {
+      ASSERT_EQ(console->Status(broker::kOpCreate, hold), 0u);
+      Bytes join = session;
+      broker::PutU32(&join, 1);
+      broker::PutU64(&join, xuid);
+      broker::PutU8(&join, 0);
+      ASSERT_EQ(alice_->Status(broker::kOpJoin, join), 0u);
+    };
+    takeIn(bob_.get(), kBob);
+    if (withOwnRow) takeIn(own_.get(), me_);
     ASSERT_EQ(alice_->Status(broker::kOpStatsWrite, StatsWrite(session, kAlice, 1, {3, 1, 4, 1, 5})), 0u);
-    ASSERT_EQ(alice_->Status(broker::kOpStatsWrite, StatsWrite(session, kBob, 1, {2, 7, 1, 8, 2})), 0u);
-    ASSERT_EQ(alice_->Status(broker::kOpStatsWrite, StatsWrite(session, kBob, 2, {9, 0, 0, 0, 6})), 0u);
+    ASSERT_EQ(bob_->Status(broker::kOpStatsWrite, StatsWrite(session, kBob, 1, {2, 7, 1, 8, 2})), 0u);
+    ASSERT_EQ(bob_->Status(broker::kOpStatsWrite, StatsWrite(session, kBob, 2, {9, 0, 0, 0, 6})), 0u);
     if (withOwnRow) {
-      ASSERT_EQ(alice_->Status(broker::kOpStatsWrite, StatsWrite(session, me_, 1, {1, 2, 3, 4, 5})), 0u);
+      ASSERT_EQ(own_->Status(broker::kOpStatsWrite, StatsWrite(session, me_, 1, {1, 2, 3, 4, 5})), 0u);
     }
   }
 
