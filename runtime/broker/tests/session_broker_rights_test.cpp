@@ -25,7 +25,7 @@ using broker_test::Words;
 constexpr uint64_t kHostPlayer = 0x0009000000000021ull, kGuestPlayer = 0x0009000000000022ull,
                    kThirdPlayer = 0x0009000000000023ull;
 // A column of the players' rows, and one no view of the game writes.
-constexpr uint16_t kWinsColumn = 0x8201, kStrayColumn = 0x8282;
+constexpr uint16_t kWinsColumn = 0x8202, kStrayColumn = 0x8282;
 
 // Two consoles in a session as the game's make it, and a third beside
 // them: the host's session of two public slots with its own player in one,
