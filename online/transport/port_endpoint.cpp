@@ -8,6 +8,7 @@
 #include "online/root/online_instance.h"
 #include "online/root/online_log.h"
 #include "online/root/online_object.h"
+#include "online/transport/channel_header.h"
 #include "online/transport/channel_incoming.h"
 #include "online/transport/peer_channel_side.h"
 #include "runtime/xapi/xnet.h"
@@ -46,9 +47,12 @@ bool IsConnectRequest(const uint8_t* bytes, int32_t n) {
 }
 
 // A console on its way into a session opens with a connect request: until
-// this console's transport answers it, nothing else of it is taken.
+// this console's transport answers it, nothing else of it is taken. The
+// request whole and alone, as a channel sends it: one message of its own
+// size, the length word the console protocol's (what follows it).
 bool OpensAConnection(const uint8_t* bytes, size_t n) {
-  return n <= kPortDatagramLimit && IsConnectRequest(bytes, int32_t(n));
+  return n <= kPortDatagramLimit && IsConnectRequest(bytes, int32_t(n)) &&
+         ChannelCheckMessage(bytes, uint32_t(n), nullptr) == n && LoadBE16(bytes) == n - 2;
 }
 
 // A datagram from the user's peer that its channel would not send is

@@ -288,8 +288,8 @@ TEST_F(SealTest, ConsolesSharingAnAddressAreToldApartByTheirBlocksAndAnsweredWhe
     SealEndpoint from;
     uint32_t sender;
   };
-  for (const Arrival& a : {Arrival{FromBob({1}), {kRouter, 50123}, bob},
-                           Arrival{FromCarol({2}), {kRouter, 50123}, carol}}) {
+  for (const Arrival& a :
+       {Arrival{FromBob({1}), {kRouter, 50123}, bob}, Arrival{FromCarol({2}), {kRouter, 50123}, carol}}) {
     size_t n = a.sealed.size();
     uint32_t sender = 0;
     EXPECT_EQ(OpenDatagram(a.from, own, a.sealed.data(), &n, &sender), SealVerdict::kOpened);

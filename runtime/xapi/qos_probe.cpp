@@ -233,8 +233,8 @@ class QosNet {
       const uint32_t size = LoadBE16(answer + 17);
       // Only the probed host's answer, for the key id it was asked about.
       if (l.decided[t] || ntohl(from.sin_addr.s_addr) != l.targets[t].address ||
-          ntohs(from.sin_port) != TargetPort(l.targets[t]) || std::memcmp(answer + 5, l.targets[t].keyId, 8) != 0 ||
-          size != size_t(n) - kQosAnswerHeaderBytes)
+          ntohs(from.sin_port) != TargetPort(l.targets[t]) ||
+          std::memcmp(answer + 5, l.targets[t].keyId, 8) != 0 || size != size_t(n) - kQosAnswerHeaderBytes)
         continue;
       QosProbeOutcome& o = l.outcomes[t];
       o.answered = true;

@@ -53,16 +53,16 @@ struct Peer {
   std::array<uint8_t, kSealIdentityBytes> identity{};
   uint8_t exchangeKey[crypto_kx_PUBLICKEYBYTES] = {};
   Fingerprint fingerprint{};
-  uint32_t handle = 0;              // the address the sockets show it under
-  bool byBlock = false;             // vouched for by its block (else by its address alone)
+  uint32_t handle = 0;   // the address the sockets show it under
+  bool byBlock = false;  // vouched for by its block (else by its address alone)
   std::array<uint8_t, kSealBlockBytes> block{};
-  SealEndpoint reach;               // where it is reached (by block: the port is its port base)
+  SealEndpoint reach;                     // where it is reached (by block: the port is its port base)
   std::map<uint16_t, SealEndpoint> seen;  // by this console's own port: where its datagrams came from
-  bool listed = false;              // in the session service's last answer
-  std::vector<KeyId> answered;      // sessions in which this console has sent to it
-  std::vector<KeyId> sessions;  // vouched for with both consoles in, oldest first
-  std::vector<KeyId> joining;   // vouched for while one is on its way in (the last answer's)
-  bool agreed = false;          // the exchange with this console is done
+  bool listed = false;                    // in the session service's last answer
+  std::vector<KeyId> answered;            // sessions in which this console has sent to it
+  std::vector<KeyId> sessions;            // vouched for with both consoles in, oldest first
+  std::vector<KeyId> joining;             // vouched for while one is on its way in (the last answer's)
+  bool agreed = false;                    // the exchange with this console is done
   uint8_t rx[crypto_kx_SESSIONKEYBYTES] = {};
   uint8_t tx[crypto_kx_SESSIONKEYBYTES] = {};
   std::map<KeyId, PairKeys> pairs;
@@ -136,7 +136,8 @@ Peer* AddPeer(Associations& s, const uint8_t identity[kSealIdentityBytes]) {
   if (it != s.peers.end()) return &*it;
   Peer p;
   std::memcpy(p.identity.data(), identity, kSealIdentityBytes);
-  if (crypto_sign_ed25519_pk_to_curve25519(p.exchangeKey, identity) != 0) return nullptr;  // no identity at all
+  if (crypto_sign_ed25519_pk_to_curve25519(p.exchangeKey, identity) != 0)
+    return nullptr;  // no identity at all
   p.fingerprint = SealFingerprint(identity);
   p.handle = s.nextHandle++;
   if (s.peers.size() == kMostPeers) s.peers.erase(s.peers.begin());
@@ -399,8 +400,9 @@ SealResult SealDatagram(SealEndpoint from, SealEndpoint to, std::vector<uint8_t>
       *wire = to;
       if (handle) {
         const auto seen = peer->seen.find(from.port);
-        *wire = seen != peer->seen.end() ? seen->second
-                                         : SealEndpoint{peer->reach.address, uint16_t(peer->reach.port + to.port)};
+        *wire = seen != peer->seen.end()
+                    ? seen->second
+                    : SealEndpoint{peer->reach.address, uint16_t(peer->reach.port + to.port)};
       }
     }
     if (s.keys.empty()) return SealResult::kPlain;

@@ -127,7 +127,6 @@ void SetOpeningDatagram(OpeningDatagram opening);
 using PeerRefresh = void (*)();
 void SetPeerRefresh(PeerRefresh refresh);
 
-
 enum class SealResult : uint8_t {
   kPlain,          // no key held here: the datagram goes as it is
   kSealed,         // the trailer is appended

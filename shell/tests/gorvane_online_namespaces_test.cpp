@@ -294,24 +294,29 @@ class SharedAddressConsolesTest : public process_support::ConsolesFixture {
   }
 
   // One ranked match of the host in `hostNs` and the guest in `guestNs`
-  // (their port bases given), the third client watching from `watchNs`.
-  void PlayWatched(char hostNs, int hostBase, char guestNs, int guestBase, char watchNs) {
+  // (their port bases given), the third client watching from `watchNs`;
+  // the broker reaches both consoles at `shared`.
+  void PlayWatched(char hostNs, int hostBase, char guestNs, int guestBase, char watchNs,
+                   const std::string& shared) {
     ConsoleRun host, guest;
     std::atomic<bool> ended{false};
     LobbyWatch watch;
     std::thread watcher([&] { WatchLobby(Ns(watchNs), BrokerAddress(), ended, &watch); });
     std::thread hostRun([&] {
-      host = RunConsole("host", scripted_roads::RankedConsoleScript(0, 1), Flags(true, hostBase), {}, In(hostNs));
+      host = RunConsole("host", scripted_roads::RankedConsoleScript(0, 1), Flags(true, hostBase), {},
+                        In(hostNs));
     });
     std::thread guestRun([&] {
-      guest =
-          RunConsole("guest", scripted_roads::RankedConsoleScript(1, 1), Flags(false, guestBase), {}, In(guestNs));
+      guest = RunConsole("guest", scripted_roads::RankedConsoleScript(1, 1), Flags(false, guestBase), {},
+                         In(guestNs));
     });
     hostRun.join();
     guestRun.join();
     ended = true;
     watcher.join();
     ExpectMatchesPlayedAlike(host, guest, 1);
+    for (const ConsoleRun* run : {&host, &guest})
+      EXPECT_EQ(CountOf(run->log, LOGLINE_BROKER_REACHES_AT + shared + "\n"), 1u) << run->log;
     EXPECT_TRUE(watch.greeted);
     EXPECT_GT(watch.listedSessions, 0) << "the third client saw the session listed";
     EXPECT_GT(watch.lists, 0);
@@ -337,7 +342,11 @@ TEST_F(SharedAddressConsolesTest, TwoConsolesBehindOneRouterPlayARankedMatchWhil
   add(Cable('c', "c", "10.79.3.2/24", 'r', "3", "10.79.3.1/24"));
   for (const char* inside : {"a", "b", "c"})
     add({{"ip", "-n", Ns(inside[0]), "route", "add", "default", "via",
-          std::string("10.79.") + (inside[0] == 'a' ? "1" : inside[0] == 'b' ? "2" : "3") + ".1"}});
+          std::string("10.79.") +
+              (inside[0] == 'a'   ? "1"
+               : inside[0] == 'b' ? "2"
+                                  : "3") +
+              ".1"}});
   for (char n : std::string("wrabc")) add({{"ip", "-n", Ns(n), "link", "set", "lo", "up"}});
   add({{"ip", "netns", "exec", Ns('r'), "sysctl", "-qw", "net.ipv4.ip_forward=1"},
        {"ip", "netns", "exec", Ns('r'), "nft", "add", "table", "ip", "home"},
@@ -347,17 +356,18 @@ TEST_F(SharedAddressConsolesTest, TwoConsolesBehindOneRouterPlayARankedMatchWhil
         "masquerade"}});
   if (!Make("wrabc", steps)) return;
   ASSERT_FALSE(StartBroker(In('w'), "10.78.0.1").empty()) << "the session broker did not say its port";
-  PlayWatched('a', 40000, 'b', 40000, 'c');
+  PlayWatched('a', 40000, 'b', 40000, 'c', "10.78.0.2");
 }
 
 // The broker on one machine (w, 10.78.0.1), both consoles and the watching
 // client on another (a, 10.78.0.2), the consoles on port bases of their own.
-TEST_F(SharedAddressConsolesTest, TwoConsolesOnOneAddressWithPortsOfTheirOwnPlayARankedMatchWhileAThirdWatches) {
+TEST_F(SharedAddressConsolesTest,
+       TwoConsolesOnOneAddressWithPortsOfTheirOwnPlayARankedMatchWhileAThirdWatches) {
   std::vector<std::vector<std::string>> steps = Cable('w', "w", "10.78.0.1/24", 'a', "a", "10.78.0.2/24");
   for (char n : std::string("wa")) steps.push_back({"ip", "-n", Ns(n), "link", "set", "lo", "up"});
   if (!Make("wa", steps)) return;
   ASSERT_FALSE(StartBroker(In('w'), "10.78.0.1").empty()) << "the session broker did not say its port";
-  PlayWatched('a', 40000, 'a', 41000, 'a');
+  PlayWatched('a', 40000, 'a', 41000, 'a', "10.78.0.2");
 }
 
 }  // namespace
