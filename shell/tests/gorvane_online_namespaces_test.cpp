@@ -359,6 +359,50 @@ TEST_F(SharedAddressConsolesTest, TwoConsolesBehindOneRouterPlayARankedMatchWhil
   PlayWatched('a', 40000, 'b', 40000, 'c', "10.78.0.2");
 }
 
+// A router that moves the ports of what leaves it (UDP to 50000-50999): Bob
+// behind it (b, 10.79.2.2) joins Alice outside (w, 10.78.0.1, beside the
+// broker), the watching client behind it too (c). Alice hears Bob's
+// datagrams from a port his block does not name and answers there.
+TEST_F(SharedAddressConsolesTest, AConsoleBehindARouterThatMovesItsPortsJoinsOneOutsideWhileAThirdThereWatches) {
+  std::vector<std::vector<std::string>> steps;
+  const auto add = [&steps](std::vector<std::vector<std::string>> more) {
+    steps.insert(steps.end(), more.begin(), more.end());
+  };
+  add(Cable('w', "w", "10.78.0.1/24", 'r', "o", "10.78.0.2/24"));
+  add(Cable('b', "b", "10.79.2.2/24", 'r', "2", "10.79.2.1/24"));
+  add(Cable('c', "c", "10.79.3.2/24", 'r', "3", "10.79.3.1/24"));
+  add({{"ip", "-n", Ns('b'), "route", "add", "default", "via", "10.79.2.1"},
+       {"ip", "-n", Ns('c'), "route", "add", "default", "via", "10.79.3.1"}});
+  for (char n : std::string("wrbc")) add({{"ip", "-n", Ns(n), "link", "set", "lo", "up"}});
+  add({{"ip", "netns", "exec", Ns('r'), "sysctl", "-qw", "net.ipv4.ip_forward=1"},
+       {"ip", "netns", "exec", Ns('r'), "nft", "add", "table", "ip", "home"},
+       {"ip", "netns", "exec", Ns('r'), "nft", "add", "chain", "ip", "home", "out",
+        "{ type nat hook postrouting priority 100 ; }"},
+       {"ip", "netns", "exec", Ns('r'), "nft", "add", "rule", "ip", "home", "out", "oifname", id_ + "o", "meta",
+        "l4proto", "udp", "masquerade", "to", ":50000-50999"},
+       {"ip", "netns", "exec", Ns('r'), "nft", "add", "rule", "ip", "home", "out", "oifname", id_ + "o",
+        "masquerade"}});
+  if (!Make("wrbc", steps)) return;
+  ASSERT_FALSE(StartBroker(In('w'), "10.78.0.1").empty()) << "the session broker did not say its port";
+  ConsoleRun host, guest;
+  std::atomic<bool> ended{false};
+  LobbyWatch watch;
+  std::thread watcher([&] { WatchLobby(Ns('c'), BrokerAddress(), ended, &watch); });
+  std::thread hostRun(
+      [&] { host = RunConsole("host", scripted_roads::RankedConsoleScript(0, 1), Flags(true), {}, In('w')); });
+  std::thread guestRun(
+      [&] { guest = RunConsole("guest", scripted_roads::RankedConsoleScript(1, 1), Flags(false), {}, In('b')); });
+  hostRun.join();
+  guestRun.join();
+  ended = true;
+  watcher.join();
+  ExpectMatchesPlayedAlike(host, guest, 1);
+  EXPECT_EQ(CountOf(host.log, LOGLINE_BROKER_REACHES_AT "10.78.0.1\n"), 1u) << host.log;
+  EXPECT_EQ(CountOf(guest.log, LOGLINE_BROKER_REACHES_AT "10.78.0.2\n"), 1u) << guest.log;
+  EXPECT_TRUE(watch.greeted);
+  EXPECT_GT(watch.listedSessions, 0);
+}
+
 // The broker on one machine (w, 10.78.0.1), both consoles and the watching
 // client on another (a, 10.78.0.2), the consoles on port bases of their own.
 TEST_F(SharedAddressConsolesTest,
