@@ -363,7 +363,8 @@ TEST_F(SharedAddressConsolesTest, TwoConsolesBehindOneRouterPlayARankedMatchWhil
 // behind it (b, 10.79.2.2) joins Alice outside (w, 10.78.0.1, beside the
 // broker), the watching client behind it too (c). Alice hears Bob's
 // datagrams from a port his block does not name and answers there.
-TEST_F(SharedAddressConsolesTest, AConsoleBehindARouterThatMovesItsPortsJoinsOneOutsideWhileAThirdThereWatches) {
+TEST_F(SharedAddressConsolesTest,
+       AConsoleBehindARouterThatMovesItsPortsJoinsOneOutsideWhileAThirdThereWatches) {
   std::vector<std::vector<std::string>> steps;
   const auto add = [&steps](std::vector<std::vector<std::string>> more) {
     steps.insert(steps.end(), more.begin(), more.end());
@@ -378,8 +379,8 @@ TEST_F(SharedAddressConsolesTest, AConsoleBehindARouterThatMovesItsPortsJoinsOne
        {"ip", "netns", "exec", Ns('r'), "nft", "add", "table", "ip", "home"},
        {"ip", "netns", "exec", Ns('r'), "nft", "add", "chain", "ip", "home", "out",
         "{ type nat hook postrouting priority 100 ; }"},
-       {"ip", "netns", "exec", Ns('r'), "nft", "add", "rule", "ip", "home", "out", "oifname", id_ + "o", "meta",
-        "l4proto", "udp", "masquerade", "to", ":50000-50999"},
+       {"ip", "netns", "exec", Ns('r'), "nft", "add", "rule", "ip", "home", "out", "oifname", id_ + "o",
+        "meta", "l4proto", "udp", "masquerade", "to", ":50000-50999"},
        {"ip", "netns", "exec", Ns('r'), "nft", "add", "rule", "ip", "home", "out", "oifname", id_ + "o",
         "masquerade"}});
   if (!Make("wrbc", steps)) return;
@@ -388,10 +389,12 @@ TEST_F(SharedAddressConsolesTest, AConsoleBehindARouterThatMovesItsPortsJoinsOne
   std::atomic<bool> ended{false};
   LobbyWatch watch;
   std::thread watcher([&] { WatchLobby(Ns('c'), BrokerAddress(), ended, &watch); });
-  std::thread hostRun(
-      [&] { host = RunConsole("host", scripted_roads::RankedConsoleScript(0, 1), Flags(true), {}, In('w')); });
-  std::thread guestRun(
-      [&] { guest = RunConsole("guest", scripted_roads::RankedConsoleScript(1, 1), Flags(false), {}, In('b')); });
+  std::thread hostRun([&] {
+    host = RunConsole("host", scripted_roads::RankedConsoleScript(0, 1), Flags(true), {}, In('w'));
+  });
+  std::thread guestRun([&] {
+    guest = RunConsole("guest", scripted_roads::RankedConsoleScript(1, 1), Flags(false), {}, In('b'));
+  });
   hostRun.join();
   guestRun.join();
   ended = true;

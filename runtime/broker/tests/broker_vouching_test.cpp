@@ -38,7 +38,9 @@ class BrokerVouchingTest : public ::testing::Test {
     broker::PutRaw(&b, Bytes(36, 7).data(), 36);
     return broker_.Handle(client, broker::kOpHello, b);
   }
-  static uint32_t Status(const Bytes& reply) { return reply.size() >= 4 ? LoadBE32(reply.data()) : 0xFFFFFFFFu; }
+  static uint32_t Status(const Bytes& reply) {
+    return reply.size() >= 4 ? LoadBE32(reply.data()) : 0xFFFFFFFFu;
+  }
   broker::SessionBroker broker_;
 };
 
