@@ -17,8 +17,11 @@
 // seals datagrams of its own during the first of two matches, from Bob's
 // address with Bob's name and a counter far ahead, and from its own: none
 // opens, the match plays on and the next comes about; and it changes
-// nothing of the session or the statistics through the broker. The test
-// ends only its own children.
+// nothing of the session or the statistics through the broker. A third
+// client on its way into the session while its slot is open (it made its
+// own copy of it, so the broker vouches for it with the host) gets none of
+// its datagrams into the host's transport before the host answers it. The
+// test ends only its own children.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
