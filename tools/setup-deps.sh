@@ -11,6 +11,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev libglx-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   7zip xvfb libgl1-mesa-dri xauth x11-apps imagemagick libxcb1-dev openbox xdotool
+  iproute2 nftables
 )
 
 missing=()

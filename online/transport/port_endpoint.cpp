@@ -8,9 +8,11 @@
 #include "online/root/online_instance.h"
 #include "online/root/online_log.h"
 #include "online/root/online_object.h"
+#include "online/transport/channel_header.h"
 #include "online/transport/channel_incoming.h"
 #include "online/transport/peer_channel_side.h"
 #include "runtime/xapi/xnet.h"
+#include "runtime/xapi/xsecure.h"
 
 namespace {
 
@@ -42,6 +44,15 @@ bool TranslateSource(PeerConnection* connection, const XSOCKADDR_IN* source) {
 // A datagram whose first message is a connect request.
 bool IsConnectRequest(const uint8_t* bytes, int32_t n) {
   return n >= int32_t(kChannelHeaderBytes) && (LoadBE32(bytes + 4) & 0x1Fu) == kChannelConnectRequest;
+}
+
+// A console on its way into a session opens with a connect request: until
+// this console's transport answers it, nothing else of it is taken. The
+// request whole and alone, as a channel sends it: one message of its own
+// size, the length word the console protocol's (what follows it).
+bool OpensAConnection(const uint8_t* bytes, size_t n) {
+  return n <= kPortDatagramLimit && IsConnectRequest(bytes, int32_t(n)) &&
+         ChannelCheckMessage(bytes, uint32_t(n), nullptr) == n && LoadBE16(bytes) == n - 2;
 }
 
 // A datagram from the user's peer that its channel would not send is
@@ -100,6 +111,7 @@ OnlineListObject& PortEndpointRegistry() { return gPortEndpoints; }
 
 uint32_t TransportOpen(PeerConnection* connection) {
   if (connection->socket != -1) return 0;
+  zorn::xapi::SetOpeningDatagram(OpensAConnection);
   const SOCKET s = NetDll_socket(AF_INET_CONSOLE, SOCK_DGRAM_CONSOLE, IPPROTO_VDP_CONSOLE);
   connection->socket = int32_t(s);
   if (s == INVALID_SOCKET) {

@@ -27,8 +27,10 @@ enum BrokerOp : uint16_t {
   // {u64 user, u8 name length, name, u32 IPv4 address, 36-byte address
   // block} -> {u32 IPv4 address}: the address the broker knows the console
   // by and gives its peers (the one its connection comes from; on the
-  // loopback the console's own loopback address, so that consoles on one
-  // machine keep apart).
+  // loopback the console's own loopback address). The block is the
+  // console's own machine's address, that address, the console's port base
+  // and its identity's fingerprint (put in by the broker from the identity
+  // the channel proved): consoles behind one address keep apart by it.
   kOpHello = 1,
   kOpCreate = 2,
   kOpDelete = 3,
@@ -86,8 +88,10 @@ enum BrokerOp : uint16_t {
   // {u32 n, n u64 ids} -> {u32 n, n of {u64 id, u8 online, session id (8;
   // zero: in none)}}.
   kOpPresence = 20,
-  // {} -> {u32 n, n of {u32 IPv4 address, 36-byte address block}}: the
-  // consoles connected now.
+  // {} -> {u32 n, n of {u32 IPv4 address, 36-byte address block, u64
+  // player, 32-byte identity, u32 m, m of {session id, u8 both in}}}: the
+  // consoles connected now, and the sessions the broker vouches for each
+  // with the asking console in.
   kOpInstances = 21,
   // Tests: {u32 count}: the next `count` requests are held (never
   // answered), as a service that does not answer.

@@ -109,7 +109,8 @@ bool SessionBroker::InSession(const BrokerSession& s, uint32_t client) const {
 }
 
 bool SessionBroker::Joining(const BrokerSession& s, uint32_t client) const {
-  return Holds(s, client) && s.publicFilled + s.privateFilled < s.publicSlots + s.privateSlots;
+  return s.host != client && Holds(s, client) && !InSession(s, client) &&
+         s.publicFilled + s.privateFilled < s.publicSlots + s.privateSlots;
 }
 
 bool SessionBroker::MayTakeOver(const BrokerSession& s, uint32_t client) const {
@@ -284,6 +285,12 @@ uint32_t SessionBroker::Hello(uint32_t client, BrokerReader* r, Bytes* out) {
   if (known == clients_.end() || !known->second.authenticated) return kBrokerNotThatPlayer;
   c.authenticated = true;
   c.identity = known->second.identity;
+  // The block names the identity the channel proved (its fingerprint, as
+  // the consoles' seal has it): consoles that share an address are told
+  // apart by it, and no client lists itself under another's.
+  std::memset(c.address + kBlockFingerprintAt, 0, kBrokerAddressBytes - kBlockFingerprintAt);
+  crypto_generichash(c.address + kBlockFingerprintAt, kBlockFingerprintBytes, c.identity.data(),
+                     c.identity.size(), nullptr, 0);
   if (c.xuid == 0) {
     // No player (a tool beside the consoles): nothing registered, nothing
     // of anyone's to change.
@@ -703,16 +710,20 @@ uint32_t SessionBroker::Instances(uint32_t client, Bytes* out) const {
     PutRaw(out, c.address, kBrokerAddressBytes);
     PutU64(out, c.xuid);
     PutRaw(out, c.identity.data(), c.identity.size());
-    // The sessions both consoles are in, or one is in and the other joins
+    // The sessions both consoles are in, or one hosts and the other joins
     // (holds it while a slot is open): the broker vouches for the pair
     // there, so the two agree their datagram keys from their identities;
-    // for good once both are in, until its next answer while one joins.
+    // for good once both are in, until its next answer while one joins. A
+    // console on its way in is vouched for with the host alone (it asks the
+    // host to take it), never with the other members or joiners, and the
+    // host's console takes no more than its opening datagrams until it
+    // answers (runtime/xapi/xsecure.h).
     std::vector<std::pair<const BrokerSession*, bool>> shared;
     if (id != client)
       for (const BrokerSession& s : sessions_) {
         const bool in = InSession(s, client) && InSession(s, id);
-        if (in || ((InSession(s, client) || Joining(s, client)) && (InSession(s, id) || Joining(s, id))))
-          shared.emplace_back(&s, in);
+        const bool joins = (s.host == client && Joining(s, id)) || (s.host == id && Joining(s, client));
+        if (in || joins) shared.emplace_back(&s, in);
       }
     PutU32(out, uint32_t(shared.size()));
     for (const auto& [s, in] : shared) {

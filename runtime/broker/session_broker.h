@@ -48,6 +48,10 @@ inline constexpr uint32_t kSessionFlagHost = 0x1;
 inline constexpr uint32_t kSessionFlagOption = 0x200;
 inline constexpr uint32_t kSessionFlagExclusive = 0x800;
 inline constexpr uint32_t kBrokerAddressBytes = 36;
+// Where a console's address block names its identity: the fingerprint of
+// its key (libsodium's generic hash, 8 bytes), every byte after it 0.
+inline constexpr uint32_t kBlockFingerprintAt = 16;
+inline constexpr uint32_t kBlockFingerprintBytes = 8;
 
 // The most local users of one console (the platform's four).
 inline constexpr uint32_t kBrokerUsersPerClient = 4;
@@ -199,8 +203,9 @@ class SessionBroker {
   // The client hosts the session, or holds it with its own player a member:
   // a console the session's other consoles take datagrams from.
   bool InSession(const BrokerSession& s, uint32_t client) const;
-  // The client holds the session while a slot of it is open: a console on
-  // its way in, which the session's consoles take datagrams from meanwhile.
+  // The client holds the session, not in it yet, while a slot of it is
+  // open: a console on its way in, which the host's console takes its
+  // opening datagrams from meanwhile.
   bool Joining(const BrokerSession& s, uint32_t client) const;
   // The client may take the session over: it is the host, or the host has
   // given the session up and took the client's own player in.

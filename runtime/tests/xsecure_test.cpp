@@ -98,9 +98,13 @@ class SealTest : public ::testing::Test {
   void SetUp() override {
     zorn::xapi::ResetSecurityAssociations();
     zorn::xapi::SetPeerRefresh(nullptr);
+    zorn::xapi::SetOpeningDatagram(nullptr);
     zorn::xapi::SetSealIdentity(alice_.identity.publicKey.data(), alice_.identity.secretKey.data());
   }
-  void TearDown() override { zorn::xapi::ResetSecurityAssociations(); }
+  void TearDown() override {
+    zorn::xapi::SetOpeningDatagram(nullptr);
+    zorn::xapi::ResetSecurityAssociations();
+  }
   void VouchBob(const uint8_t* session = kId, bool member = true) {
     zorn::xapi::VouchedSession v;
     std::memcpy(v.id.data(), session, v.id.size());
@@ -111,6 +115,9 @@ class SealTest : public ::testing::Test {
   std::vector<uint8_t> FromBob(std::vector<uint8_t> d) {
     return SealedWith(DirectionKey(bob_, alice_, true), bob_, ++bobSent_, std::move(d));
   }
+  std::vector<uint8_t> FromCarol(std::vector<uint8_t> d) {
+    return SealedWith(DirectionKey(carol_, alice_, true), carol_, ++carolSent_, std::move(d));
+  }
   static SealVerdict AtAlice(const std::vector<uint8_t>& d, size_t* own = nullptr) {
     size_t n = d.size();
     const SealVerdict v = OpenDatagram(kBob, kAlice, d.data(), &n);
@@ -118,7 +125,7 @@ class SealTest : public ::testing::Test {
     return v;
   }
   Console alice_, bob_, carol_;
-  uint64_t bobSent_ = 0;
+  uint64_t bobSent_ = 0, carolSent_ = 0;
 };
 
 TEST_F(SealTest, WithoutAKeyNothingIsSealedAndPlainDatagramsAreTaken) {
@@ -200,6 +207,100 @@ TEST_F(SealTest, AConsoleOnItsWayInIsVouchedForUntilTheNextAnswerOnly) {
   VouchBob(kId, true);
   zorn::xapi::BeginVouching();
   EXPECT_EQ(AtAlice(FromBob({3})), SealVerdict::kOpened);
+}
+
+// The join's opening datagram: here, one whose first byte is 1.
+bool OpensWithOne(const uint8_t* bytes, size_t n) { return n >= 1 && bytes[0] == 1; }
+
+// A console on its way in gets its opening datagrams in, and nothing else
+// until this console has sent to it in the session (its transport answered
+// it); a console in the session is taken whatever it sends.
+TEST_F(SealTest, AConsoleOnItsWayInGetsOnlyItsOpeningDatagramsInUntilItIsAnswered) {
+  zorn::xapi::HoldSessionKey(kId, kKey);
+  zorn::xapi::SetOpeningDatagram(OpensWithOne);
+  VouchBob(kId, false);
+  zorn::xapi::VouchPeer(carol_.identity.publicKey.data(), 0x7F000004u,
+                        {zorn::xapi::VouchedSession{SessionKeyId{1, 2, 3, 4, 5, 6, 7, 8}, true}});
+  struct Step {
+    std::vector<uint8_t> payload;
+    SealVerdict verdict;
+  };
+  for (const Step& step : {Step{{7, 7}, SealVerdict::kNotAnswered}, Step{{1, 7}, SealVerdict::kOpened},
+                           Step{{7, 8}, SealVerdict::kNotAnswered}})
+    EXPECT_EQ(AtAlice(FromBob(step.payload)), step.verdict);
+  EXPECT_STREQ(zorn::xapi::SealVerdictText(SealVerdict::kNotAnswered),
+               "from a console on its way in that this console has not answered");
+  EXPECT_EQ(AtAlice(FromCarol({7, 7})), SealVerdict::kOpened);
+  // Answered: whatever it sends now opens.
+  std::vector<uint8_t> answer = {5};
+  ASSERT_EQ(SealDatagram(kAlice, kBob, &answer), SealResult::kSealed);
+  EXPECT_EQ(AtAlice(FromBob({7, 9})), SealVerdict::kOpened);
+}
+
+// Consoles behind one router share its address: each is known by its block
+// (its identity's fingerprint in it) under a handle of its own, sent to at
+// its own port base there, or at its own machine's address when this
+// console is behind the same router; a datagram is its sender's by the
+// identity that sealed it, whatever address it came from, and replies go
+// where it came from (the router may have moved the port).
+TEST_F(SealTest, ConsolesSharingAnAddressAreToldApartByTheirBlocksAndAnsweredWhereTheyCameFrom) {
+  zorn::xapi::HoldSessionKey(kId, kKey);
+  constexpr uint32_t kRouter = 0x0A4E0002u;
+  uint8_t bobBlock[36], carolBlock[36];
+  zorn::xapi::MakeServiceBlock(0x0A4F0102u, kRouter, 40000, bob_.identity.publicKey.data(), bobBlock);
+  zorn::xapi::MakeServiceBlock(0x0A4F0202u, kRouter, 41000, carol_.identity.publicKey.data(), carolBlock);
+  EXPECT_TRUE(zorn::xapi::IsServiceBlock(bobBlock));
+  const zorn::xapi::VouchedSession in{SessionKeyId{1, 2, 3, 4, 5, 6, 7, 8}, true};
+  zorn::xapi::VouchPeer(bob_.identity.publicKey.data(), bobBlock, {in});
+  zorn::xapi::VouchPeer(carol_.identity.publicKey.data(), carolBlock, {in});
+  uint32_t bob = 0, carol = 0;
+  ASSERT_TRUE(zorn::xapi::PeerHandleOf(bobBlock, &bob));
+  ASSERT_TRUE(zorn::xapi::PeerHandleOf(carolBlock, &carol));
+  EXPECT_NE(bob, carol);
+  EXPECT_TRUE(zorn::xapi::IsPeerHandle(bob) && zorn::xapi::IsPeerHandle(carol));
+  EXPECT_FALSE(zorn::xapi::IsPeerHandle(kRouter));
+  uint8_t back[36] = {};
+  ASSERT_TRUE(zorn::xapi::PeerBlockOf(carol, back));
+  EXPECT_EQ(std::memcmp(back, carolBlock, 36), 0);
+  const SealEndpoint own{0x0A4E0009u, 41000};
+  const auto wireOf = [&own](uint32_t handle, uint16_t ownPort = 41000) {
+    std::vector<uint8_t> d = {0, 6};
+    SealEndpoint wire{};
+    EXPECT_EQ(SealDatagram({own.address, ownPort}, {handle, 1000}, &d, &wire), SealResult::kSealed);
+    return std::make_pair(wire.address, wire.port);
+  };
+  using Wire = std::pair<uint32_t, uint16_t>;
+  struct Case {
+    uint32_t online;  // where the service reaches this console
+    Wire bob, carol;
+  };
+  for (const Case& c : {Case{0x0A4E0009u, {kRouter, 41000}, {kRouter, 42000}},
+                        Case{kRouter, {0x0A4F0102u, 41000}, {0x0A4F0202u, 42000}}}) {
+    zorn::xapi::SetSealOnlineAddress(c.online);
+    EXPECT_EQ(wireOf(bob), c.bob);
+    EXPECT_EQ(wireOf(carol), c.carol);
+  }
+  zorn::xapi::SetSealOnlineAddress(0x0A4E0009u);
+  // Carol's datagram from the address and port Bob sent from is Carol's;
+  // Bob's, through a port the router moved, is his, and is answered there.
+  struct Arrival {
+    std::vector<uint8_t> sealed;
+    SealEndpoint from;
+    uint32_t sender;
+  };
+  for (const Arrival& a :
+       {Arrival{FromBob({1}), {kRouter, 50123}, bob}, Arrival{FromCarol({2}), {kRouter, 50123}, carol}}) {
+    size_t n = a.sealed.size();
+    uint32_t sender = 0;
+    EXPECT_EQ(OpenDatagram(a.from, own, a.sealed.data(), &n, &sender), SealVerdict::kOpened);
+    EXPECT_EQ(sender, a.sender);
+  }
+  EXPECT_EQ(wireOf(bob), (Wire{kRouter, 50123}));
+  EXPECT_EQ(wireOf(carol), (Wire{kRouter, 50123}));
+  EXPECT_EQ(wireOf(bob, 41001), (Wire{kRouter, 41000})) << "another port of this console's was not answered";
+  // A handle of no console known is sent nothing.
+  std::vector<uint8_t> d = {0, 6};
+  EXPECT_EQ(SealDatagram(own, {carol + 1000, 1000}, &d), SealResult::kNoAssociation);
 }
 
 TEST_F(SealTest, CountersThatOvertookEachOtherOpenOnceAndOneTooFarBehindNever) {

@@ -41,6 +41,9 @@ zorn::LogCategoryId QosLog() {
 
 uint16_t QosHostPort() { return uint16_t(FLAGS_net_port_base_storage_() + kQosConsolePort); }
 
+// Where a probed host answers: its own port base's, else this console's.
+uint16_t TargetPort(const QosProbeTarget& t) { return t.port != 0 ? t.port : QosHostPort(); }
+
 // One lookup: its targets, what each has come to, and the tries sent.
 struct Lookup {
   std::vector<QosProbeTarget> targets;
@@ -230,8 +233,8 @@ class QosNet {
       const uint32_t size = LoadBE16(answer + 17);
       // Only the probed host's answer, for the key id it was asked about.
       if (l.decided[t] || ntohl(from.sin_addr.s_addr) != l.targets[t].address ||
-          ntohs(from.sin_port) != QosHostPort() || std::memcmp(answer + 5, l.targets[t].keyId, 8) != 0 ||
-          size != size_t(n) - kQosAnswerHeaderBytes)
+          ntohs(from.sin_port) != TargetPort(l.targets[t]) ||
+          std::memcmp(answer + 5, l.targets[t].keyId, 8) != 0 || size != size_t(n) - kQosAnswerHeaderBytes)
         continue;
       QosProbeOutcome& o = l.outcomes[t];
       o.answered = true;
@@ -259,7 +262,7 @@ class QosNet {
           probe[4] = kQosProbeKind;
           std::memcpy(probe.data() + 5, l.targets[t].keyId, 8);
           StoreBE32(probe.data() + 13, nonce);
-          SendDatagram(prober_, probe, l.targets[t].address, QosHostPort());
+          SendDatagram(prober_, probe, l.targets[t].address, TargetPort(l.targets[t]));
         }
         ++l.tries;
         l.lastTry = now;

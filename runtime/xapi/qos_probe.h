@@ -39,6 +39,7 @@ void StartQosResponder();
 
 struct QosProbeTarget {
   uint32_t address = 0;  // IPv4, host order
+  uint16_t port = 0;     // its quality-of-service port (0: this console's own, net_port_base + 1001)
   uint8_t keyId[8] = {};
 };
 struct QosProbeOutcome {

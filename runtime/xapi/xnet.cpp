@@ -10,8 +10,10 @@
 
 #include "base/blob.h"
 #include "runtime/runtime_flags.h"
+#include "runtime/xapi/console_identity.h"
 #include "runtime/xapi/qos_probe.h"
 #include "runtime/xapi/xmisc.h"
+#include "runtime/xapi/xsecure.h"
 #include "runtime/xapi/xsession_broker.h"
 #include "runtime/xapi/xsocket.h"
 
@@ -323,12 +325,32 @@ DWORD XNetGetTitleXnAddr(XNADDR* address) {
   // reaches it: still being acquired until the broker says.
   IN_ADDR ip;
   if (!zorn::xapi::ConsoleAddress(&ip, true)) return kXnAddrPending;
+  if (zorn::xapi::BrokerConfigured()) {
+    // The block the broker lists this console by (its hello's).
+    zorn::xapi::MakeServiceBlock(zorn::xapi::ConsoleBindAddress(), ip.s_addr,
+                                 uint16_t(FLAGS_net_port_base_storage_()),
+                                 zorn::xapi::ConsoleIdentity().publicKey.data(), address->bytes);
+    return flags;
+  }
   FillXnAddr(ip.s_addr, address);
   return flags;
 }
 
 int XNetXnAddrToInAddr(const XNADDR* address, const XNKID*, IN_ADDR* out) {
   if (address == nullptr || out == nullptr) return 1;
+  if (zorn::xapi::BrokerConfigured()) {
+    // A console the broker lists: the handle its datagrams show (consoles
+    // that share an address are told apart by their identities); this
+    // console's own block: where it is reached.
+    const BYTE* b = address->bytes;
+    if (!zorn::xapi::IsServiceBlock(b) || LoadBE32(b + zorn::xapi::kBlockOnlineAt) == 0) return 1;
+    const auto own = zorn::xapi::SealFingerprint(zorn::xapi::ConsoleIdentity().publicKey.data());
+    if (std::memcmp(b + zorn::xapi::kBlockFingerprintAt, own.data(), own.size()) == 0) {
+      out->s_addr = LoadBE32(b + zorn::xapi::kBlockOnlineAt);
+      return 0;
+    }
+    return zorn::xapi::BrokerBlockAddress(b, &out->s_addr) ? 0 : 1;
+  }
   // Only a block this platform makes translates: the IPv4 address at 4..7,
   // the console port at 8..9, every other byte zero.
   const BYTE* b = address->bytes;
@@ -343,8 +365,8 @@ int XNetXnAddrToInAddr(const XNADDR* address, const XNKID*, IN_ADDR* out) {
 int XNetInAddrToXnAddr(IN_ADDR address, XNADDR* out, XNKID* key) {
   if (out == nullptr) return 1;
   if (zorn::xapi::BrokerConfigured()) {
-    // Only consoles the broker knows translate; the key id is the current
-    // session's.
+    // Only consoles the broker lists translate, by their handles; the key
+    // id is the current session's.
     XNKID current;
     if (!zorn::xapi::BrokerInstanceAddress(address.s_addr, out->bytes, current.ab)) return 1;
     if (key != nullptr) *key = current;
@@ -451,8 +473,13 @@ int XNetQosLookup(DWORD targets, const XNADDR* const* addresses, const XNKID* co
   if (direct) {
     for (DWORD i = 0; i < targets; ++i) {
       zorn::xapi::QosProbeTarget t;
-      IN_ADDR in{};
-      if (XNetXnAddrToInAddr(addresses[i], keyIds[i], &in) == 0) t.address = in.s_addr;
+      // Probed where the block says the host is reached, at its own port.
+      const BYTE* b = addresses[i]->bytes;
+      if (zorn::xapi::IsServiceBlock(b)) {
+        const zorn::xapi::SealEndpoint reach = zorn::xapi::BlockReach(b);
+        t.address = reach.address;
+        t.port = uint16_t(reach.port + zorn::xapi::kQosConsolePort);
+      }
       std::memcpy(t.keyId, keyIds[i]->ab, sizeof t.keyId);
       hosts.push_back(t);
     }

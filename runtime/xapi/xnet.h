@@ -94,9 +94,12 @@ void SetTitleAddressFlagsForTests(DWORD flags);
 
 }  // namespace zorn::xapi
 
-// The console's own network address block: the IPv4 of its address at
-// bytes 4..7, 1000 at bytes 8..9 (big-endian), the rest 0; instances on one
-// IP have equal blocks. Its address is net_ip when that is given; otherwise,
+// The console's own network address block: without a session broker the
+// IPv4 of its address at bytes 4..7, 1000 at bytes 8..9 (big-endian), the
+// rest 0 (instances on one IP have equal blocks); with one, the block the
+// broker lists it by (runtime/xapi/xsecure.h MakeServiceBlock: its own
+// machine's address, where the broker reaches it, its port base and its
+// identity's fingerprint). Its address is net_ip when that is given; otherwise,
 // with a session broker, the address the broker reaches it at (so its peers
 // on other machines reach it there too); otherwise 127.0.0.1.
 struct XNADDR {
@@ -124,11 +127,14 @@ void MakeConsoleXnAddr(uint32_t ip, XNADDR* out);
 bool ConsoleAddress(IN_ADDR* address, bool connect);
 }  // namespace zorn::xapi
 // The IPv4 of a block (its bytes 4..7); 0, or non-zero for a null argument
-// or a block this platform does not make (XNetInAddrToXnAddr's form).
+// or a block this platform does not make (XNetInAddrToXnAddr's form). With
+// a session broker: the handle of the console the broker lists with that
+// block (the address its datagrams show; this console's own block gives
+// its own address), non-zero for a block it does not list.
 int XNetXnAddrToInAddr(const XNADDR* address, const XNKID* key, IN_ADDR* out);
 // The block of an IPv4 address; 0. With a session broker configured only
-// consoles it knows translate (non-zero meanwhile) and the key id is the
-// current session's.
+// the handles of consoles it lists translate (non-zero meanwhile, and for
+// any address on the wire) and the key id is the current session's.
 int XNetInAddrToXnAddr(IN_ADDR address, XNADDR* out, XNKID* key);
 
 // The quality-of-service probes' result block: the target count, the

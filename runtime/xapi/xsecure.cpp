@@ -46,14 +46,23 @@ struct PairKeys {
   ReplayWindow window;
 };
 
+// The first handle: 0.1.0.1 (never 0.0.0.0, which stands for no address).
+constexpr uint32_t kFirstPeerHandle = 0x00010001u;
+
 struct Peer {
   std::array<uint8_t, kSealIdentityBytes> identity{};
   uint8_t exchangeKey[crypto_kx_PUBLICKEYBYTES] = {};
   Fingerprint fingerprint{};
-  uint32_t address = 0;
-  std::vector<KeyId> sessions;  // vouched for with both consoles in, oldest first
-  std::vector<KeyId> joining;   // vouched for while one is on its way in (the last answer's)
-  bool agreed = false;          // the exchange with this console is done
+  uint32_t handle = 0;   // the address the sockets show it under
+  bool byBlock = false;  // vouched for by its block (else by its address alone)
+  std::array<uint8_t, kSealBlockBytes> block{};
+  SealEndpoint reach;                     // where it is reached (by block: the port is its port base)
+  std::map<uint16_t, SealEndpoint> seen;  // by this console's own port: where its datagrams came from
+  bool listed = false;                    // in the session service's last answer
+  std::vector<KeyId> answered;            // sessions in which this console has sent to it
+  std::vector<KeyId> sessions;            // vouched for with both consoles in, oldest first
+  std::vector<KeyId> joining;             // vouched for while one is on its way in (the last answer's)
+  bool agreed = false;                    // the exchange with this console is done
   uint8_t rx[crypto_kx_SESSIONKEYBYTES] = {};
   uint8_t tx[crypto_kx_SESSIONKEYBYTES] = {};
   std::map<KeyId, PairKeys> pairs;
@@ -67,9 +76,12 @@ struct Associations {
   Fingerprint fingerprint{};
   std::vector<HeldKey> keys;  // oldest first
   std::optional<KeyId> current;
-  std::map<uint32_t, KeyId> lastUsedBy;  // by the sender's address: the key its datagrams last opened under
+  std::map<uint32_t, KeyId> lastUsedBy;  // by the sender's handle: the key its datagrams last opened under
   std::vector<Peer> peers;               // oldest first
   PeerRefresh refresh = nullptr;
+  OpeningDatagram opening = nullptr;
+  uint32_t online = 0;                     // where the session service reaches this console
+  uint32_t nextHandle = kFirstPeerHandle;  // never given twice in a process
 };
 
 // Never destroyed: the session service's client forgets the keys in its
@@ -99,10 +111,58 @@ bool Vouched(const Peer& p, const KeyId& id) {
          std::find(p.joining.begin(), p.joining.end(), id) != p.joining.end();
 }
 
-Peer* PeerAt(Associations& s, uint32_t address, const KeyId& id) {
+bool Member(const Peer& p, const KeyId& id) {
+  return std::find(p.sessions.begin(), p.sessions.end(), id) != p.sessions.end();
+}
+
+bool Answered(const Peer& p, const KeyId& id) {
+  return std::find(p.answered.begin(), p.answered.end(), id) != p.answered.end();
+}
+
+// The console a datagram is sent to: by its handle, or (vouched for by its
+// address alone) at the address.
+Peer* PeerTo(Associations& s, uint32_t address) {
+  const bool handle = IsPeerHandle(address);
   for (Peer& p : s.peers)
-    if (p.address == address && Vouched(p, id)) return &p;
+    if (handle ? p.byBlock && p.handle == address : !p.byBlock && p.reach.address == address) return &p;
   return nullptr;
+}
+
+// A new console's record (the oldest goes when there are too many).
+Peer* AddPeer(Associations& s, const uint8_t identity[kSealIdentityBytes]) {
+  auto it = std::find_if(s.peers.begin(), s.peers.end(), [&](const Peer& p) {
+    return std::memcmp(p.identity.data(), identity, kSealIdentityBytes) == 0;
+  });
+  if (it != s.peers.end()) return &*it;
+  Peer p;
+  std::memcpy(p.identity.data(), identity, kSealIdentityBytes);
+  if (crypto_sign_ed25519_pk_to_curve25519(p.exchangeKey, identity) != 0)
+    return nullptr;  // no identity at all
+  p.fingerprint = SealFingerprint(identity);
+  p.handle = s.nextHandle++;
+  if (s.peers.size() == kMostPeers) s.peers.erase(s.peers.begin());
+  s.peers.push_back(std::move(p));
+  return &s.peers.back();
+}
+
+void TakeSessions(Peer* p, const std::vector<VouchedSession>& sessions) {
+  p->listed = true;
+  p->joining.clear();
+  for (const VouchedSession& v : sessions) {
+    std::vector<KeyId>& list = v.member ? p->sessions : p->joining;
+    if (std::find(list.begin(), list.end(), v.id) != list.end()) continue;
+    if (list.size() == kMostHeldKeys) list.erase(list.begin());
+    list.push_back(v.id);
+  }
+}
+
+SealEndpoint ReachOf(const Associations& s, const uint8_t* block) {
+  const uint32_t online = LoadBE32(block + kBlockOnlineAt);
+  const uint32_t local = LoadBE32(block + kBlockLocalAt);
+  // Behind the same router as this console: its own machine's address (the
+  // router's public one does not lead back inside).
+  const bool sameNetwork = s.online != 0 && online == s.online && local != 0;
+  return {sameNetwork ? local : online, LoadBE16(block + kBlockPortAt)};
 }
 
 Peer* PeerOf(Associations& s, const Fingerprint& fingerprint, const KeyId& id) {
@@ -216,35 +276,107 @@ bool HoldsSessionKeys() {
 void BeginVouching() {
   Associations& s = State();
   std::lock_guard hold(s.lock);
-  for (Peer& p : s.peers) p.joining.clear();
+  for (Peer& p : s.peers) {
+    p.joining.clear();
+    p.listed = false;
+  }
+}
+
+void VouchPeer(const uint8_t identity[kSealIdentityBytes], const uint8_t block[kSealBlockBytes],
+               const std::vector<VouchedSession>& sessions) {
+  Associations& s = State();
+  std::lock_guard hold(s.lock);
+  if (SealFingerprint(identity) == s.fingerprint) return;  // this console itself
+  Peer* p = AddPeer(s, identity);
+  if (p == nullptr) return;
+  // A block that does not carry the identity's fingerprint is not that
+  // console's: it is known by its identity's own fingerprint all the same.
+  std::memcpy(p->block.data(), block, kSealBlockBytes);
+  std::memcpy(p->block.data() + kBlockFingerprintAt, p->fingerprint.data(), kSealFingerprintBytes);
+  const SealEndpoint reach = ReachOf(s, p->block.data());
+  // Moved on the service's side: the datagrams' sources seen before no
+  // longer hold.
+  if (p->byBlock && (reach.address != p->reach.address || reach.port != p->reach.port)) p->seen.clear();
+  p->byBlock = true;
+  p->reach = reach;
+  TakeSessions(p, sessions);
 }
 
 void VouchPeer(const uint8_t identity[kSealIdentityBytes], uint32_t address,
                const std::vector<VouchedSession>& sessions) {
   Associations& s = State();
   std::lock_guard hold(s.lock);
-  const Fingerprint fingerprint = SealFingerprint(identity);
-  if (fingerprint == s.fingerprint) return;  // this console itself
-  auto it = std::find_if(s.peers.begin(), s.peers.end(), [&](const Peer& p) {
-    return std::memcmp(p.identity.data(), identity, kSealIdentityBytes) == 0;
-  });
-  if (it == s.peers.end()) {
-    Peer p;
-    std::memcpy(p.identity.data(), identity, kSealIdentityBytes);
-    if (crypto_sign_ed25519_pk_to_curve25519(p.exchangeKey, identity) != 0) return;  // no identity at all
-    p.fingerprint = fingerprint;
-    if (s.peers.size() == kMostPeers) s.peers.erase(s.peers.begin());
-    s.peers.push_back(std::move(p));
-    it = s.peers.end() - 1;
+  if (SealFingerprint(identity) == s.fingerprint) return;  // this console itself
+  Peer* p = AddPeer(s, identity);
+  if (p == nullptr) return;
+  p->byBlock = false;
+  p->reach = {address, 0};
+  p->seen.clear();
+  TakeSessions(p, sessions);
+}
+
+void MakeServiceBlock(uint32_t local, uint32_t online, uint16_t portBase,
+                      const uint8_t identity[kSealIdentityBytes], uint8_t block[kSealBlockBytes]) {
+  std::memset(block, 0, kSealBlockBytes);
+  StoreBE32(block + kBlockLocalAt, local);
+  StoreBE32(block + kBlockOnlineAt, online);
+  StoreBE16(block + kBlockPortAt, portBase);
+  const Fingerprint f = SealFingerprint(identity);
+  std::memcpy(block + kBlockFingerprintAt, f.data(), f.size());
+}
+
+bool IsServiceBlock(const uint8_t block[kSealBlockBytes]) {
+  const auto zero = [](uint8_t b) { return b == 0; };
+  return std::all_of(block + kBlockPortAt + 2, block + kBlockFingerprintAt, zero) &&
+         std::all_of(block + kBlockFingerprintAt + kSealFingerprintBytes, block + kSealBlockBytes, zero);
+}
+
+void SetSealOnlineAddress(uint32_t address) {
+  Associations& s = State();
+  std::lock_guard hold(s.lock);
+  if (s.online == address) return;
+  s.online = address;
+  for (Peer& p : s.peers) {
+    if (!p.byBlock) continue;
+    p.reach = ReachOf(s, p.block.data());
+    p.seen.clear();
   }
-  it->address = address;
-  it->joining.clear();
-  for (const VouchedSession& v : sessions) {
-    std::vector<KeyId>& list = v.member ? it->sessions : it->joining;
-    if (std::find(list.begin(), list.end(), v.id) != list.end()) continue;
-    if (list.size() == kMostHeldKeys) list.erase(list.begin());
-    list.push_back(v.id);
+}
+
+SealEndpoint BlockReach(const uint8_t block[kSealBlockBytes]) {
+  Associations& s = State();
+  std::lock_guard hold(s.lock);
+  return ReachOf(s, block);
+}
+
+bool IsPeerHandle(uint32_t address) { return address >> 24 == 0 && address >= kFirstPeerHandle; }
+
+bool PeerHandleOf(const uint8_t block[kSealBlockBytes], uint32_t* handle) {
+  Associations& s = State();
+  std::lock_guard hold(s.lock);
+  for (const Peer& p : s.peers) {
+    if (!p.byBlock || !p.listed || std::memcmp(p.block.data(), block, kSealBlockBytes) != 0) continue;
+    *handle = p.handle;
+    return true;
   }
+  return false;
+}
+
+bool PeerBlockOf(uint32_t handle, uint8_t block[kSealBlockBytes]) {
+  Associations& s = State();
+  std::lock_guard hold(s.lock);
+  for (const Peer& p : s.peers) {
+    if (!p.byBlock || !p.listed || p.handle != handle) continue;
+    std::memcpy(block, p.block.data(), kSealBlockBytes);
+    return true;
+  }
+  return false;
+}
+
+void SetOpeningDatagram(OpeningDatagram opening) {
+  Associations& s = State();
+  std::lock_guard hold(s.lock);
+  s.opening = opening;
 }
 
 void SetPeerRefresh(PeerRefresh refresh) {
@@ -253,22 +385,41 @@ void SetPeerRefresh(PeerRefresh refresh) {
   s.refresh = refresh;
 }
 
-SealResult SealDatagram(SealEndpoint, SealEndpoint to, std::vector<uint8_t>* datagram) {
+SealResult SealDatagram(SealEndpoint from, SealEndpoint to, std::vector<uint8_t>* datagram,
+                        SealEndpoint* wire) {
   Associations& s = State();
   std::unique_lock hold(s.lock);
+  const bool handle = IsPeerHandle(to.address);
   for (bool asked = false;; asked = true) {
+    Peer* peer = PeerTo(s, to.address);
+    if (handle && peer == nullptr) {
+      if (!asked && Refresh(&hold)) continue;
+      return SealResult::kNoAssociation;
+    }
+    if (wire != nullptr) {
+      *wire = to;
+      if (handle) {
+        const auto seen = peer->seen.find(from.port);
+        *wire = seen != peer->seen.end()
+                    ? seen->second
+                    : SealEndpoint{peer->reach.address, uint16_t(peer->reach.port + to.port)};
+      }
+    }
     if (s.keys.empty()) return SealResult::kPlain;
     if (!s.identity) return SealResult::kNoAssociation;
     // The session this console is in; else the key the other console last
     // used; else the newest.
     HeldKey* key = s.current ? FindKey(s, *s.current) : nullptr;
-    if (key == nullptr) {
-      const auto used = s.lastUsedBy.find(to.address);
+    if (key == nullptr && peer != nullptr) {
+      const auto used = s.lastUsedBy.find(peer->handle);
       if (used != s.lastUsedBy.end()) key = FindKey(s, used->second);
     }
     if (key == nullptr) key = &s.keys.back();
-    Peer* peer = PeerAt(s, to.address, key->id);
-    if (peer == nullptr) {
+    // By address alone: the console at it vouched for in the session.
+    if (!handle)
+      for (Peer& p : s.peers)
+        if (!p.byBlock && p.reach.address == to.address && Vouched(p, key->id)) peer = &p;
+    if (peer == nullptr || !Vouched(*peer, key->id)) {
       if (!asked && Refresh(&hold)) continue;
       return SealResult::kNoAssociation;
     }
@@ -281,11 +432,17 @@ SealResult SealDatagram(SealEndpoint, SealEndpoint to, std::vector<uint8_t>* dat
     StoreBE64(trailer + 20, ++pair->sent);
     TagOf(pair->send, trailer, datagram->data(), datagram->size(), trailer + kSealHeadBytes);
     datagram->insert(datagram->end(), trailer, trailer + kSealBytes);
+    // Sent to in the session: a console on its way in is answered.
+    if (!Answered(*peer, key->id)) {
+      if (peer->answered.size() == kMostHeldKeys) peer->answered.erase(peer->answered.begin());
+      peer->answered.push_back(key->id);
+    }
     return SealResult::kSealed;
   }
 }
 
-SealVerdict OpenDatagram(SealEndpoint from, SealEndpoint, const uint8_t* bytes, size_t* n) {
+SealVerdict OpenDatagram(SealEndpoint from, SealEndpoint to, const uint8_t* bytes, size_t* n,
+                         uint32_t* sender) {
   Associations& s = State();
   std::unique_lock hold(s.lock);
   const bool sealed = *n >= kSealBytes && std::memcmp(bytes + *n - kSealBytes, kSealMagic, 4) == 0;
@@ -308,6 +465,10 @@ SealVerdict OpenDatagram(SealEndpoint from, SealEndpoint, const uint8_t* bytes, 
     uint8_t tag[kSealTagBytes];
     TagOf(pair->receive, trailer, bytes, own, tag);
     if (sodium_memcmp(tag, trailer + kSealHeadBytes, kSealTagBytes) != 0) return SealVerdict::kBadSeal;
+    // A console on its way in gets no further than its opening datagram
+    // until this console's transport has answered it.
+    if (!Member(*peer, id) && !Answered(*peer, id) && s.opening != nullptr && !s.opening(bytes, own))
+      return SealVerdict::kNotAnswered;
     const uint64_t counter = LoadBE64(trailer + 20);
     ReplayWindow& w = pair->window;
     if (counter == 0) return SealVerdict::kReplay;
@@ -325,7 +486,13 @@ SealVerdict OpenDatagram(SealEndpoint from, SealEndpoint, const uint8_t* bytes, 
       if ((w.below & bit) != 0) return SealVerdict::kReplay;
       w.below |= bit;
     }
-    s.lastUsedBy[from.address] = id;
+    s.lastUsedBy[peer->handle] = id;
+    if (peer->byBlock) {
+      // Replies go where it sent from (a router may have moved its port).
+      if (peer->seen.size() >= kMostHeldKeys && peer->seen.count(to.port) == 0) peer->seen.clear();
+      peer->seen[to.port] = from;
+    }
+    if (sender != nullptr) *sender = peer->byBlock ? peer->handle : 0;
     *n = own;
     return SealVerdict::kOpened;
   }
@@ -343,6 +510,8 @@ const char* SealVerdictText(SealVerdict verdict) {
       return "its seal does not match";
     case SealVerdict::kReplay:
       return "a replay";
+    case SealVerdict::kNotAnswered:
+      return "from a console on its way in that this console has not answered";
     case SealVerdict::kPlain:
     case SealVerdict::kOpened:
       break;
@@ -357,6 +526,7 @@ void ResetSecurityAssociations() {
   s.current.reset();
   s.lastUsedBy.clear();
   s.peers.clear();
+  s.online = 0;
 }
 
 }  // namespace zorn::xapi

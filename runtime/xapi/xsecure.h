@@ -39,6 +39,12 @@ inline constexpr uint64_t kSealReplayWindow = 64;
 
 using SessionKeyId = std::array<uint8_t, kSessionKeyIdBytes>;
 
+// One endpoint on the wire (host address and port).
+struct SealEndpoint {
+  uint32_t address = 0;
+  uint16_t port = 0;
+};
+
 // This console's identity (Ed25519: its public key and its 64-byte secret
 // key), from which its side of every pair's key is agreed.
 void SetSealIdentity(const uint8_t publicKey[kSealIdentityBytes], const uint8_t secretKey[64]);
@@ -54,31 +60,72 @@ void HoldSessionKey(const uint8_t id[kSessionKeyIdBytes], const uint8_t key[kSes
 void EndSessionKey(const uint8_t id[kSessionKeyIdBytes]);
 bool HoldsSessionKeys();
 
-// A console the session service vouches for: its identity, the IPv4 address
-// it is reached at, and the sessions it shares with this console, each
-// `member` (both consoles are in it: kept for good, so a late datagram of
-// the session still opens) or not (one of them is on its way in: vouched
-// until the service's next answer, which replaces these).
+// A console the session service vouches for: its identity, where it is
+// reached, and the sessions it shares with this console, each `member`
+// (both consoles are in it: kept for good, so a late datagram of the
+// session still opens) or not (one of them is on its way in: vouched until
+// the service's next answer, which replaces these). A console on its way in
+// is taken only as far as the join needs: until this console has sent it a
+// datagram in that session (its transport answered it), only its opening
+// datagrams (SetOpeningDatagram) reach the caller.
 struct VouchedSession {
   SessionKeyId id{};
   bool member = true;
 };
+// By its address block (kSealBlockBytes, as the session service lists it):
+// the console is told apart from every other by its identity, whatever
+// address it shares; it is reached as the block says (below), or where its
+// datagrams came from last (a router between may move its port). The
+// sockets show it under an address of its own (a peer handle).
+inline constexpr size_t kSealBlockBytes = 36;
+void VouchPeer(const uint8_t identity[kSealIdentityBytes], const uint8_t block[kSealBlockBytes],
+               const std::vector<VouchedSession>& sessions);
+// By the IPv4 address alone (host order): reached there, at the port a
+// datagram is sent to, and shown under that address.
 void VouchPeer(const uint8_t identity[kSealIdentityBytes], uint32_t address,
                const std::vector<VouchedSession>& sessions);
 // The session service's answer has come: every console's vouches on the way
-// in are replaced by those of this answer (VouchPeer follows for each).
+// in are replaced by those of this answer, and a console it no longer lists
+// no longer translates (VouchPeer follows for each it lists).
 void BeginVouching();
+
+// The address block of a console on the session service: the address of
+// its own machine (bytes 0..3), the address the service reaches it at
+// (4..7), the host port of its console port 0 (8..9, the port base), and
+// the fingerprint of its identity (16..23), every other byte 0 (all
+// big-endian).
+inline constexpr size_t kBlockLocalAt = 0, kBlockOnlineAt = 4, kBlockPortAt = 8, kBlockFingerprintAt = 16;
+void MakeServiceBlock(uint32_t local, uint32_t online, uint16_t portBase,
+                      const uint8_t identity[kSealIdentityBytes], uint8_t block[kSealBlockBytes]);
+// A block of that form (the bytes outside its fields zero).
+bool IsServiceBlock(const uint8_t block[kSealBlockBytes]);
+// Where the session service reaches this console (its hello's answer): a
+// console it lists at the same address shares this console's network (two
+// machines behind one router), and is reached at its own machine's address.
+void SetSealOnlineAddress(uint32_t address);
+// Where the console of `block` is reached: its own machine's address when
+// the service sees it where it sees this console, else where the service
+// sees it; the port its port base.
+SealEndpoint BlockReach(const uint8_t block[kSealBlockBytes]);
+
+// The addresses the sockets show for consoles vouched for by their blocks:
+// one for each console for the life of the process, in 0.0.0.0/8, which
+// no datagram is sent to on the wire.
+bool IsPeerHandle(uint32_t address);
+// The handle of the listed console whose block this is; false for none.
+bool PeerHandleOf(const uint8_t block[kSealBlockBytes], uint32_t* handle);
+// The block of the listed console of a handle; false for none.
+bool PeerBlockOf(uint32_t handle, uint8_t block[kSealBlockBytes]);
+
+// Tells a console's opening datagram (the first it sends to join, repeated
+// until it is answered) from the rest; null: every datagram counts as one.
+using OpeningDatagram = bool (*)(const uint8_t* bytes, size_t n);
+void SetOpeningDatagram(OpeningDatagram opening);
 // Asks the session service again which consoles it vouches for (waiting a
 // little for the answer); called without the associations' lock when a
 // datagram needs a console not vouched for yet. Null: none is asked.
 using PeerRefresh = void (*)();
 void SetPeerRefresh(PeerRefresh refresh);
-
-// One endpoint on the wire (host address and port).
-struct SealEndpoint {
-  uint32_t address = 0;
-  uint16_t port = 0;
-};
 
 enum class SealResult : uint8_t {
   kPlain,          // no key held here: the datagram goes as it is
@@ -86,7 +133,14 @@ enum class SealResult : uint8_t {
   kNoAssociation,  // no console vouched for the session at that address: nothing is sent
 };
 // Seals `datagram` from `from` to `to` in place (the trailer appended).
-SealResult SealDatagram(SealEndpoint from, SealEndpoint to, std::vector<uint8_t>* datagram);
+// `to` is a peer handle and the console port sent to, or a host address
+// and port; `*wire` (when given) becomes where the datagram goes on the
+// wire: for a handle, where its console's datagrams to `from`'s port came
+// from last, else where the block says (its port base plus the console
+// port); for an address, the address. A handle of no console known is
+// kNoAssociation, with or without a key.
+SealResult SealDatagram(SealEndpoint from, SealEndpoint to, std::vector<uint8_t>* datagram,
+                        SealEndpoint* wire = nullptr);
 
 enum class SealVerdict : uint8_t {
   kPlain,        // no key held here and a plain datagram: taken as it is
@@ -96,14 +150,19 @@ enum class SealVerdict : uint8_t {
   kUnknownPeer,  // sealed by a console not vouched for in that session
   kBadSeal,      // the tag does not match the datagram
   kReplay,       // a counter taken before, or too far behind the newest
+  kNotAnswered,  // from a console on its way in, not answered yet, and not its opening datagram
 };
 // What a received datagram of `*n` bytes from `from` to `to` is; on
-// kOpened `*n` becomes the datagram's own length. Any other verdict but
-// kPlain means the datagram is dropped.
-SealVerdict OpenDatagram(SealEndpoint from, SealEndpoint to, const uint8_t* bytes, size_t* n);
+// kOpened `*n` becomes the datagram's own length, `*sender` (when given)
+// the handle of its console when it was vouched for by its block (else 0),
+// and replies to that console from `to`'s port go to `from`. Any other
+// verdict but kPlain means the datagram is dropped.
+SealVerdict OpenDatagram(SealEndpoint from, SealEndpoint to, const uint8_t* bytes, size_t* n,
+                         uint32_t* sender = nullptr);
 // "not sealed", "sealed under a key this console does not hold", "sealed by
 // a console the session service does not vouch for in its session", "its
-// seal does not match", "a replay" (empty for kPlain and kOpened).
+// seal does not match", "a replay", "from a console on its way in that
+// this console has not answered" (empty for kPlain and kOpened).
 const char* SealVerdictText(SealVerdict verdict);
 
 // Every key, vouched console, association and counter forgotten, the

@@ -222,8 +222,12 @@ class BrokerClient {
     XUserGetName(0, name, sizeof name);
     IN_ADDR ip{};
     if (!zorn::xapi::GivenNetIp(&ip)) ip.s_addr = localAddress_;
+    // The block the broker lists this console by: its own machine's
+    // address, the port base, the identity's fingerprint (the broker puts
+    // in where it reaches the console).
     XNADDR address;
-    zorn::xapi::MakeConsoleXnAddr(ip.s_addr, &address);
+    zorn::xapi::MakeServiceBlock(ip.s_addr, ip.s_addr, uint16_t(FLAGS_net_port_base_storage_()),
+                                 identity.publicKey.data(), address.bytes);
     Bytes hello;
     broker::PutU64(&hello, xuid);
     const size_t n = strnlen(name, sizeof name);
@@ -238,6 +242,7 @@ class BrokerClient {
       helloAnswered_ = true;
       if (status == 0 && reply.size() >= 4) {
         seenAddress_ = LoadBE32(reply.data());
+        zorn::xapi::SetSealOnlineAddress(*seenAddress_);
         IN_ADDR given{};
         if (zorn::xapi::GivenNetIp(&given) && *seenAddress_ != claimed)
           ZORN_LOG(BrokerLog(), spdlog::level::warn,
@@ -514,11 +519,11 @@ bool SessionIdOf(int32_t handle, Bytes* id) {
   return true;
 }
 
-// The consoles the broker named last, by address.
+// When the broker's list of consoles was asked for (the list itself is the
+// seal's: runtime/xapi/xsecure.h).
 struct InstanceCache {
   std::mutex mutex;
   std::condition_variable answered;  // a list arrived (or the ask failed)
-  std::map<uint32_t, std::array<uint8_t, 36>> known;
   bool asking = false;
   std::chrono::steady_clock::time_point lastAsked{};
 };
@@ -804,8 +809,9 @@ void BrokerPublishUserValue(DWORD message, const uint8_t* block, DWORD size) {
 namespace {
 
 // The broker's list of consoles {u32 n, n of {ip, address block, player,
-// identity, u32 m, m shared session ids}}: the address blocks by IPv4
-// address into the cache, and the consoles it vouches for into the seal.
+// identity, u32 m, m shared session ids}} into the seal: each console by
+// its identity and block (never by its IPv4 address, which consoles behind
+// one router share), with the sessions the broker vouches for it in.
 void TakeInstances(DWORD status, const Bytes& reply) {
   InstanceCache& c = Instances();
   std::lock_guard lock(c.mutex);
@@ -816,7 +822,6 @@ void TakeInstances(DWORD status, const Bytes& reply) {
   constexpr size_t kLeastEntry = 4 + 36 + 8 + 32 + 4;
   if (status != 0 || !r.U32(&n) || n > r.Left() / kLeastEntry) return;
   zorn::xapi::BeginVouching();
-  std::map<uint32_t, std::array<uint8_t, 36>> known;
   for (uint32_t i = 0; i < n; ++i) {
     uint32_t at = 0, shared = 0;
     uint64_t player = 0;
@@ -832,10 +837,8 @@ void TakeInstances(DWORD status, const Bytes& reply) {
       r.U8(&member);
       v.member = member != 0;
     }
-    known[at] = address;
-    zorn::xapi::VouchPeer(identity, at, sessions);
+    zorn::xapi::VouchPeer(identity, address.data(), sessions);
   }
-  c.known = std::move(known);
 }
 
 // Asks the broker for its list of consoles unless an ask is out or was sent
@@ -867,7 +870,25 @@ void RefreshVouchedPeers() {
 
 }  // namespace
 
-bool BrokerInstanceAddress(uint32_t ip, uint8_t block[36], uint8_t keyId[8]) {
+namespace {
+
+// The look-up `find` of the broker's list: unknown, asked again soon (an
+// unknown console's first datagram, often a connect request, waits a
+// little for the list, so it is not dropped when the broker knows it);
+// known, the list is renewed now and then, so a console that left stops
+// translating.
+bool LookUpListed(const std::function<bool()>& find) {
+  InstanceCache& cache = Instances();
+  std::unique_lock lock(cache.mutex);
+  const bool known = find();
+  AskInstances(&lock, std::chrono::milliseconds(known ? kBrokerInstancesRenewMs : kBrokerInstancesRefreshMs),
+               !known);
+  return find();
+}
+
+}  // namespace
+
+bool BrokerInstanceAddress(uint32_t handle, uint8_t block[36], uint8_t keyId[8]) {
   // The key id first: the client's lock is never taken under the cache's
   // (its replies take the cache's under the client's).
   uint8_t current[8] = {};
@@ -875,21 +896,15 @@ bool BrokerInstanceAddress(uint32_t ip, uint8_t block[36], uint8_t keyId[8]) {
     std::lock_guard client(Client().mutex_);
     if (Client().current.size() == 8) std::memcpy(current, Client().current.data(), 8);
   }
-  InstanceCache& cache = Instances();
-  std::unique_lock lock(cache.mutex);
-  auto it = cache.known.find(ip);
-  const bool known = it != cache.known.end();
-  // Unknown: asked again soon (an unknown console's first datagram, often a
-  // connect request, waits a little for the list, so it is not dropped when
-  // the broker knows it); known: the list is renewed now and then, so a
-  // console that left stops translating.
-  AskInstances(&lock, std::chrono::milliseconds(known ? kBrokerInstancesRenewMs : kBrokerInstancesRefreshMs),
-               !known);
-  it = cache.known.find(ip);
-  if (it == cache.known.end()) return false;
-  std::memcpy(block, it->second.data(), 36);
+  if (!zorn::xapi::IsPeerHandle(handle) ||
+      !LookUpListed([&] { return zorn::xapi::PeerBlockOf(handle, block); }))
+    return false;
   std::memcpy(keyId, current, 8);
   return true;
+}
+
+bool BrokerBlockAddress(const uint8_t block[36], uint32_t* handle) {
+  return LookUpListed([&] { return zorn::xapi::PeerHandleOf(block, handle); });
 }
 
 std::vector<uint8_t> BrokerSearchResults(const std::vector<uint8_t>& reply, uint32_t bufferSize) {
@@ -908,7 +923,6 @@ size_t PendingBrokerRequests() { return Client().Pending(); }
 void ResetBrokerClientForTests() {
   Client().Reset();
   std::lock_guard lock(Instances().mutex);
-  Instances().known.clear();
   Instances().asking = false;
   Instances().lastAsked = {};
 }

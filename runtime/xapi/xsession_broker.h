@@ -67,17 +67,20 @@ bool BrokerCall(uint16_t op, std::vector<uint8_t> body, DWORD* status, std::vect
 // the broker as well (the searches of other consoles read them); nothing
 // waits for its answer.
 void BrokerPublishUserValue(DWORD message, const uint8_t* block, DWORD size);
-// The address block of the console at `ip` when the broker knows it, with
-// the current session's id as the key id (zero without a session). A
-// console not known yet is asked for again (at most every
+// The address block of the console the sockets show under `handle` (a
+// peer handle, runtime/xapi/xsecure.h) when the broker lists it, with the
+// current session's id as the key id (zero without a session). A console
+// not known yet is asked for again (at most every
 // kBrokerInstancesRefreshMs, the asking call waiting up to
 // kBrokerInstancesWaitMs for the answer) and answers false meanwhile; the
 // known ones are renewed every kBrokerInstancesRenewMs (a console that left
-// stops translating then).
+// stops translating then). BrokerBlockAddress is the other way round: the
+// handle of the listed console of a block.
 inline constexpr int kBrokerInstancesRefreshMs = 50;
 inline constexpr int kBrokerInstancesRenewMs = 1000;
 inline constexpr int kBrokerInstancesWaitMs = 100;
-bool BrokerInstanceAddress(uint32_t ip, uint8_t block[36], uint8_t keyId[8]);
+bool BrokerInstanceAddress(uint32_t handle, uint8_t block[36], uint8_t keyId[8]);
+bool BrokerBlockAddress(const uint8_t block[36], uint32_t* handle);
 // A search answer of the broker as the platform's results block of at most
 // `bufferSize` bytes (the count 0 when the answer does not parse).
 std::vector<uint8_t> BrokerSearchResults(const std::vector<uint8_t>& reply, uint32_t bufferSize);

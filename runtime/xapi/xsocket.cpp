@@ -417,20 +417,28 @@ int NetDll_sendto(SOCKET s, const uint8_t* bytes, int length, const XSOCKADDR_IN
       }
     }
   }
-  const sockaddr_in a = HostAddress(&where);
   zorn::xapi::ReleaseDueDatagrams();
   if (IsConsoleSocket(s)) {
     // Sealed for the console there once this console holds a session key.
+    // A console the session service lists is sent to by its handle: it goes
+    // where that console is reached (its own port base, or where its
+    // datagrams came from).
     std::vector<uint8_t> sealed(bytes, bytes + length);
-    const zorn::xapi::SealResult seal =
-        zorn::xapi::SealDatagram(OwnEndpoint(int(s)), {where.address.s_addr, where.port}, &sealed);
+    const bool handle = zorn::xapi::IsPeerHandle(to->address.s_addr);
+    zorn::xapi::SealEndpoint wire{where.address.s_addr, where.port};
+    const zorn::xapi::SealResult seal = zorn::xapi::SealDatagram(
+        OwnEndpoint(int(s)), handle ? zorn::xapi::SealEndpoint{to->address.s_addr, to->port} : wire, &sealed,
+        &wire);
     if (seal == zorn::xapi::SealResult::kNoAssociation) {
       // No console the session service vouches for is there: nothing that
       // console could open goes out (the channel sends again).
-      NoteUnassociatedSend(where.address.s_addr, where.port);
+      NoteUnassociatedSend(wire.address, wire.port);
       return length;
     }
+    where.address.s_addr = wire.address;
+    where.port = wire.port;
     if (seal == zorn::xapi::SealResult::kSealed) {
+      const sockaddr_in a = HostAddress(&where);
       // The tests' network between the consoles takes it as it goes out.
       if (zorn::xapi::ConditionDatagram(int(s), sealed.data(), sealed.size(), where.address.s_addr,
                                         where.port))
@@ -440,6 +448,7 @@ int NetDll_sendto(SOCKET s, const uint8_t* bytes, int length, const XSOCKADDR_IN
       return n < 0 ? SOCKET_ERROR : n == ssize_t(sealed.size()) ? length : int(n - zorn::xapi::kSealBytes);
     }
   }
+  const sockaddr_in a = HostAddress(&where);
   if (zorn::xapi::ConditionDatagram(int(s), bytes, size_t(length), where.address.s_addr, where.port))
     return length;
   const ssize_t n =
@@ -461,6 +470,8 @@ int NetDll_recvfrom(SOCKET s, uint8_t* buffer, int capacity, XSOCKADDR_IN* from)
   sockaddr_in a{};
   socklen_t len = sizeof a;
   ssize_t n = 0;
+  uint32_t sender = 0;  // the handle of the console it came from (0: shown by its address)
+  uint16_t ownPort = 0;
   if (IsConsoleSocket(s)) {
     // The whole datagram, its seal with it: only what opens reaches the
     // caller (a datagram that does not is read and dropped; none waits).
@@ -468,14 +479,16 @@ int NetDll_recvfrom(SOCKET s, uint8_t* buffer, int capacity, XSOCKADDR_IN* from)
     n = ::recvfrom(int(s), datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&a), &len);
     if (n < 0) return (errno == EAGAIN || errno == EWOULDBLOCK) ? 0 : SOCKET_ERROR;
     size_t own = size_t(n);
+    const zorn::xapi::SealEndpoint self = OwnEndpoint(int(s));
     const zorn::xapi::SealVerdict verdict = zorn::xapi::OpenDatagram(
-        {ntohl(a.sin_addr.s_addr), ntohs(a.sin_port)}, OwnEndpoint(int(s)), datagram.data(), &own);
+        {ntohl(a.sin_addr.s_addr), ntohs(a.sin_port)}, self, datagram.data(), &own, &sender);
     if (verdict != zorn::xapi::SealVerdict::kPlain && verdict != zorn::xapi::SealVerdict::kOpened) {
       DropUnsealed(a, size_t(n), verdict);
       return 0;
     }
     n = ssize_t(std::min<size_t>(own, size_t(capacity)));
     std::memcpy(buffer, datagram.data(), size_t(n));
+    ownPort = self.port;
     NoteConsoleArrival();
   } else {
     n = ::recvfrom(int(s), buffer, size_t(capacity), 0, reinterpret_cast<sockaddr*>(&a), &len);
@@ -488,6 +501,13 @@ int NetDll_recvfrom(SOCKET s, uint8_t* buffer, int capacity, XSOCKADDR_IN* from)
     const uint16_t base = PortBase();
     if (IsConsoleSocket(s) && from->port >= base && from->port - base < kConsolePortSpan)
       from->port = uint16_t(from->port - base);
+    if (sender != 0) {
+      // A console known by its identity: shown under its handle, from the
+      // console port it sent to (the same on both ends), whatever its
+      // address and port on the wire.
+      from->address.s_addr = sender;
+      from->port = ownPort >= base && ownPort - base < kConsolePortSpan ? uint16_t(ownPort - base) : ownPort;
+    }
   }
   return int(n);
 #else

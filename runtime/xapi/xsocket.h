@@ -20,6 +20,9 @@ inline constexpr int IPPROTO_UDP_CONSOLE = 17;
 // (ConsoleBindAddress), and whose sources from
 // [net_port_base, net_port_base + kConsolePortSpan) read as port - base, so
 // two instances on one machine both see the console's own port numbers.
+// With a session broker a console it lists is sent to and heard from under
+// its handle (XNetXnAddrToInAddr), from the console port the datagram was
+// sent to, wherever it is on the wire.
 // Its datagrams are sealed with the session's key once the console holds
 // one, and only those that open reach the caller (runtime/xapi/xsecure.h):
 // another program's datagram with a console's address, or a copy of a

@@ -17,8 +17,11 @@
 // seals datagrams of its own during the first of two matches, from Bob's
 // address with Bob's name and a counter far ahead, and from its own: none
 // opens, the match plays on and the next comes about; and it changes
-// nothing of the session or the statistics through the broker. The test
-// ends only its own children.
+// nothing of the session or the statistics through the broker. A third
+// client on its way into the session while its slot is open (it made its
+// own copy of it, so the broker vouches for it with the host) gets none of
+// its datagrams into the host's transport before the host answers it. The
+// test ends only its own children.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -42,6 +45,7 @@
 #include "online/online_data.h"
 #include "runtime/broker/broker_line.h"
 #include "runtime/broker/session_broker.h"
+#include "runtime/broker/tests/broker_test_client.h"
 #include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/match_clock_states.h"
@@ -580,6 +584,154 @@ TEST_F(OnlineStormTest, AThirdClientHoldingTheSessionsKeyGetsNothingIntoTheMatch
         reached.push_back(line);
     ExpectInOrder(run->log, reached, who);
   }
+  EXPECT_EQ(StopBroker(), 0);
+}
+
+// The key a client's datagrams to the console of `peer` are sealed under
+// in the session (as the seal agrees a pair's); false when the exchange
+// fails.
+bool PairSendKey(const broker::ChannelIdentity& own, const uint8_t peer[32], const uint8_t id[8],
+                 const uint8_t key[16], uint8_t out[32]) {
+  uint8_t ownX[32], ownXs[32], peerX[32], rx[32], tx[32];
+  if (crypto_sign_ed25519_pk_to_curve25519(ownX, own.publicKey.data()) != 0 ||
+      crypto_sign_ed25519_sk_to_curve25519(ownXs, own.secretKey.data()) != 0 ||
+      crypto_sign_ed25519_pk_to_curve25519(peerX, peer) != 0)
+    return false;
+  if ((std::memcmp(ownX, peerX, 32) < 0 ? crypto_kx_client_session_keys(rx, tx, ownX, ownXs, peerX)
+                                        : crypto_kx_server_session_keys(rx, tx, ownX, ownXs, peerX)) != 0)
+    return false;
+  uint8_t context[28] = {'Z', 'S', 'A', '2'};
+  std::memcpy(context + 4, id, 8);
+  std::memcpy(context + 12, key, 16);
+  crypto_generichash(out, 32, context, sizeof context, tx, 32);
+  return true;
+}
+
+// The open-slot window: while the host (Alice) waits alone in the lobby of
+// its ranked session, a third client that searched makes its own copy of
+// the session, as a joining console does, and so is on its way in: the
+// broker vouches for it with the host, and its datagrams open under its
+// pair's key with Alice. It sends her random payloads (no connect request)
+// from its own address; only then does Bob start, join and play the match.
+// None of them reaches Alice's transport: her sockets drop them, named
+// once for that cause, and the match plays to its end alike on both.
+TEST_F(OnlineStormTest, AThirdClientOnItsWayInGetsNothingIntoTheHostsTransportWhileTheSlotIsOpen) {
+  constexpr int kPayloads = 20;
+  constexpr uint32_t kAliceIp = 0x7F000002u;
+  std::string address;
+  if (!StartPairServices(&address)) return;
+  const std::vector<std::string> hostFlags = ConsoleFlags(true, address);
+  const std::vector<std::string> guestFlags = ConsoleFlags(false, address);
+  struct Window {
+    bool heldOpen = false;   // its copy made while a slot was open
+    bool vouched = false;    // the broker vouched for it with Alice meanwhile, on its way in
+    bool stillOpen = false;  // the slot still open after the last payload
+    int sent = 0;
+  } window;
+  std::atomic<bool> released{false};
+  ConsoleRun alice, bob;
+  std::thread hostRun(
+      [&] { alice = RunConsole("host", scripted_roads::RankedConsoleScript(0, 1), hostFlags); });
+  std::thread third([&] {
+    const auto deadline = Clock::now() + std::chrono::seconds(kConsoleTimeoutSeconds);
+    ThirdClient carol(address);
+    uint8_t id[8] = {}, key[16] = {}, alice32[32] = {};
+    // The session listed with a slot open: Alice alone in her lobby.
+    const auto openSlot = [&] {
+      broker::Bytes found;
+      return carol.Status(broker::kOpSearch, broker::Bytes{0, 0, 0, 4}, &found) == 0 &&
+             found.size() >= 4 + 76 && LoadBE32(found.data()) != 0 &&
+             LoadBE32(found.data() + 4 + 68) + LoadBE32(found.data() + 4 + 72) <
+                 LoadBE32(found.data() + 4 + 60) + LoadBE32(found.data() + 4 + 64);
+    };
+    if (carol.Hello()) {
+      while (Clock::now() < deadline && !(openSlot() && carol.Search(id, key)))
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      broker::Bytes copy = broker_test::Words({0, 2, 0});
+      copy.insert(copy.end(), id, id + 8);
+      window.heldOpen = carol.Status(broker::kOpCreate, copy) == 0 && openSlot();
+      // Alice's entry names the session, on its way in.
+      broker::Bytes list;
+      if (carol.IdentityAt(kAliceIp, alice32) && carol.Status(broker::kOpInstances, {}, &list) == 0) {
+        broker::BrokerReader r(list);
+        uint32_t n = 0;
+        r.U32(&n);
+        for (uint32_t i = 0; i < n; ++i) {
+          uint32_t at = 0, shared = 0;
+          uint64_t player = 0;
+          uint8_t block[36], identity[32];
+          if (!r.U32(&at) || !r.Raw(block, 36) || !r.U64(&player) || !r.Raw(identity, 32) || !r.U32(&shared))
+            break;
+          for (uint32_t k = 0; k < shared; ++k) {
+            uint8_t vouched[8], in = 1;
+            r.Raw(vouched, 8);
+            r.U8(&in);
+            if (at == kAliceIp && std::equal(id, id + 8, vouched) && in == 0) window.vouched = true;
+          }
+        }
+      }
+      uint8_t pair[32];
+      const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+      sockaddr_in own{}, to{};
+      own.sin_family = to.sin_family = AF_INET;
+      own.sin_addr.s_addr = htonl(0x7F000004u);
+      to.sin_addr.s_addr = htonl(kAliceIp);
+      to.sin_port = htons(uint16_t(PortBase() + kConsolePort));
+      if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&own), sizeof own) == 0 &&
+          PairSendKey(carol.line.Identity(), alice32, id, key, pair)) {
+        for (int i = 0; i < kPayloads; ++i) {
+          std::vector<uint8_t> payload(16);
+          randombytes_buf(payload.data(), payload.size());
+          const std::vector<uint8_t> d =
+              ThirdSealed(id, carol.line.Identity().publicKey.data(), uint64_t(i + 1), pair, payload);
+          if (::sendto(fd, d.data(), d.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to) ==
+              ssize_t(d.size()))
+            ++window.sent;
+          std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+      }
+      if (fd >= 0) ::close(fd);
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      window.stillOpen = openSlot();
+    }
+    released = true;
+  });
+  std::thread guestRun([&] {
+    while (!released) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    bob = RunConsole("guest", scripted_roads::RankedConsoleScript(1, 1), guestFlags);
+  });
+  third.join();
+  guestRun.join();
+  hostRun.join();
+  EXPECT_TRUE(window.heldOpen);
+  EXPECT_TRUE(window.vouched);
+  EXPECT_TRUE(window.stillOpen);
+  EXPECT_EQ(window.sent, kPayloads);
+  // Alice's sockets dropped them, one warning for the stretch; her
+  // transport took none of them.
+  const std::vector<std::string> warnings = WarningLines(alice.log);
+  ASSERT_EQ(warnings.size(), 1u) << alice.log;
+  EXPECT_NE(warnings[0].find(std::string(LOGLINE_SOCKETS_DROPPED) + "76 bytes from 127.0.0.4 "),
+            std::string::npos)
+      << warnings[0];
+  EXPECT_NE(warnings[0].find("from a console on its way in that this console has not answered"),
+            std::string::npos)
+      << warnings[0];
+  EXPECT_EQ(alice.log.find(LOGLINE_PEER_TRANSPORT_DROPPED), std::string::npos) << alice.log;
+  EXPECT_TRUE(WarningLines(bob.log).empty()) << bob.log;
+  // The match plays to its end on both alike.
+  for (const ConsoleRun* run : {&alice, &bob}) {
+    const std::string who = run == &alice ? "Alice" : "Bob";
+    EXPECT_EQ(run->exitCode, 0) << who << "\n" << run->stderrText;
+    EXPECT_EQ(run->log.find(LOGLINE_LOG_ERROR), std::string::npos) << who << "\n" << run->log;
+    ExpectInOrder(run->log,
+                  {LOGLINE_ONLINE_MATCH_STATE(5, 6), LOGLINE_EVERY_PARTICIPANT_ENDED,
+                   LOGLINE_JUDGING_ROUNDS(1), LOGLINE_VICTORY_START, LOGLINE_ONLINE_SCREEN_OPENED(3)},
+                  who);
+  }
+  const size_t shared =
+      SharedClocksAgreeing(StateByMatchClock(alice.frameHashes), StateByMatchClock(bob.frameHashes));
+  EXPECT_GT(shared, 2000u);
   EXPECT_EQ(StopBroker(), 0);
 }
 

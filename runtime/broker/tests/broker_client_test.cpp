@@ -33,6 +33,7 @@
 #include "runtime/xapi/xnet.h"
 #include "runtime/xapi/xnotify.h"
 #include "runtime/xapi/xonline.h"
+#include "runtime/xapi/xsecure.h"
 #include "runtime/xapi/xsession_broker.h"
 #include "runtime/xapi/xsession_search.h"
 #include "runtime/xapi/xsocket.h"
@@ -588,34 +589,62 @@ TEST_F(BrokerClientTest, PresenceIsTheBrokersAndLocalWithoutIt) {
   zorn::xapi::ResetPresenceForTests();
 }
 
-TEST_F(BrokerClientTest, OnlyConsolesTheBrokerKnowsTranslateWithTheCurrentSessionsKey) {
+// A console the broker lists translates by its block, under a handle of its
+// own (never by its IPv4 address, which another console may share), and
+// back to that block with the current session's id as the key id; a block
+// the broker does not list does not, and a console that left stops
+// translating once the list is renewed.
+TEST_F(BrokerClientTest, OnlyConsolesTheBrokerListsTranslateByTheirBlocksWithTheCurrentSessionsKey) {
   broker_test::Client bob(server_.Port());
   ASSERT_EQ(bob.Hello(0x0009000000000202ull, "Bob", 3), 0u);
-  auto translate = [](uint32_t ip, XNADDR* block, XNKID* key) {
+  // Bob's block as the broker lists it.
+  broker::Bytes list;
+  ASSERT_EQ(bob.Status(broker::kOpInstances, {}, &list), 0u);
+  XNADDR bobBlock;
+  bool found = false;
+  broker::BrokerReader r(list);
+  uint32_t n = 0;
+  r.U32(&n);
+  for (uint32_t i = 0; i < n && !found; ++i) {
+    uint32_t ip = 0, shared = 0;
+    uint64_t player = 0;
+    uint8_t identity[32];
+    ASSERT_TRUE(r.U32(&ip) && r.Raw(bobBlock.bytes, 36) && r.U64(&player) && r.Raw(identity, 32) &&
+                r.U32(&shared));
+    for (uint32_t k = 0; k < shared; ++k) r.Raw(identity, 9);
+    found = player == 0x0009000000000202ull;
+  }
+  ASSERT_TRUE(found);
+  auto toHandle = [](const XNADDR& block, IN_ADDR* handle) {
     for (int i = 0; i < 200; ++i) {
-      if (XNetInAddrToXnAddr(IN_ADDR{ip}, block, key) == 0) return true;
+      if (XNetXnAddrToInAddr(&block, nullptr, handle) == 0) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return false;
   };
+  IN_ADDR handle{};
+  ASSERT_TRUE(toHandle(bobBlock, &handle));
+  EXPECT_TRUE(zorn::xapi::IsPeerHandle(handle.s_addr));
   XNADDR block;
   XNKID key;
-  ASSERT_TRUE(translate(0x7F000003u, &block, &key));
-  EXPECT_EQ(block.bytes[4], 127u);
-  EXPECT_EQ(block.bytes[7], 3u);    // the block Bob said hello with
+  ASSERT_EQ(XNetInAddrToXnAddr(handle, &block, &key), 0);
+  EXPECT_EQ(std::memcmp(block.bytes, bobBlock.bytes, 36), 0);
   EXPECT_EQ(LoadBE64(key.ab), 0u);  // no session yet
-  EXPECT_NE(XNetInAddrToXnAddr(IN_ADDR{0x7F000009u}, &block, &key), 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(2 * zorn::xapi::kBrokerInstancesRefreshMs));
-  EXPECT_FALSE(translate(0x7F000009u, &block, &key));  // asked again: still unknown
+  // Not by his address, nor by a block naming another identity.
+  EXPECT_NE(XNetInAddrToXnAddr(IN_ADDR{0x7F000003u}, &block, &key), 0);
+  XNADDR other = bobBlock;
+  other.bytes[16] ^= 1;
+  IN_ADDR none{};
+  EXPECT_FALSE(toHandle(other, &none));
   uint8_t identity[60] = {};
   ASSERT_EQ(Create(7, 1, identity), 0u);
-  ASSERT_TRUE(translate(0x7F000003u, &block, &key));
+  ASSERT_EQ(XNetInAddrToXnAddr(handle, &block, &key), 0);
   EXPECT_EQ(std::memcmp(key.ab, identity, 8), 0);  // the current session's id
   // Bob goes: once the list is renewed he no longer translates.
   bob.Close();
   bool gone = false;
   for (int i = 0; i < 400 && !gone; ++i) {
-    gone = XNetInAddrToXnAddr(IN_ADDR{0x7F000003u}, &block, &key) != 0;
+    gone = XNetInAddrToXnAddr(handle, &block, &key) != 0;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   EXPECT_TRUE(gone);
