@@ -105,7 +105,7 @@ bool SessionBroker::TakenIn(const BrokerSession& s, uint32_t client) const {
 }
 
 bool SessionBroker::InSession(const BrokerSession& s, uint32_t client) const {
-  return s.host == client || (Holds(s, client) && IsMember(s, PlayerOf(client)));
+  return s.host == client || (Holds(s, client) && TakenIn(s, client));
 }
 
 bool SessionBroker::Joining(const BrokerSession& s, uint32_t client) const {
@@ -402,10 +402,14 @@ uint32_t SessionBroker::Join(uint32_t client, BrokerReader* r, bool join, uint16
     return kBrokerNotHost;
   }
   if (join) {
-    // A join that does not fit changes nothing.
+    // A join that does not fit changes nothing. A slot is filled by a player
+    // the host took in: a console's join of its own player only asks for one
+    // (it needs one free), so a stranger's join keeps no slot from a guest.
     uint32_t wantPublic = 0, wantPrivate = 0;
-    for (const BrokerMember& m : mine)
-      if (member(m.xuid) == s->members.end()) ++(m.privateSlot ? wantPrivate : wantPublic);
+    for (const BrokerMember& m : mine) {
+      const auto it = member(m.xuid);
+      if (it == s->members.end() || (host && !it->taken)) ++(m.privateSlot ? wantPrivate : wantPublic);
+    }
     if (s->publicFilled + wantPublic > s->publicSlots || s->privateFilled + wantPrivate > s->privateSlots)
       return kBrokerSessionFull;
     // The host's join takes a player in, one already there by its own too.
@@ -413,11 +417,14 @@ uint32_t SessionBroker::Join(uint32_t client, BrokerReader* r, bool join, uint16
       if (host) AddPlayer(s, m.xuid);
       const auto it = member(m.xuid);
       if (it != s->members.end()) {
-        it->taken = it->taken || host;
+        if (host && !it->taken) {
+          it->taken = true;
+          ++(it->privateSlot ? s->privateFilled : s->publicFilled);
+        }
         continue;
       }
       m.taken = host;
-      ++(m.privateSlot ? s->privateFilled : s->publicFilled);
+      if (host) ++(m.privateSlot ? s->privateFilled : s->publicFilled);
       s->members.push_back(m);
     }
   } else {
@@ -425,7 +432,7 @@ uint32_t SessionBroker::Join(uint32_t client, BrokerReader* r, bool join, uint16
       auto it = member(m.xuid);
       if (it == s->members.end()) continue;
       uint32_t& filled = it->privateSlot ? s->privateFilled : s->publicFilled;
-      if (filled != 0) --filled;
+      if (it->taken && filled != 0) --filled;
       s->members.erase(it);
     }
   }
@@ -803,7 +810,7 @@ void SessionBroker::Disconnect(uint32_t client) {
     for (auto it = s.members.begin(); it != s.members.end();) {
       if (xuid != 0 && it->xuid == xuid) {
         uint32_t& filled = it->privateSlot ? s.privateFilled : s.publicFilled;
-        if (filled != 0) --filled;
+        if (it->taken && filled != 0) --filled;
         it = s.members.erase(it);
       } else {
         ++it;

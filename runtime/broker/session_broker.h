@@ -93,7 +93,9 @@ inline constexpr uint32_t kHostNameProperty = 0x40008109;
 struct BrokerMember {
   uint64_t xuid = 0;
   bool privateSlot = false;
-  bool taken = false;  // the host took it in (its own player, or one its join named)
+  // The host took it in (its own player, or one its join named); only such
+  // a member fills a slot.
+  bool taken = false;
 };
 
 struct BrokerSession {
@@ -200,8 +202,9 @@ class SessionBroker {
   bool HasCopy(const BrokerSession& s, uint32_t client) const;
   // The client's own player is a member the session's host took in.
   bool TakenIn(const BrokerSession& s, uint32_t client) const;
-  // The client hosts the session, or holds it with its own player a member:
-  // a console the session's other consoles take datagrams from.
+  // The client hosts the session, or holds it with its own player a member
+  // the host took in: a console the session's other consoles take
+  // datagrams from.
   bool InSession(const BrokerSession& s, uint32_t client) const;
   // The client holds the session, not in it yet, while a slot of it is
   // open: a console on its way in, which the host's console takes its

@@ -712,8 +712,36 @@ TEST_F(BrokerTest, AConsoleChangesOnlyWhatIsItsOwn) {
   EXPECT_EQ(listedFills(), 2u);
   EXPECT_EQ(guest.Status(broker::kOpLeave, Members(id, {{2, 0}})), 0u);
   EXPECT_EQ(listedFills(), 1u);
+  // Its own join again asks for the slot; the host's join fills it.
   EXPECT_EQ(guest.Status(broker::kOpJoin, Members(id, {{2, 0}})), 0u);
+  EXPECT_EQ(listedFills(), 1u);
+  EXPECT_EQ(host.Status(broker::kOpJoin, Members(id, {{2, 0}})), 0u);
   EXPECT_EQ(listedFills(), 2u);
+}
+
+// A stranger that joins its own player into a listed session's open slot
+// fills nothing: the slot stays the guest's to take, and the stranger is
+// vouched for with nobody until the host takes it in.
+TEST_F(BrokerTest, AStrangersOwnJoinKeepsNoSlotFromTheGuest) {
+  Client host(server_.Port()), guest(server_.Port()), stranger(server_.Port());
+  ASSERT_EQ(host.Hello(1, "A", 2), 0u);
+  ASSERT_EQ(guest.Hello(2, "B", 3), 0u);
+  ASSERT_EQ(stranger.Hello(3, "C", 4), 0u);
+  Bytes create = Words({broker::kSessionFlagHost, 2, 0});
+  Bytes session;
+  ASSERT_EQ(host.Status(broker::kOpCreate, create, &session), 0u);
+  ASSERT_EQ(host.Status(broker::kOpJoin, Members(session.data(), {{1, 0}})), 0u);
+  Bytes copy = Words({0, 2, 0});
+  copy.insert(copy.end(), session.begin(), session.begin() + 8);
+  ASSERT_EQ(stranger.Status(broker::kOpCreate, copy), 0u);
+  EXPECT_EQ(stranger.Status(broker::kOpJoin, Members(session.data(), {{3, 0}})), 0u);
+  TakePart(&host, &guest, session, 2);
+  Bytes found;
+  ASSERT_EQ(stranger.Status(broker::kOpSearch, Words({8}), &found), 0u);
+  ASSERT_EQ(LoadBE32(found.data()), 1u);
+  EXPECT_EQ(LoadBE32(found.data() + 4 + 68), 2u);  // the host and the guest
+  // The session is full now: the host can take the stranger in no more.
+  EXPECT_EQ(host.Status(broker::kOpJoin, Members(session.data(), {{3, 0}})), broker::kBrokerSessionFull);
 }
 
 TEST_F(BrokerTest, PresenceAndTheConnectedConsolesAreAnswered) {
