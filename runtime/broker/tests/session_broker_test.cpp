@@ -721,7 +721,7 @@ TEST_F(BrokerTest, AConsoleChangesOnlyWhatIsItsOwn) {
 
 // A stranger that joins its own player into a listed session's open slot
 // fills nothing: the slot stays the guest's to take, and the stranger is
-// vouched for with nobody until the host takes it in.
+// a console on its way in until the host takes it in.
 TEST_F(BrokerTest, AStrangersOwnJoinKeepsNoSlotFromTheGuest) {
   Client host(server_.Port()), guest(server_.Port()), stranger(server_.Port());
   ASSERT_EQ(host.Hello(1, "A", 2), 0u);
