@@ -480,7 +480,7 @@ TEST_F(BrokerClientTest, ThisConsolesContextsReachTheBrokerAndItsSessionIsFound)
   EXPECT_EQ(std::memcmp(found.data() + 4, second, 8), 0);
 }
 
-TEST_F(BrokerClientTest, StatisticsWrittenInASessionAreReadBack) {
+TEST_F(BrokerClientTest, StatisticsWrittenInASessionAreReadBackOnceItEnds) {
   uint8_t identity[60] = {};
   ASSERT_EQ(Create(7, 1, identity), 0u);
   uint64_t me = 0;
@@ -515,6 +515,8 @@ TEST_F(BrokerClientTest, StatisticsWrittenInASessionAreReadBack) {
   EXPECT_EQ(XMsgStartIORequest(kXmsgUserApp, kWriteStats, &o, block, sizeof block), 0x80155206u);
   zorn::xapi::ReleaseMessageBlock(text);
   zorn::xapi::ReleaseMessageBlock(columns);
+  // The session's writes are kept as it goes.
+  EXPECT_EQ(Simple(kDelete, 7), 0u);
 
   uint8_t query[kStatsViewQueryBytes] = {};
   StoreBE32(query, 9);
