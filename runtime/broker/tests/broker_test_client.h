@@ -6,6 +6,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <tuple>
 
 #include "base/blob.h"
 #include "runtime/broker/broker_line.h"
@@ -25,6 +26,39 @@ using broker::Bytes;
 // Long enough for any reply of a broker in the same test; a reply that
 // never comes fails the call rather than hanging the test.
 inline constexpr int kClientTimeoutMs = 30000;
+
+// A statistics write of one view's columns {id, type, value}.
+inline Bytes StatsWrite(const Bytes& session, uint64_t xuid, uint32_t view,
+                        std::initializer_list<std::tuple<uint16_t, uint8_t, Bytes>> columns) {
+  Bytes b = session;
+  broker::PutU64(&b, xuid);
+  broker::PutU32(&b, 1);
+  broker::PutU32(&b, view);
+  broker::PutU32(&b, uint32_t(columns.size()));
+  for (const auto& [id, type, value] : columns) {
+    broker::PutU8(&b, uint8_t(id >> 8));
+    broker::PutU8(&b, uint8_t(id));
+    broker::PutU8(&b, type);
+    broker::PutU32(&b, uint32_t(value.size()));
+    b.insert(b.end(), value.begin(), value.end());
+  }
+  return b;
+}
+
+// A statistics read of the columns of the users' rows of one view.
+inline Bytes StatsRead(uint32_t view, std::initializer_list<uint16_t> columns,
+                       std::initializer_list<uint64_t> users) {
+  Bytes b;
+  broker::PutU32(&b, view);
+  broker::PutU32(&b, uint32_t(columns.size()));
+  for (uint16_t c : columns) {
+    broker::PutU8(&b, uint8_t(c >> 8));
+    broker::PutU8(&b, uint8_t(c));
+  }
+  broker::PutU32(&b, uint32_t(users.size()));
+  for (uint64_t u : users) broker::PutU64(&b, u);
+  return b;
+}
 
 class Client {
  public:

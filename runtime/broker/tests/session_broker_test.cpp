@@ -35,6 +35,8 @@ namespace {
 
 using broker::Bytes;
 using broker_test::Client;
+using broker_test::StatsRead;
+using broker_test::StatsWrite;
 using broker_test::Words;
 
 Bytes WithId(const uint8_t* id, std::initializer_list<uint32_t> words = {}) {
@@ -446,38 +448,6 @@ TEST_F(BrokerTest, AFilterSearchFindsTheSessionsWhoseHostUserHasEveryFilter) {
   EXPECT_EQ(host.Status(broker::kOpUserContext, Context(4, 0x800A, 1)), broker::kBrokerBadRequest);
   EXPECT_EQ(host.Status(broker::kOpUserProperty, Property(0, 1, Bytes(broker::kBrokerMostValueBytes + 1))),
             broker::kBrokerBadRequest);
-}
-
-// A statistics write of one view's columns {id, type, value}.
-Bytes StatsWrite(const Bytes& session, uint64_t xuid, uint32_t view,
-                 std::initializer_list<std::tuple<uint16_t, uint8_t, Bytes>> columns) {
-  Bytes b = session;
-  broker::PutU64(&b, xuid);
-  broker::PutU32(&b, 1);
-  broker::PutU32(&b, view);
-  broker::PutU32(&b, uint32_t(columns.size()));
-  for (const auto& [id, type, value] : columns) {
-    broker::PutU8(&b, uint8_t(id >> 8));
-    broker::PutU8(&b, uint8_t(id));
-    broker::PutU8(&b, type);
-    broker::PutU32(&b, uint32_t(value.size()));
-    b.insert(b.end(), value.begin(), value.end());
-  }
-  return b;
-}
-
-Bytes StatsRead(uint32_t view, std::initializer_list<uint16_t> columns,
-                std::initializer_list<uint64_t> users) {
-  Bytes b;
-  broker::PutU32(&b, view);
-  broker::PutU32(&b, uint32_t(columns.size()));
-  for (uint16_t c : columns) {
-    broker::PutU8(&b, uint8_t(c >> 8));
-    broker::PutU8(&b, uint8_t(c));
-  }
-  broker::PutU32(&b, uint32_t(users.size()));
-  for (uint64_t u : users) broker::PutU64(&b, u);
-  return b;
 }
 
 TEST_F(BrokerTest, StatisticsAreKeptPerViewAndUser) {

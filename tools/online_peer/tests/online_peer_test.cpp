@@ -16,8 +16,8 @@
 // with one agreed delay, and end it; both start the session and write
 // their statistics; both end, leave and delete; then the client reads both
 // users' rows (each console's value, kept as the session went) and both
-// stop. Every task ends with code 0 and the broker's dump at SIGTERM holds no session. 60 s at most; the driver ends
-// only its own children; skipped where 127.0.0.2 and .3 cannot be bound.
+// stop. Every task ends with code 0 and the broker's dump at SIGTERM holds no session. 60 s at most; the
+// driver ends only its own children; skipped where 127.0.0.2 and .3 cannot be bound.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
