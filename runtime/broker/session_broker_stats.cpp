@@ -1,5 +1,6 @@
-// The session broker's statistics requests: writes within a session into
-// its store, reads and enumerations of a view from it.
+// The session broker's statistics requests: writes within a session, staged
+// in it and committed to the store in one transaction as it goes; reads and
+// enumerations of a view from the store.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
