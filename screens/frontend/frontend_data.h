@@ -212,10 +212,9 @@ inline constexpr int32_t kExchangePanelText = 16009;
 inline constexpr int32_t kExchangeNoticeChoice = 30234;
 inline constexpr int32_t kExchangeNotice = 30235;
 inline constexpr int32_t kExchangeMessage = 30548;
-// Its notices when the match's statistics could not all be written (none
-// of them is kept then): the online service went away, or it refused.
+// Its notice when the online service went away before the match's
+// statistics were all written (none of them is kept then).
 inline constexpr int32_t kExchangeResultLost = 30212;
-inline constexpr int32_t kExchangeResultNotKept = 30219;
 inline constexpr size_t kStoredRulesRecordsByte = 71;
 inline constexpr int32_t kExchangePhaseLast = 11;
 

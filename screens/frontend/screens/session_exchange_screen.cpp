@@ -108,13 +108,13 @@ void SessionExchangeScreen::CreateRecordExchange() {
 }
 
 void SessionExchangeScreen::NoticeUnwrittenResult() {
-  // The writes that failed leave none of the match's result kept (the
-  // service keeps a match's statistics whole or not at all): the player
-  // hears so, and why when the service went away.
-  const bool lost = GetUserRequestHandle(0).resultCode == kExchangeServiceLostCode;
-  IssueServiceRequest(lost ? fd::kExchangeResultLost : fd::kExchangeResultNotKept, nullptr);
-  EngineLog().info("session exchange: the match's result was not written{}",
-                   lost ? " (the online service went away)" : "");
+  // A write the service refused shows nothing, as the game has it; one cut
+  // off because the service went away leaves none of the match's result
+  // kept (the service keeps a match's statistics whole or not at all), and
+  // the player hears so.
+  if (GetUserRequestHandle(0).resultCode != kExchangeServiceLostCode) return;
+  IssueServiceRequest(fd::kExchangeResultLost, nullptr);
+  EngineLog().info("session exchange: the online service went away; the match's result was not written");
 }
 
 void SessionExchangeScreen::OnFailureNoticeStep() {

@@ -42,9 +42,9 @@ class SessionExchangeScreen final : public FrontEndScreen {
   void RunExchangePhase();
   void CheckSessionStart();
   void CreateRecordExchange();
-  // The exchange could not write the match's statistics: the notice that
-  // the result was not recorded (and that the service went away, when it
-  // did); the screen goes on meanwhile.
+  // The exchange could not write the match's statistics because the online
+  // service went away: the notice that the result was not recorded; the
+  // screen goes on meanwhile.
   void NoticeUnwrittenResult();
 
   int32_t tableUserIndex = 0;
