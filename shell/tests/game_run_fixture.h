@@ -370,6 +370,16 @@ class ConsolesFixture : public GameRunFixture {
     return false;
   }
 
+  // Kills the broker with SIGKILL (only our own child) and reaps it; false
+  // when none runs.
+  bool KillBroker() {
+    if (broker_ <= 0) return false;
+    ::kill(broker_, SIGKILL);
+    ::waitpid(broker_, nullptr, 0);
+    broker_ = -1;
+    return true;
+  }
+
   // The broker started again where the last one listened (its address and
   // port, so the consoles' --broker finds it) on the same data file;
   // false when it did not say its port in time.

@@ -1,7 +1,7 @@
 // A ranked match whose session broker is killed with SIGKILL at one of the
 // match's statistics writes (each instance its own: the first write, the
-// second, ... and the middle of the commit), then started again on the same
-// data file a moment later: every view the match writes holds both
+// second, ... and the middle of the commit; one in the fight), then started
+// again on the same data file a moment later: every view the match writes holds both
 // players' rows of it or neither, all views alike, and both consoles come
 // back from the match to a screen that takes presses: B there leaves it
 // for the online menu. The instance without a kill keeps the whole match.
@@ -47,6 +47,8 @@ constexpr KillPoint kKillPoints[] = {
     {"commit:1", "Commit"},
     // Away longer than the consoles wait for it.
     {"write:1", "Write1AwayLong", 24000},
+    // Killed by the test once the host's fight has begun.
+    {"fight", "Fight"},
 };
 
 class BrokerKillTest : public OnlineConsolesTest, public testing::WithParamInterface<KillPoint> {};
@@ -76,7 +78,8 @@ constexpr uint32_t kMatchViews[] = {1, 2, 0xFFFF0000u};
 TEST_P(BrokerKillTest, TheRankedResultIsWholeOrNoneAndBothConsolesComeBack) {
   const KillPoint point = GetParam();
   const bool kills = point.at[0] != '\0';
-  if (kills) brokerArgs_ = {std::string("--test_kill_at=") + point.at};
+  const bool inFight = std::string(point.at) == "fight";
+  if (kills && !inFight) brokerArgs_ = {std::string("--test_kill_at=") + point.at};
   ConsoleRun host, guest;
   std::atomic<bool> killed{false};
   // The rows of both players in each view the match writes (0, 1 or 2
@@ -100,7 +103,23 @@ TEST_P(BrokerKillTest, TheRankedResultIsWholeOrNoneAndBothConsolesComeBack) {
   // once the consoles have ended).
   const auto beside = [&](const std::atomic<bool>& ended) {
     if (!kills) return;
-    while (!ended && !AwaitBrokerEnd(1)) {
+    if (inFight) {
+      // Some 1,000 frames into the host's fight (its log names the wait's
+      // end as the fight begins).
+      const std::string waited = "waited for fight until frame ";
+      int fight = -1;
+      while (!ended && fight < 0) {
+        const std::string log = process_support::ReadFile(Home("host") / "game.log");
+        const size_t at = log.find(waited);
+        if (at != std::string::npos) fight = std::atoi(log.c_str() + at + waited.size());
+        if (fight < 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+      while (!ended && LastFrame(Home("host") / "hashes.txt") < fight + 1000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      if (!ended) KillBroker();
+    } else {
+      while (!ended && !AwaitBrokerEnd(1)) {
+      }
     }
     if (!ended) {
       killed = true;
@@ -112,6 +131,9 @@ TEST_P(BrokerKillTest, TheRankedResultIsWholeOrNoneAndBothConsolesComeBack) {
     readViews();
   };
   if (!RunPair(KillRoad(0), KillRoad(1), &host, &guest, beside)) return;
+  if (inFight) {
+    EXPECT_TRUE(killed) << "the host's fight never reached the kill";
+  }
   if (kills && !killed) {
     // The match wrote fewer statistics than this point counts: the broker
     // lived on, and the match is kept whole below.
