@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -45,6 +46,11 @@ class BrokerServer {
   size_t SessionCount();
   void ScriptFail(uint32_t count, uint32_t code, uint16_t op = 0);
   void ScriptHold(uint32_t count);
+  // Before Start: told of each statistics moment (SessionBroker::SetStatsProbe)
+  // on the broker's thread.
+  void SetStatsProbe(std::function<void(StatsMoment, uint32_t)> probe) {
+    broker_.SetStatsProbe(std::move(probe));
+  }
 
  private:
   void Run();

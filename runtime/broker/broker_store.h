@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +36,12 @@ struct BrokerViewWrite {
   std::vector<BrokerStatsColumn> columns;
 };
 
+// One user's rows of the views a session wrote.
+struct BrokerUserWrite {
+  uint64_t xuid = 0;
+  std::vector<BrokerViewWrite> views;
+};
+
 using IdentityKey = std::array<uint8_t, 32>;
 
 class BrokerStore {
@@ -48,13 +55,16 @@ class BrokerStore {
   // Registers the player's identity (only when none is) and keeps its name.
   virtual bool RegisterPlayer(uint64_t xuid, const IdentityKey& identity, const std::string& name) = 0;
   virtual std::string PlayerName(uint64_t xuid) = 0;
-  // One session's write of one user's rows, every view or none: an integer
-  // column (type 1, 4 bytes; type 2, 8 bytes) adds what the session wrote,
-  // the session's later write of it replacing its own earlier part (every
-  // console of a session writes every player's row, and the session counts
-  // once); any other column is replaced. A row's rank is the order the
-  // view's rows were first written.
-  virtual bool WriteStats(uint64_t session, uint64_t xuid, const std::vector<BrokerViewWrite>& views) = 0;
+  // A session's statistics, every user's rows of every view, in one
+  // transaction: all of them kept or none (a failure, or a broker killed,
+  // in the middle keeps nothing). An integer column (type 1, 4 bytes; type
+  // 2, 8 bytes) adds what the session wrote, a later commit of the same
+  // session replacing its own earlier part (it counts once); any other
+  // column is replaced. A row's rank is the order the view's rows were
+  // first written. `written`, when given, is told within the transaction
+  // after each user's rows (1, 2, ...): tests stop the broker there.
+  virtual bool CommitStats(uint64_t session, const std::vector<BrokerUserWrite>& users,
+                           const std::function<void(size_t written)>& written = {}) = 0;
   virtual uint32_t ViewRowCount(uint32_t view) = 0;
   // The user's row of the view and its rank (1 the first); false without one.
   virtual bool UserRow(uint32_t view, uint64_t xuid, BrokerStatsRow* row, uint32_t* rank) = 0;

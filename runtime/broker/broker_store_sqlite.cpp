@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <functional>
 
 #include "base/blob.h"
 #include "runtime/broker/broker_store.h"
@@ -157,18 +158,23 @@ class SqliteStore : public BrokerStore {
     return read.Int(1, int64_t(xuid)).Step() == SQLITE_ROW ? read.ColumnText(0) : std::string();
   }
 
-  bool WriteStats(uint64_t session, uint64_t xuid, const std::vector<BrokerViewWrite>& views) override {
+  bool CommitStats(uint64_t session, const std::vector<BrokerUserWrite>& users,
+                   const std::function<void(size_t)>& written) override {
     if (!Exec("BEGIN IMMEDIATE")) return false;
-    for (const BrokerViewWrite& v : views) {
-      if (!WriteView(int64_t(session), int64_t(xuid), v)) {
-        const std::string why = Error("the statistics cannot be written");
-        Exec("ROLLBACK");
-        return Fail(why);
+    for (size_t u = 0; u < users.size(); ++u) {
+      for (const BrokerViewWrite& v : users[u].views) {
+        if (!WriteView(int64_t(session), int64_t(users[u].xuid), v)) {
+          const std::string why = Error("the statistics cannot be written");
+          Exec("ROLLBACK");
+          return Fail(why);
+        }
       }
+      if (written) written(u + 1);
     }
     if (!Exec("COMMIT")) {
+      const std::string why = error_;
       Exec("ROLLBACK");
-      return false;
+      return Fail(why);
     }
     return true;
   }

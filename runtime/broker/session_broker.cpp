@@ -358,7 +358,9 @@ uint32_t SessionBroker::Delete(uint32_t client, BrokerReader* r) {
   // it (their statistics writes are taken), and it goes with the last.
   const auto hold = std::find(s->holders.begin(), s->holders.end(), client);
   if (hold != s->holders.end()) s->holders.erase(hold);
-  if (s->holders.empty()) sessions_.erase(sessions_.begin() + (s - sessions_.data()));
+  // The last console that held it let it go: the match's writes are
+  // complete, and committed as the session goes.
+  DropUnheldSessions();
   return kBrokerOk;
 }
 
@@ -803,9 +805,7 @@ void SessionBroker::Disconnect(uint32_t client) {
     s.holders.erase(std::remove(s.holders.begin(), s.holders.end(), client), s.holders.end());
     s.namedRows.erase(std::remove(s.namedRows.begin(), s.namedRows.end(), client), s.namedRows.end());
   }
-  sessions_.erase(std::remove_if(sessions_.begin(), sessions_.end(),
-                                 [](const BrokerSession& s) { return s.holders.empty(); }),
-                  sessions_.end());
+  DropUnheldSessions();
   for (BrokerSession& s : sessions_) {
     for (auto it = s.members.begin(); it != s.members.end();) {
       if (xuid != 0 && it->xuid == xuid) {

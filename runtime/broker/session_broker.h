@@ -9,7 +9,9 @@
 // answers one request at a time. A session lasts while some client holds
 // it: each create of it (the host's, or another console's of its id) is a
 // hold, each delete drops one, and a client that goes away drops its holds
-// and memberships. A console changes only what is its own: its own
+// and memberships. Statistics writes are staged in their session and
+// committed together when it goes: a ranked match's result is kept whole
+// or not at all. A console changes only what is its own: its own
 // membership, the session it hosts, its own player's statistics rows in a
 // session whose host took that player in; a hold gives no more than the
 // holder's own copy of the session. What else it asks is refused and
@@ -61,6 +63,10 @@ inline constexpr uint32_t kBrokerMostValueBytes = 1024;
 // The most contexts and properties kept per user (a search's filters are
 // as many at most).
 inline constexpr uint32_t kBrokerMostUserValues = 64;
+// What a session's consoles may write of statistics before the session
+// goes and its writes are committed (the bytes of its columns' values): a
+// ranked match writes some hundred.
+inline constexpr uint32_t kBrokerMostStagedBytes = 64 * 1024;
 // A client's refused requests named one by one in the log; the rest are
 // counted, and the count is named when the client goes.
 inline constexpr uint32_t kBrokerNamedRefusals = 8;
@@ -119,7 +125,19 @@ struct BrokerSession {
   std::vector<uint64_t> players;
   // The clients whose write of another player's row was named (once each).
   std::vector<uint32_t> namedRows;
+  // The statistics its consoles wrote, by user, a later write of a column
+  // replacing the earlier: kept here until the session goes (every console
+  // of it has let it go, so the match's writes are complete) and committed
+  // then in one transaction. A broker that stops before keeps none of them.
+  std::vector<BrokerUserWrite> staged;
+  uint32_t stagedBytes = 0;
 };
+
+// The moments of the statistics a test may stop the broker at: as the Nth
+// statistics write of its run is taken (staged, not yet answered), and in
+// the middle of its Nth commit (the first user's rows written, the others
+// not yet).
+enum class StatsMoment { kWriteTaken, kCommitMiddle };
 
 class SessionBroker {
  public:
@@ -164,6 +182,9 @@ class SessionBroker {
   }
   // The next `count` requests are never answered (tests).
   void ScriptHold(uint32_t count) { holdNext_ = count; }
+  // Told of each statistics moment with its count (tests stop the broker
+  // there: the process test of a killed broker).
+  void SetStatsProbe(std::function<void(StatsMoment, uint32_t nth)> probe) { statsProbe_ = std::move(probe); }
 
  private:
   uint32_t Hello(uint32_t client, BrokerReader* r, Bytes* out);
@@ -178,6 +199,12 @@ class SessionBroker {
   uint32_t UserContext(uint32_t client, BrokerReader* r);
   uint32_t UserProperty(uint32_t client, BrokerReader* r);
   uint32_t StatsWrite(uint32_t client, BrokerReader* r, size_t bodyBytes);
+  // A write of the user's rows, the checks passed: staged in the session.
+  uint32_t StageStats(BrokerSession* s, uint64_t xuid, std::vector<BrokerViewWrite> written);
+  // The session goes: what its consoles wrote is committed, whole.
+  void CommitStats(const BrokerSession& s);
+  // Removes the sessions no client holds any more, each committed first.
+  void DropUnheldSessions();
   uint32_t StatsRead(BrokerReader* r, Bytes* out);
   uint32_t StatsEnumerate(BrokerReader* r, Bytes* out);
   void PutStatsRow(Bytes* out, uint64_t xuid, const BrokerStatsRow* row, uint32_t rank,
@@ -236,7 +263,9 @@ class SessionBroker {
   uint32_t holdNext_ = 0;               // requests still to hold (a test's script)
   bool testOperations_ = false;
   std::function<void(const std::string&)> log_;
-  std::map<uint32_t, uint32_t> refused_;  // refused requests by client
+  std::function<void(StatsMoment, uint32_t)> statsProbe_;
+  uint32_t statsWrites_ = 0, statsCommits_ = 0;  // taken and made in this run (for the probe)
+  std::map<uint32_t, uint32_t> refused_;         // refused requests by client
 };
 
 }  // namespace broker

@@ -6,7 +6,10 @@
 // identity, the players' and the statistics are kept in the SQLite file of
 // --data=FILE (by default "session_broker.sqlite" in the program's own
 // folder). The tests' scripted failures and holds are taken only with
-// --test_operations. The requests it refuses are named on standard error.
+// --test_operations; with them, --test_kill_at=write:N ends the broker
+// with SIGKILL as it takes its Nth statistics write, --test_kill_at=commit:N
+// in the middle of its Nth commit of a session's statistics (the kill
+// tests). The requests it refuses are named on standard error.
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -22,13 +25,36 @@ namespace {
 volatile std::sig_atomic_t gBrokerStop = 0;
 void OnBrokerSignal(int) { gBrokerStop = 1; }
 
-constexpr const char* kBrokerUsage = "--listen=ADDRESS:PORT, --port=N, --data=FILE, --test_operations";
+constexpr const char* kBrokerUsage =
+    "--listen=ADDRESS:PORT, --port=N, --data=FILE, --test_operations, --test_kill_at=write:N|commit:N";
+
+// --test_kill_at's moment and count; false when it is neither.
+bool KillAt(const char* text, broker::StatsMoment* moment, uint32_t* nth) {
+  const std::string s(text);
+  const size_t colon = s.find(':');
+  if (colon == std::string::npos) return false;
+  const std::string kind = s.substr(0, colon), count = s.substr(colon + 1);
+  if (kind == "write") {
+    *moment = broker::StatsMoment::kWriteTaken;
+  } else if (kind == "commit") {
+    *moment = broker::StatsMoment::kCommitMiddle;
+  } else {
+    return false;
+  }
+  if (count.empty() || count.size() > 6 || count.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  *nth = uint32_t(std::atoi(count.c_str()));
+  return *nth != 0;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
   uint32_t address = 0x7F000001u;
   uint16_t port = 0;
   bool testOperations = false;
+  bool kill = false;
+  broker::StatsMoment killMoment = broker::StatsMoment::kWriteTaken;
+  uint32_t killNth = 0;
   std::string data = (zorn::GetExecutableFolder() / "session_broker.sqlite").string();
   for (int i = 1; i < argc; ++i) {
     std::string error;
@@ -47,10 +73,20 @@ int main(int argc, char** argv) {
       data = argv[i] + 7;
     } else if (std::strcmp(argv[i], "--test_operations") == 0) {
       testOperations = true;
+    } else if (std::strncmp(argv[i], "--test_kill_at=", 15) == 0) {
+      if (!KillAt(argv[i] + 15, &killMoment, &killNth)) {
+        std::fprintf(stderr, "session_broker: --test_kill_at=%s is not write:N or commit:N\n", argv[i] + 15);
+        return 2;
+      }
+      kill = true;
     } else {
       std::fprintf(stderr, "session_broker: unknown argument \"%s\" (%s)\n", argv[i], kBrokerUsage);
       return 2;
     }
+  }
+  if (kill && !testOperations) {
+    std::fprintf(stderr, "session_broker: --test_kill_at is taken only with --test_operations\n");
+    return 2;
   }
   std::string error;
   std::unique_ptr<broker::BrokerStore> store = broker::OpenSqliteStore(data, &error);
@@ -59,6 +95,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   broker::BrokerServer server(std::move(store));
+  if (kill)
+    server.SetStatsProbe([killMoment, killNth](broker::StatsMoment moment, uint32_t nth) {
+      if (moment != killMoment || nth != killNth) return;
+      std::fprintf(stderr, "session_broker: killed at its %s %u (--test_kill_at)\n",
+                   moment == broker::StatsMoment::kWriteTaken ? "statistics write" : "commit", unsigned(nth));
+      std::fflush(stderr);
+      ::raise(SIGKILL);
+    });
   if (!server.Start(address, port, testOperations)) {
     std::fprintf(stderr, "session_broker: cannot listen on %s:%u: %s (or its data file %s has no identity)\n",
                  broker::AddressText(address).c_str(), unsigned(port), std::strerror(errno), data.c_str());

@@ -1,5 +1,6 @@
-// The session broker's statistics requests: writes within a session into
-// its store, reads and enumerations of a view from it.
+// The session broker's statistics requests: writes within a session, staged
+// in it and committed to the store in one transaction as it goes; reads and
+// enumerations of a view from the store.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -79,11 +80,67 @@ uint32_t SessionBroker::StatsWrite(uint32_t client, BrokerReader* r, size_t body
     }
     return kBrokerOk;
   }
-  if (!store_->WriteStats(LoadBE64(id), xuid, written)) {
-    if (log_) log_("the statistics of player " + Hex64(xuid) + " were not kept: " + store_->LastError());
+  return StageStats(s, xuid, std::move(written));
+}
+
+uint32_t SessionBroker::StageStats(BrokerSession* s, uint64_t xuid, std::vector<BrokerViewWrite> written) {
+  uint32_t bytes = 0;
+  for (const BrokerViewWrite& w : written)
+    for (const BrokerStatsColumn& c : w.columns) bytes += uint32_t(c.value.size()) + 3;
+  // A session's writes wait in memory for its end: a bounded amount.
+  if (s->stagedBytes + bytes > kBrokerMostStagedBytes) {
+    if (log_)
+      log_("session " + Hex64(LoadBE64(s->id)) + " wrote more statistics than a session keeps (" +
+           std::to_string(kBrokerMostStagedBytes) + " bytes); the write of player " + Hex64(xuid) +
+           " is refused");
     return kBrokerStoreFailed;
   }
+  s->stagedBytes += bytes;
+  auto user = std::find_if(s->staged.begin(), s->staged.end(),
+                           [xuid](const BrokerUserWrite& u) { return u.xuid == xuid; });
+  if (user == s->staged.end()) user = s->staged.insert(s->staged.end(), BrokerUserWrite{xuid, {}});
+  for (BrokerViewWrite& w : written) {
+    auto view = std::find_if(user->views.begin(), user->views.end(),
+                             [&w](const BrokerViewWrite& v) { return v.view == w.view; });
+    if (view == user->views.end()) view = user->views.insert(user->views.end(), BrokerViewWrite{w.view, {}});
+    for (BrokerStatsColumn& c : w.columns) {
+      // The session's later write of a column replaces its earlier one.
+      auto column = std::find_if(view->columns.begin(), view->columns.end(),
+                                 [&c](const BrokerStatsColumn& k) { return k.id == c.id; });
+      if (column != view->columns.end()) {
+        *column = std::move(c);
+      } else {
+        view->columns.push_back(std::move(c));
+      }
+    }
+  }
+  ++statsWrites_;
+  if (statsProbe_) statsProbe_(StatsMoment::kWriteTaken, statsWrites_);
   return kBrokerOk;
+}
+
+void SessionBroker::CommitStats(const BrokerSession& s) {
+  if (s.staged.empty()) return;
+  const uint32_t nth = ++statsCommits_;
+  // The probe hears the commit once its first user's rows are written, the
+  // others not yet: the middle of the transaction.
+  const bool kept = store_->CommitStats(LoadBE64(s.id), s.staged, [this, nth](size_t written) {
+    if (statsProbe_ && written == 1) statsProbe_(StatsMoment::kCommitMiddle, nth);
+  });
+  if (!kept && log_)
+    log_("the statistics of session " + Hex64(LoadBE64(s.id)) +
+         " were not kept (none of them): " + store_->LastError());
+}
+
+void SessionBroker::DropUnheldSessions() {
+  for (auto it = sessions_.begin(); it != sessions_.end();) {
+    if (!it->holders.empty()) {
+      ++it;
+      continue;
+    }
+    CommitStats(*it);
+    it = sessions_.erase(it);
+  }
 }
 
 // One row of a statistics answer: the user, its rank (0: no row), the

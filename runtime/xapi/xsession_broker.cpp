@@ -65,6 +65,8 @@ constexpr DWORD kMsgCreate = 0xB0010, kMsgDelete = 0xB0011, kMsgJoin = 0xB0012, 
 constexpr uint32_t kBrokerMostSearchIds = 0xFFFF;
 // The connection-status notification a lost broker posts.
 constexpr DWORD kBrokerLostNotification = 0x02000001;
+// The connection status a broker back after a loss posts (the service up).
+constexpr DWORD kBrokerBackStatus = 0x001510F0;
 // How long a reply may take before the connection counts as lost (ms).
 constexpr int kBrokerReplyWaitMs = 10000;
 
@@ -194,16 +196,76 @@ class BrokerClient {
     ownRefusalsLeft_ = 0;
     seenAddress_.reset();
     connectFailureNamed_ = false;
+    hadConnection_ = false;
+    reconnecting_ = false;
+    lost_ = false;
   }
 
  private:
   // Under mutex_: the connection up, the hello queued first; false when no
-  // broker can be reached.
+  // broker can be reached. After a lost connection a broker still away is
+  // waited for (Reconnect) and the requests queue meanwhile.
   bool EnsureConnected() {
-    if (fd_ >= 0) return true;
+    if (fd_ >= 0 || reconnecting_) return true;
     const int fd = Connect();
-    if (fd < 0) return false;
+    if (fd < 0) {
+      if (!hadConnection_) return false;
+      reconnecting_ = true;
+      reconnectUntil_ =
+          std::chrono::steady_clock::now() + std::chrono::milliseconds(zorn::xapi::kBrokerReconnectWaitMs);
+      ZORN_LOG(BrokerLog(), spdlog::level::info,
+               "session broker: the broker is away; its requests wait up to {} ms for it to come back",
+               zorn::xapi::kBrokerReconnectWaitMs);
+      thread_ = std::thread([this] { Run(); });
+      return true;
+    }
+    Begin(fd);
+    thread_ = std::thread([this] { Run(); });
+    return true;
+  }
+
+  // Under mutex_, on the connection's thread: the broker tried again until
+  // it answers or the wait is over; false (every request failed) then.
+  bool Reconnect(std::unique_lock<std::mutex>* lock) {
+    while (reconnecting_) {
+      wake_.wait_for(*lock, std::chrono::milliseconds(zorn::xapi::kBrokerReconnectEveryMs),
+                     [this] { return stop_; });
+      if (stop_) {
+        reconnecting_ = false;
+        return false;
+      }
+      const int fd = Connect();
+      if (fd >= 0) {
+        Begin(fd);
+        reconnecting_ = false;
+        return true;
+      }
+      if (std::chrono::steady_clock::now() >= reconnectUntil_) {
+        reconnecting_ = false;
+        ZORN_LOG(BrokerLog(), spdlog::level::warn,
+                 "session broker: the broker at {} did not come back within {} ms; its requests fail",
+                 FLAGS_broker_storage_(), zorn::xapi::kBrokerReconnectWaitMs);
+        FailAll(kXmsgNoSessionService);
+        thread_.detach();
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // Under mutex_: a connection made, its channel and hello set up for the
+  // I/O thread.
+  void Begin(int fd) {
     fd_ = fd;
+    hadConnection_ = true;
+    if (lost_) {
+      // The console hears that the service is back (a later loss is told
+      // again).
+      lost_ = false;
+      ZORN_LOG(BrokerLog(), spdlog::level::info, "session broker: the broker is back at {}",
+               FLAGS_broker_storage_());
+      zorn::xapi::PostNotification(kBrokerLostNotification, kBrokerBackStatus);
+    }
     // The channel's handshake runs first on the I/O thread, under this
     // console's identity (its datagrams' seal is agreed from it too).
     const std::string& flag = FLAGS_broker_storage_();
@@ -256,8 +318,6 @@ class BrokerClient {
     };
     helloAnswered_ = false;
     queue_.push_front(std::move(request));
-    thread_ = std::thread([this] { Run(); });
-    return true;
   }
 
   // Under mutex_: a connection to the broker the flag names (a host name or
@@ -447,6 +507,7 @@ class BrokerClient {
   // one, and the console hears that the service was lost.
   void Lost() {
     FailAll(kXmsgNoSessionService);
+    lost_ = !stop_;
     if (!stop_) zorn::xapi::PostNotification(kBrokerLostNotification, kXmsgNoSessionService);
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
@@ -456,6 +517,10 @@ class BrokerClient {
 
   void Run() {
     uint32_t nextId = 1;
+    {
+      std::unique_lock lock(mutex_);
+      if (!Reconnect(&lock)) return;
+    }
     const bool secured = Handshake();
     std::unique_lock lock(mutex_);
     if (!secured) return Lost();
@@ -495,6 +560,10 @@ class BrokerClient {
   uint32_t localAddress_ = 0x7F000001u;  // the connection's own end
   bool connectFailureNamed_ = false;
   bool helloAnswered_ = false;  // the current connection's hello
+  bool hadConnection_ = false;  // a connection was made (and may have been lost since)
+  bool reconnecting_ = false;   // the I/O thread waits for a lost broker to come back
+  bool lost_ = false;           // the connection was lost and not made again yet
+  std::chrono::steady_clock::time_point reconnectUntil_{};
   std::condition_variable addressKnown_;
   zorn::xapi::BrokerScriptFail script_;
   bool scriptRead_ = false;                  // the flag was read

@@ -22,6 +22,13 @@ namespace zorn::xapi {
 bool BrokerConfigured();
 // How long a connection to a broker that does not answer is waited for.
 inline constexpr int kBrokerConnectWaitMs = 3000;
+// Once a connection to the broker was lost, a request that finds it still
+// away waits this long for it to come back (tried again every
+// kBrokerReconnectEveryMs, on the connection's own thread) before it fails
+// as without a broker: a broker started again at once loses the console
+// nothing but the sessions it had.
+inline constexpr int kBrokerReconnectWaitMs = 5000;
+inline constexpr int kBrokerReconnectEveryMs = 200;
 // Where the broker and this console's peers reach it (the broker's answer
 // to its hello, kept over a lost connection): with `connect`, the
 // connection is made first when none is up and the answer waited for up to

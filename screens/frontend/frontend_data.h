@@ -212,6 +212,9 @@ inline constexpr int32_t kExchangePanelText = 16009;
 inline constexpr int32_t kExchangeNoticeChoice = 30234;
 inline constexpr int32_t kExchangeNotice = 30235;
 inline constexpr int32_t kExchangeMessage = 30548;
+// Its notice when the online service went away before the match's
+// statistics were all written (none of them is kept then).
+inline constexpr int32_t kExchangeResultLost = 30212;
 inline constexpr size_t kStoredRulesRecordsByte = 71;
 inline constexpr int32_t kExchangePhaseLast = 11;
 

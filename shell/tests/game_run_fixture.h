@@ -347,6 +347,52 @@ class ConsolesFixture : public GameRunFixture {
   // namespace's `ip netns exec NAME`) and on `listen` (an address of its
   // own) when they are given.
   std::string StartBroker(const std::vector<std::string>& wrapper = {}, const std::string& listen = {}) {
+    return StartBrokerOn(wrapper, listen, 0);
+  }
+
+  // Further arguments of the brokers started from now on (a kill test's
+  // --test_kill_at).
+  std::vector<std::string> brokerArgs_;
+
+  // Waits up to `seconds` for the broker to end by itself (a kill test's
+  // broker that killed itself); true, with it reaped, when it did.
+  bool AwaitBrokerEnd(int seconds) {
+    if (broker_ <= 0) return false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    int status = 0;
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (::waitpid(broker_, &status, WNOHANG) == broker_) {
+        broker_ = -1;
+        return true;
+      }
+      ::usleep(5000);
+    }
+    return false;
+  }
+
+  // Kills the broker with SIGKILL (only our own child) and reaps it; false
+  // when none runs.
+  bool KillBroker() {
+    if (broker_ <= 0) return false;
+    ::kill(broker_, SIGKILL);
+    ::waitpid(broker_, nullptr, 0);
+    broker_ = -1;
+    return true;
+  }
+
+  // The broker started again where the last one listened (its address and
+  // port, so the consoles' --broker finds it) on the same data file;
+  // false when it did not say its port in time.
+  bool StartBrokerAgain() {
+    const size_t colon = brokerAddress_.rfind(':');
+    if (broker_ > 0 || colon == std::string::npos) return false;
+    const std::string host = brokerAddress_.substr(0, colon);
+    const int port = std::atoi(brokerAddress_.c_str() + colon + 1);
+    const std::string was = brokerAddress_;
+    return StartBrokerOn({}, host, port) == was;
+  }
+
+  std::string StartBrokerOn(const std::vector<std::string>& wrapper, const std::string& listen, int onPort) {
     int out[2];
     if (::pipe(out) != 0) return {};
     const pid_t test = ::getpid();
@@ -362,8 +408,10 @@ class ConsolesFixture : public GameRunFixture {
       // are taken; its players and standings in the test's own folder.
       std::vector<std::string> args = wrapper;
       args.push_back(brokerProgram_);
-      args.push_back(listen.empty() ? "--port=0" : "--listen=" + listen + ":0");
+      args.push_back(listen.empty() ? "--port=" + std::to_string(onPort)
+                                    : "--listen=" + listen + ":" + std::to_string(onPort));
       args.push_back("--test_operations");
+      args.insert(args.end(), brokerArgs_.begin(), brokerArgs_.end());
       args.push_back("--data=" + (dir_ / "broker.sqlite").string());
       std::vector<char*> argv;
       for (std::string& a : args) argv.push_back(a.data());

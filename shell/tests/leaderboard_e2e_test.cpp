@@ -142,6 +142,9 @@ class LeaderboardE2eTest : public GameRunFixture {
       EXPECT_EQ(alice.Status(broker::kOpStatsWrite, StatsWrite(session, kAlice, view, {3, 1, 4, 1, 5})), 0u);
       EXPECT_EQ(bob.Status(broker::kOpStatsWrite, StatsWrite(session, kBob, view, {2, 7, 1, 8, 2})), 0u);
     }
+    // The session's rows are kept, whole, as its last console lets it go.
+    EXPECT_EQ(alice.Status(broker::kOpDelete, session), 0u);
+    EXPECT_EQ(bob.Status(broker::kOpDelete, session), 0u);
     const std::filesystem::path script = dir_ / "road.txt";
     std::ofstream(script) << scripted_roads::LeaderboardVisitScript();
     process_support::GameRun run = RunOf(script, dir_ / "game.log", 600);

@@ -15,11 +15,15 @@
 // 0; its probes answer the game bytes "GVN1"), join itself (9), prints the
 // session id; then for each line on its input: "member <16 hex>" joins that
 // user (9), "start" starts the session (34) and writes its statistics (37),
-// "end" ends the session (35), leaves it (8), deletes it (4) and stops (2).
+// "end" ends the session (35), leaves it (8) and deletes it (4); then
+// "read <16 hex>" lines read statistics (36) until "stop" (or the input's
+// end) stops (2).
 // client: online start, a filter search by the host's contexts (5), a QoS
 // lookup of the found session (31), create as a client of it (3), join
 // itself (9); then "start" as the host, "read <16 hex>" reads the
-// statistics of that user and itself (36), "end" as the host. On both,
+// statistics of that user and itself (36), "end" and "stop" as the host
+// (a session's statistics show once every console of it deleted it). On
+// both,
 // "link" starts the session as the game does: the session peer manager
 // joins it on the membership manager's UDP links (the host its own; the
 // client the found host's and, once joined, sends the game bytes to it as
@@ -606,6 +610,8 @@ int main(int argc, char** argv) {
   PeerKindRecord remove(kSessionDeleteTaskKind);
   PeerKindRecord removed(kSessionDeleteTaskKind);
   failures += RunTask(kSessionDeleteTaskKind, remove, &removed) != 0;
+  while (NextLine(&line) && line != "stop")
+    if (line.rfind("read ", 0) == 0) failures += ReadStats(line, xuid);
   PeerKindRecord stop(kOnlineStopTaskKind);
   failures += RunTask(kOnlineStopTaskKind, stop, nullptr) != 0;
   RemoveDataListener(GetNotificationManager(), &heard);

@@ -255,6 +255,10 @@ inline constexpr SampleText kSampleTexts[] = {
     {30206, "THE SEARCH WAS STOPPED."},
     {30207, "THE JOIN WAS STOPPED."},
     {30208, "THE PLAYER RECORDS COULD NOT BE READ."},
+    // The session exchange's notice once the online service went away
+    // before the match's result was written.
+    {uint32_t(frontend_data::kExchangeResultLost),
+     "THE CONNECTION TO THE ONLINE SERVICE WAS LOST. THE RESULT OF THIS MATCH WAS NOT RECORDED."},
     // The start-up box of a game started again because a storage device
     // went: the one of the downloaded content, the one of the saves.
     {uint32_t(title_service_data::kBoxAlertText),

@@ -11,10 +11,14 @@
 // read back; presence comes from the broker; only consoles the broker knows
 // translate their address.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -271,6 +275,49 @@ TEST_F(BrokerClientTest, ABrokerThatGoesAwayEndsWhatWaitsAndOneThatIsNotThereRef
   EXPECT_EQ(named, 1u);
 }
 
+// A broker that went away and is started again (on its port and data
+// file, so with its identity): a request made while it is still away waits
+// for it and is answered, and the console hears the service go and come
+// back; the sessions of the broker before are gone with it.
+TEST_F(BrokerClientTest, ARequestWhileTheBrokerIsAwayWaitsForItToComeBack) {
+  const std::string data =
+      std::string(std::getenv("TEST_TMPDIR") != nullptr ? std::getenv("TEST_TMPDIR") : "/tmp/") +
+      "broker_back_" + std::to_string(::getpid()) + ".sqlite";
+  std::string error;
+  auto first = std::make_unique<broker::BrokerServer>(broker::OpenSqliteStore(data, &error));
+  ASSERT_TRUE(first->Start(0, true)) << error;
+  const uint16_t port = first->Port();
+  zorn::xapi::ResetBrokerClientForTests();
+  FLAGS_broker_storage_() = "127.0.0.1:" + std::to_string(port);
+  uint8_t identity[60] = {};
+  ASSERT_EQ(Create(7, 0x401, identity), 0u);
+  HANDLE listener = XNotifyCreateListener(2);
+  first.reset();  // the broker goes
+  EXPECT_EQ(Simple(kStart, 7), kXmsgNoSessionService);
+  // It comes back a moment after the next request was made.
+  std::unique_ptr<broker::BrokerServer> second;
+  std::thread back([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    second = std::make_unique<broker::BrokerServer>(broker::OpenSqliteStore(data, &error));
+    EXPECT_TRUE(second->Start(port, true)) << error;
+  });
+  uint8_t again[60] = {};
+  EXPECT_EQ(Create(8, 0x401, again), 0u);
+  back.join();
+  EXPECT_EQ(Simple(kStart, 7), 0x80155206u);  // a session of the broker before
+  EXPECT_EQ(Simple(kStart, 8), 0u);
+  std::vector<uintptr_t> heard;
+  DWORD id = 0;
+  uintptr_t param = 0;
+  while (XNotifyGetNext(listener, 0, &id, &param))
+    if (id == 0x02000001u) heard.push_back(param);
+  EXPECT_EQ(heard, (std::vector<uintptr_t>{kXmsgNoSessionService, 0x001510F0u}));
+  CloseHandle(listener);
+  zorn::xapi::ResetBrokerClientForTests();
+  second.reset();
+  for (const char* end : {"", "-wal", "-shm"}) std::remove((data + end).c_str());
+}
+
 // A console without an address of its own is known by the one the broker
 // reaches it at: its own address is pending until the broker answers, then
 // that address; with net_ip given (on the loopback, where it holds) it is
@@ -481,7 +528,7 @@ TEST_F(BrokerClientTest, ThisConsolesContextsReachTheBrokerAndItsSessionIsFound)
   EXPECT_EQ(std::memcmp(found.data() + 4, second, 8), 0);
 }
 
-TEST_F(BrokerClientTest, StatisticsWrittenInASessionAreReadBack) {
+TEST_F(BrokerClientTest, StatisticsWrittenInASessionAreReadBackOnceItEnds) {
   uint8_t identity[60] = {};
   ASSERT_EQ(Create(7, 1, identity), 0u);
   uint64_t me = 0;
@@ -516,6 +563,8 @@ TEST_F(BrokerClientTest, StatisticsWrittenInASessionAreReadBack) {
   EXPECT_EQ(XMsgStartIORequest(kXmsgUserApp, kWriteStats, &o, block, sizeof block), 0x80155206u);
   zorn::xapi::ReleaseMessageBlock(text);
   zorn::xapi::ReleaseMessageBlock(columns);
+  // The session's writes are kept as it goes.
+  EXPECT_EQ(Simple(kDelete, 7), 0u);
 
   uint8_t query[kStatsViewQueryBytes] = {};
   StoreBE32(query, 9);

@@ -261,9 +261,9 @@ int64_t LeaderboardValue(broker_test::Client* reader, uint32_t view, uint64_t xu
 }
 
 // The broker killed with SIGKILL while a stream of ranked results is
-// written, then started on the same data file: every result it answered is
-// on the leaderboard, and each result is whole (its win and its points
-// both, or neither). The players keep their identities and the broker its
+// written, then started on the same data file: every result whose session
+// the broker answered the end of is on the leaderboard, and each result is
+// whole (its win and its points both, or neither). The players keep their identities and the broker its
 // own.
 TEST(SessionBrokerProcess, AKilledBrokerStartedAgainHasEveryCommittedResultWhole) {
   constexpr uint64_t kHost = 0x0009000000000A01ull, kGuest = 0x0009000000000A02ull;
@@ -291,8 +291,12 @@ TEST(SessionBrokerProcess, AKilledBrokerStartedAgainHasEveryCommittedResultWhole
     std::atomic<uint32_t> done{0};
     std::thread results([&] {
       for (;;) {
+        // The match's result is committed as its session goes: with the
+        // host's delete, after the guest's.
         const broker::Bytes session = RankedSession(&host, &guest, kHost, kGuest);
-        if (session.empty() || host.Status(broker::kOpStatsWrite, ResultWrite(session, kHost)) != 0) return;
+        if (session.empty() || host.Status(broker::kOpStatsWrite, ResultWrite(session, kHost)) != 0 ||
+            guest.Status(broker::kOpDelete, session) != 0 || host.Status(broker::kOpDelete, session) != 0)
+          return;
         ++done;
       }
     });

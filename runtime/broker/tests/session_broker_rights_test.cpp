@@ -69,6 +69,12 @@ class BrokerSessionRightsTest : public ::testing::Test {
   uint32_t Ask(uint32_t client, uint16_t op, const Bytes& body) {
     return Status(broker_.Handle(client, op, body));
   }
+  // Every client lets the session go (each drops its holds): its
+  // statistics are kept as it goes.
+  void LetGo(const Bytes& id) {
+    for (uint32_t client : {1u, 2u, 3u})
+      for (int hold = 0; hold < 4; ++hold) Ask(client, broker::kOpDelete, WithId(id.data()));
+  }
   // A session of client 1's with `slots` public slots and its player in
   // one: its id.
   Bytes Hosted(uint32_t slots) {
@@ -182,9 +188,6 @@ TEST_F(BrokerSessionRightsTest, AHoldGivesNoRightOverTheHostsSession) {
     EXPECT_EQ(Ask(3, a.op, a.body), a.status) << a.what;
     EXPECT_EQ(state(), before) << a.what;
   }
-  EXPECT_EQ(WinsOf(kHostPlayer), 3);
-  EXPECT_EQ(WinsOf(kGuestPlayer), 4);
-  EXPECT_EQ(WinsOf(kThirdPlayer), -1);
   EXPECT_EQ(
       LinesWith("from client 3: client 3 (player 0009000000000023) is no player the host took into session"),
       3u);
@@ -200,6 +203,10 @@ TEST_F(BrokerSessionRightsTest, AHoldGivesNoRightOverTheHostsSession) {
   ASSERT_EQ(Status(changed), 0u);
   EXPECT_EQ(Bytes(changed.begin() + 4, changed.begin() + 12), id_);
   EXPECT_NE(broker_.Dump().find("session host 2 "), std::string::npos) << broker_.Dump();
+  LetGo(id_);
+  EXPECT_EQ(WinsOf(kHostPlayer), 3);
+  EXPECT_EQ(WinsOf(kGuestPlayer), 4);
+  EXPECT_EQ(WinsOf(kThirdPlayer), -1);
 }
 
 // Statistics are written by the players the host took in, each its own
@@ -228,6 +235,7 @@ TEST_F(BrokerSessionRightsTest, EachConsoleWritesOnlyItsOwnPlayersRows) {
                     0u);
     // Each row holds, for each match, what its own player's console wrote:
     // the host's 1 in the host's row, the guest's 1000 in the guest's.
+    LetGo(id);
     EXPECT_EQ(WinsOf(kHostPlayer), match * 1);
     EXPECT_EQ(WinsOf(kGuestPlayer), match * 1000);
     EXPECT_EQ(LinesWith(kOtherRow), size_t(2 * match));
@@ -239,13 +247,13 @@ TEST_F(BrokerSessionRightsTest, EachConsoleWritesOnlyItsOwnPlayersRows) {
   ASSERT_EQ(Ask(3, broker::kOpJoin, Members(id.data(), {{kThirdPlayer, 0}})), 0u);
   EXPECT_EQ(Ask(3, broker::kOpStatsWrite, Wins(id, kThirdPlayer, 5)), broker::kBrokerNotHost);
   EXPECT_EQ(Ask(3, broker::kOpHostChange, WithId(id.data())), broker::kBrokerNotHost);
-  EXPECT_EQ(WinsOf(kThirdPlayer), -1);
   ASSERT_EQ(Ask(1, broker::kOpJoin, Members(id.data(), {{kThirdPlayer, 0}})), 0u);
   EXPECT_EQ(Ask(3, broker::kOpStatsWrite, Wins(id, kThirdPlayer, 5)), 0u);
-  EXPECT_EQ(WinsOf(kThirdPlayer), 5);
-  // The host lets the third go before its last write: the write is kept.
+  // The host lets the third go before its last write: the write is kept
+  // (the session's later write of the column in place of its earlier).
   ASSERT_EQ(Ask(1, broker::kOpLeave, Members(id.data(), {{kThirdPlayer, 0}})), 0u);
   EXPECT_EQ(Ask(3, broker::kOpStatsWrite, Wins(id, kThirdPlayer, 6)), 0u);
+  LetGo(id);
   EXPECT_EQ(WinsOf(kThirdPlayer), 6);
 }
 

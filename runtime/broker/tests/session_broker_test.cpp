@@ -343,6 +343,12 @@ void TakePart(Client* host, Client* guest, const Bytes& session, uint64_t xuid) 
   EXPECT_EQ(host->Status(broker::kOpJoin, Members(session.data(), {{xuid, 0}})), 0u);
 }
 
+// Each console lets the session go (its delete): the match's statistics
+// are committed as the last one does.
+void EndSession(std::initializer_list<Client*> consoles, const Bytes& session) {
+  for (Client* c : consoles) EXPECT_EQ(c->Status(broker::kOpDelete, WithId(session.data())), 0u);
+}
+
 // A search of at most `most` sessions with these filters.
 Bytes Filters(uint32_t most, std::initializer_list<std::pair<uint32_t, uint32_t>> contexts,
               std::initializer_list<std::pair<uint32_t, Bytes>> properties) {
@@ -438,7 +444,13 @@ TEST_F(BrokerTest, StatisticsAreKeptPerViewAndUser) {
   ASSERT_EQ(host.Status(broker::kOpStatsWrite, StatsWrite(session, 1, 5, {{1, 1, {0, 0, 0, 6}}})),
             0u);  // replaced
   ASSERT_EQ(host.Status(broker::kOpStatsWrite, StatsWrite(session, 1, 6, {{1, 1, {0, 0, 0, 1}}})), 0u);
+  // Nothing shows while the session lasts: its writes are kept, whole,
+  // when it goes.
   Bytes rows;
+  ASSERT_EQ(client.Status(broker::kOpStatsRead, StatsRead(5, {1}, {1}), &rows), 0u);
+  EXPECT_EQ(LoadBE32(rows.data()), 0u);
+  EXPECT_EQ(LoadBE32(rows.data() + 8 + 8), 0u);  // no rank: no row
+  EndSession({&host, &client}, session);
   ASSERT_EQ(client.Status(broker::kOpStatsRead, StatsRead(5, {1}, {1, 77}), &rows), 0u);
   Bytes expected;
   broker::PutU32(&expected, 2);  // rows of the view
@@ -464,6 +476,7 @@ TEST_F(BrokerTest, StatisticsAreKeptPerViewAndUser) {
   ASSERT_EQ(third.Hello(3, "Carol", 4), 0u);
   const Bytes own = HostedSession(&third, 3);
   ASSERT_EQ(third.Status(broker::kOpStatsWrite, StatsWrite(own, 3, 5, {{1, 1, {0, 0, 0, 1}}})), 0u);
+  EndSession({&third}, own);
   auto window = [&](uint8_t aroundUser, uint64_t from, uint32_t count) {
     Bytes b;
     broker::PutU32(&b, 5);
@@ -538,6 +551,8 @@ TEST_F(BrokerTest, IntegerStatisticsAddUpOncePerSession) {
   ASSERT_EQ(client.Status(broker::kOpStatsWrite,
                           StatsWrite(second, 2, 5, {column(3, 1, 2), column(4, 5, 0x40000000)})),
             0u);
+  EndSession({&host, &client}, first);
+  EndSession({&host, &client}, second);
   Bytes rows;
   ASSERT_EQ(client.Status(broker::kOpStatsRead, StatsRead(5, {3, 9, 4}, {2}), &rows), 0u);
   broker::BrokerReader r(rows);
@@ -613,13 +628,6 @@ TEST_F(BrokerTest, AHostsDeleteLeavesTheSessionToAMemberStillInIt) {
   EXPECT_EQ(server_.SessionCount(), 1u);
   EXPECT_EQ(client.Status(broker::kOpStatsWrite, StatsWrite(session, 2, 5, {{1, 1, {0, 0, 0, 4}}})), 0u);
   EXPECT_EQ(client.Status(broker::kOpEnd, WithId(session.data())), 0u);
-  Bytes rows;
-  ASSERT_EQ(third.Status(broker::kOpStatsRead, StatsRead(5, {1}, {2}), &rows), 0u);
-  ASSERT_GE(rows.size(), 20u);
-  EXPECT_EQ(LoadBE32(rows.data()), 2u);                    // both rows of the view
-  EXPECT_EQ(LoadBE64(rows.data() + 8), 2u);                // Bob's
-  EXPECT_EQ(LoadBE32(rows.data() + 16), 2u);               // ranked second
-  EXPECT_EQ(LoadBE32(rows.data() + rows.size() - 4), 4u);  // the value the member wrote
   // Nobody hosts it now: no search offers it, though one still plays in it,
   // and a newcomer can neither find it by its id nor take a handle on it;
   // the member still finds it.
@@ -641,6 +649,15 @@ TEST_F(BrokerTest, AHostsDeleteLeavesTheSessionToAMemberStillInIt) {
   EXPECT_EQ(server_.SessionCount(), 0u);
   EXPECT_EQ(client.Status(broker::kOpStatsWrite, StatsWrite(session, 2, 5, {{1, 1, {0, 0, 0, 5}}})),
             broker::kBrokerUnknownSession);
+  // The session's writes, the host's and the member's after the host's
+  // delete, kept together as it went.
+  Bytes rows;
+  ASSERT_EQ(third.Status(broker::kOpStatsRead, StatsRead(5, {1}, {2}), &rows), 0u);
+  ASSERT_GE(rows.size(), 20u);
+  EXPECT_EQ(LoadBE32(rows.data()), 2u);                    // both rows of the view
+  EXPECT_EQ(LoadBE64(rows.data() + 8), 2u);                // Bob's
+  EXPECT_EQ(LoadBE32(rows.data() + 16), 2u);               // ranked second
+  EXPECT_EQ(LoadBE32(rows.data() + rows.size() - 4), 4u);  // the value the member wrote
 }
 
 // A member's hold goes with its connection too: the session of a host that

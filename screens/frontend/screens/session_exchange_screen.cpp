@@ -1,7 +1,9 @@
 #include "screens/frontend/screens/session_exchange_screen.h"
 
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
+#include "engine/game_root.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
 #include "online/front_end_state.h"
@@ -9,14 +11,21 @@
 #include "online/online_session.h"
 #include "online/per_user_online_table.h"
 #include "online/selection_state.h"
+#include "online/service/operation_registry.h"
 #include "screens/frontend/frontend_command_object.h"
 #include "screens/frontend/frontend_data.h"
 #include "screens/frontend/session_record_exchange.h"
+#include "screens/frontend/session_stats.h"
 #include "screens/manager/service_operations.h"
 #include "ui/draw2d/object2d.h"
 
 namespace fd = frontend_data;
 namespace fp = frontend_pending;
+
+namespace {
+// The code a request ends with once the online service has gone away.
+constexpr uint32_t kExchangeServiceLostCode = 0x10000004;
+}  // namespace
 
 SessionExchangeScreen::SessionExchangeScreen(ListStatePanel* panel, int32_t sessionMode)
     : FrontEndScreen(panel, 0, 0, 3) {
@@ -98,6 +107,24 @@ void SessionExchangeScreen::CreateRecordExchange() {
   exchangePhase = 4;
 }
 
+void SessionExchangeScreen::NoticeUnwrittenResult() {
+  // A write the service refused shows nothing, as the game has it; one cut
+  // off because the service went away leaves none of the match's result
+  // kept (the service keeps a match's statistics whole or not at all), and
+  // the player hears so.
+  if (GetUserRequestHandle(0).resultCode != kExchangeServiceLostCode) return;
+  IssueServiceRequest(fd::kExchangeResultLost, nullptr);
+  EngineLog().info("session exchange: the online service went away; the match's result was not written");
+}
+
+void SessionExchangeScreen::OnFailureNoticeStep() {
+  if (IsServiceMessageShowing() != 0) return;
+  if (GameRootPart* part = FindGameRootPart()) part->words[GameRootPart::kFailureNoticeFlag] = 0;
+  stepHeld = 0;
+  RequestScreenCode(fd::kStepIdle);
+  LeaveScreen();
+}
+
 void SessionExchangeScreen::RunExchangePhase() {
   switch (exchangePhase) {
     case 1:
@@ -117,7 +144,10 @@ void SessionExchangeScreen::RunExchangePhase() {
         break;
       }
       StepStatsSubmitter(recordExchange);
-      if (IsStatsSubmitterFinished(recordExchange) != 0) exchangePhase = 5;
+      if (IsStatsSubmitterFinished(recordExchange) != 0) {
+        if (recordExchange->state != stats_state::kFinished) NoticeUnwrittenResult();
+        exchangePhase = 5;
+      }
       break;
     case 5:
       StartCommandVarKindA(gFrontEndCommandObject);

@@ -35,10 +35,17 @@ class SessionExchangeScreen final : public FrontEndScreen {
   void ReenterIdle() override;
   void ResumeStep() override;
   void StartLeaving() override { RestartParamB(); }
+  // The notice of a failed command (the online service gone) closed: the
+  // screen leaves as after its work (its failure notice step).
+  void OnFailureNoticeStep() override;
 
   void RunExchangePhase();
   void CheckSessionStart();
   void CreateRecordExchange();
+  // The exchange could not write the match's statistics because the online
+  // service went away: the notice that the result was not recorded; the
+  // screen goes on meanwhile.
+  void NoticeUnwrittenResult();
 
   int32_t tableUserIndex = 0;
   int32_t exchangePhase = 0;

@@ -96,8 +96,8 @@ class StatsReadersTest : public ::testing::Test {
   // asked, a console of the active user under this console's identity;
   // each writes its own player's rows: Alice's and Bob's to the views, the
   // active user's to view 1. The broker names a row's player while the
-  // player's console is there, so the consoles stay; a later call writes in
-  // a session of its own.
+  // player's console is there, so the consoles stay; each lets the session
+  // go, and a later call writes in a session of its own.
   void WriteRows(bool withOwnRow) {
     if (!alice_) {
       alice_ = std::make_unique<broker_test::Client>(server_.Port());
@@ -134,6 +134,11 @@ class StatsReadersTest : public ::testing::Test {
     if (withOwnRow) {
       ASSERT_EQ(own_->Status(broker::kOpStatsWrite, StatsWrite(session, me_, 1, {1, 2, 3, 4, 5})), 0u);
     }
+    // The session's writes are kept, whole, as its last console lets it go.
+    for (broker_test::Client* console : {alice_.get(), bob_.get(), withOwnRow ? own_.get() : nullptr})
+      if (console != nullptr) {
+        ASSERT_EQ(console->Status(broker::kOpDelete, session), 0u);
+      }
   }
 
   static constexpr uint64_t kAlice = 0x0009000000000A01ull;

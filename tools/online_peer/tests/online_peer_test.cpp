@@ -14,10 +14,10 @@
 // links, each console hearing the other's messages; both run the network
 // session (the lockstep layer) on those links until it advances its frames
 // with one agreed delay, and end it; both start the session and write
-// their statistics; the client reads both users' rows (each console's value);
-// both end, leave, delete and stop. Every task ends with code 0 and the
-// broker's dump at SIGTERM holds no session. 60 s at most; the driver ends
-// only its own children; skipped where 127.0.0.2 and .3 cannot be bound.
+// their statistics; both end, leave and delete; then the client reads both
+// users' rows (each console's value, kept as the session went) and both
+// stop. Every task ends with code 0 and the broker's dump at SIGTERM holds no session. 60 s at most; the
+// driver ends only its own children; skipped where 127.0.0.2 and .3 cannot be bound.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -194,6 +194,15 @@ TEST_F(OnlinePeerTest, AHostAndAClientFindEachOtherAndPlayASessionThroughTheBrok
   ASSERT_TRUE(ReadUntil(host_, "{\"task\":37,", &hostLines, deadline));
   Tell(client_, "start");
   ASSERT_TRUE(ReadUntil(client_, "{\"task\":37,", &clientLines, deadline));
+
+  // The client leaves first: the host's delete ends the session for all,
+  // and its statistics are kept, whole, as it goes.
+  Tell(client_, "end");
+  ASSERT_TRUE(ReadUntil(client_, "{\"task\":4,", &clientLines, deadline));
+  Tell(host_, "end");
+  Tell(host_, "stop");
+  for (const std::string& l : Lines(host_, deadline)) hostLines.push_back(l);
+  EXPECT_EQ(Reap(&host_, deadline), 0);
   Tell(client_, "read " + hostXuid);
   ASSERT_TRUE(ReadUntil(client_, "{\"task\":36,", &clientLines, deadline));
   std::vector<std::string> stats;
@@ -203,16 +212,11 @@ TEST_F(OnlinePeerTest, AHostAndAClientFindEachOtherAndPlayASessionThroughTheBrok
   EXPECT_EQ(stats, (std::vector<std::string>{
                        "{\"event\":\"stats\",\"user\":\"" + hostXuid + "\",\"rank\":1,\"column\":11}",
                        "{\"event\":\"stats\",\"user\":\"" + clientXuid + "\",\"rank\":2,\"column\":7}"}));
-
-  // The client leaves first: the host's delete ends the session for all.
-  Tell(client_, "end");
+  Tell(client_, "stop");
   for (const std::string& l : Lines(client_, deadline)) clientLines.push_back(l);
   EXPECT_EQ(Reap(&client_, deadline), 0);
-  Tell(host_, "end");
-  for (const std::string& l : Lines(host_, deadline)) hostLines.push_back(l);
-  EXPECT_EQ(Reap(&host_, deadline), 0);
   EXPECT_EQ(Tasks(hostLines), TaskLines({1, 3, 9, 9, 12, 34, 37, 35, 8, 4, 2}));
-  EXPECT_EQ(Tasks(clientLines), TaskLines({1, 5, 31, 3, 9, 34, 37, 36, 35, 8, 4, 2}));
+  EXPECT_EQ(Tasks(clientLines), TaskLines({1, 5, 31, 3, 9, 34, 37, 35, 8, 4, 36, 2}));
 
   ::kill(broker_.pid, SIGTERM);
   std::string dump;
