@@ -4,9 +4,11 @@
 #include <initializer_list>
 
 #include "online/front_end_state.h"
+#include "online/frontend/online_frontend_data.h"
 #include "online/frontend/online_layer.h"
 #include "online/root/online_root.h"
 #include "online/service/operation_registry.h"
+#include "runtime/xapi/xsession_broker.h"
 
 namespace {
 
@@ -132,6 +134,12 @@ void RecordRequestFailure(FrontEndState* state, uint32_t user) {
   uint32_t outcomeClass = DefaultOutcomeClass(FailureCode(state, user));
   DefaultFailureMessage(state, user);
   if (const uint32_t own = DispatchFailureByKind(state, user); own != 0) outcomeClass = own;
+  // No try of the player's mends a refused identity: its notice names the
+  // cause, and the screen goes back as after a request that cannot be done.
+  if (zorn::xapi::BrokerRefusesIdentity()) {
+    outcomeClass = kOutcomeNoticeThenBack;
+    state->outcomes[user].message = frontend_data::kNoticeIdentityRefused;
+  }
   state->outcomes[user].outcomeClass = outcomeClass;
   state->outcomes[user].hasOutcome = 1;
 }

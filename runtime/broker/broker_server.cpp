@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <iterator>
 #include <map>
@@ -17,9 +18,12 @@ namespace broker {
 namespace {
 
 struct Connection {
-  explicit Connection(const ChannelIdentity& identity) : channel(false, identity) {}
+  Connection(const ChannelIdentity& identity, uint32_t from, std::chrono::steady_clock::time_point deadline)
+      : channel(false, identity), address(from), handshakeDeadline(deadline) {}
   SecureChannel channel;
   bool authenticated = false;
+  uint32_t address = 0;  // where it connected from (host order)
+  std::chrono::steady_clock::time_point handshakeDeadline;
 };
 
 // Writes all of the bytes (the socket is blocking for writes); false on a
@@ -36,6 +40,25 @@ bool SendAll(int fd, const Bytes& bytes) {
 
 // The poll's wait (ms): short, so a stop is seen quickly.
 constexpr int kBrokerPollMs = 20;
+
+// Closes the clients whose handshake's wait has run out, each named: what
+// they sent so far was read before (a handshake that arrived in time is
+// taken whatever moment the broker's thread reads it).
+template <typename Connections, typename Drop>
+void CloseUnproved(Connections* connections, const Drop& drop) {
+  const auto now = std::chrono::steady_clock::now();
+  std::vector<int> late;
+  for (const auto& [fd, c] : *connections)
+    if (!c->channel.Established() && now >= c->handshakeDeadline) late.push_back(fd);
+  for (const int fd : late) {
+    std::fprintf(stderr,
+                 "session_broker: client %d (from %s) proved no identity within the handshake's wait; its "
+                 "connection is closed\n",
+                 fd, AddressText((*connections)[fd]->address).c_str());
+    std::fflush(stderr);
+    drop(fd);
+  }
+}
 
 }  // namespace
 
@@ -114,13 +137,17 @@ void BrokerServer::Run() {
   while (!stop_) {
     std::vector<pollfd> fds{{listenSocket_, POLLIN, 0}};
     for (const auto& [fd, c] : connections) fds.push_back({fd, POLLIN, 0});
-    if (::poll(fds.data(), fds.size(), kBrokerPollMs) <= 0) continue;
+    if (::poll(fds.data(), fds.size(), kBrokerPollMs) <= 0) {
+      CloseUnproved(&connections, drop);
+      continue;
+    }
     if ((fds[0].revents & POLLIN) != 0) {
       sockaddr_in from{};
       socklen_t length = sizeof from;
       const int client = ::accept(listenSocket_, reinterpret_cast<sockaddr*>(&from), &length);
       if (client >= 0) {
-        connections[client] = std::make_unique<Connection>(identity_);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(handshakeWaitMs_);
+        connections[client] = std::make_unique<Connection>(identity_, ntohl(from.sin_addr.s_addr), deadline);
         std::lock_guard lock(mutex_);
         broker_.Connected(uint32_t(client), ntohl(from.sin_addr.s_addr));
       }
@@ -168,6 +195,7 @@ void BrokerServer::Run() {
       }
       if (!alive || got < 0) drop(fd);  // a broken stream ends the connection
     }
+    CloseUnproved(&connections, drop);
   }
   for (auto it = connections.begin(); it != connections.end();) {
     const int fd = it->first;

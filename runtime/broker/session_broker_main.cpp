@@ -6,12 +6,21 @@
 // identity, the players' and the statistics are kept in the SQLite file of
 // --data=FILE (by default "session_broker.sqlite" in the program's own
 // folder). The tests' scripted failures and holds are taken only with
-// --test_operations. The requests it refuses are named on standard error.
+// --test_operations. The requests it refuses are named on standard error;
+// a client that has not proved its identity within --handshake_wait_ms
+// (5000 by default) is closed and named.
+// --forget_player=XUID (decimal or 0x hexadecimal) runs no broker: it
+// releases the player's registration in the data file (a console that lost
+// its identity; the player's next hello registers the one it proves), says
+// what it released and ends; the broker may be running meanwhile.
+#include <unistd.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -22,13 +31,50 @@ namespace {
 volatile std::sig_atomic_t gBrokerStop = 0;
 void OnBrokerSignal(int) { gBrokerStop = 1; }
 
-constexpr const char* kBrokerUsage = "--listen=ADDRESS:PORT, --port=N, --data=FILE, --test_operations";
+constexpr const char* kBrokerUsage =
+    "--listen=ADDRESS:PORT, --port=N, --data=FILE, --test_operations, --handshake_wait_ms=N, "
+    "--forget_player=XUID";
+
+// A player's id: decimal or 0x hexadecimal, the whole text, not 0 (no
+// player has it).
+bool ParseXuid(const char* text, uint64_t* out) {
+  if (*text == '\0' || *text == '-' || *text == '+' || *text == ' ') return false;
+  char* end = nullptr;
+  errno = 0;
+  const unsigned long long v = std::strtoull(text, &end, 0);
+  if (errno != 0 || *end != '\0' || v == 0) return false;
+  *out = v;
+  return true;
+}
+
+// The operator's release of a player: 0 once released (or none was
+// registered), 1 when the store cannot make it.
+int ForgetPlayer(broker::BrokerStore* store, uint64_t xuid, const std::string& data) {
+  std::optional<broker::IdentityKey> forgotten;
+  if (!store->ForgetPlayer(xuid, &forgotten)) {
+    std::fprintf(stderr, "session_broker: the player 0x%016llx cannot be released in %s: %s\n",
+                 static_cast<unsigned long long>(xuid), data.c_str(), store->LastError().c_str());
+    return 1;
+  }
+  if (forgotten) {
+    std::printf(
+        "session_broker: released the player 0x%016llx (identity %s) in %s; its next hello registers "
+        "the identity it proves\n",
+        static_cast<unsigned long long>(xuid), broker::IdentityText(forgotten->data()).c_str(), data.c_str());
+  } else {
+    std::printf("session_broker: the player 0x%016llx is not registered in %s; nothing to release\n",
+                static_cast<unsigned long long>(xuid), data.c_str());
+  }
+  return 0;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
   uint32_t address = 0x7F000001u;
   uint16_t port = 0;
   bool testOperations = false;
+  std::optional<uint64_t> forget;
+  int handshakeWaitMs = broker::kBrokerHandshakeWaitMs;
   std::string data = (zorn::GetExecutableFolder() / "session_broker.sqlite").string();
   for (int i = 1; i < argc; ++i) {
     std::string error;
@@ -45,6 +91,22 @@ int main(int argc, char** argv) {
       }
     } else if (std::strncmp(argv[i], "--data=", 7) == 0 && argv[i][7] != '\0') {
       data = argv[i] + 7;
+    } else if (std::strncmp(argv[i], "--forget_player=", 16) == 0) {
+      uint64_t xuid = 0;
+      if (!ParseXuid(argv[i] + 16, &xuid)) {
+        std::fprintf(stderr, "session_broker: --forget_player=%s is not a player's id\n", argv[i] + 16);
+        return 2;
+      }
+      forget = xuid;
+    } else if (std::strncmp(argv[i], "--handshake_wait_ms=", 20) == 0) {
+      char* end = nullptr;
+      const long ms = std::strtol(argv[i] + 20, &end, 10);
+      if (end == argv[i] + 20 || *end != '\0' || ms < 1 || ms > 600000) {
+        std::fprintf(stderr, "session_broker: --handshake_wait_ms=%s is not a wait of 1 to 600000 ms\n",
+                     argv[i] + 20);
+        return 2;
+      }
+      handshakeWaitMs = int(ms);
     } else if (std::strcmp(argv[i], "--test_operations") == 0) {
       testOperations = true;
     } else {
@@ -53,12 +115,20 @@ int main(int argc, char** argv) {
     }
   }
   std::string error;
-  std::unique_ptr<broker::BrokerStore> store = broker::OpenSqliteStore(data, &error);
-  if (!store) {
-    std::fprintf(stderr, "session_broker: cannot keep its data in %s\n", error.c_str());
+  // A release changes a broker's file; it makes none (a mistyped path).
+  if (forget && ::access(data.c_str(), F_OK) != 0) {
+    std::fprintf(stderr, "session_broker: --forget_player: no data file at %s\n", data.c_str());
     return 1;
   }
+  std::unique_ptr<broker::BrokerStore> store = broker::OpenSqliteStore(data, &error);
+  if (!store) {
+    // The reason names the file ("cannot open FILE: ...", "FILE: its schema ...").
+    std::fprintf(stderr, "session_broker: no data file to keep its data in: %s\n", error.c_str());
+    return 1;
+  }
+  if (forget) return ForgetPlayer(store.get(), *forget, data);
   broker::BrokerServer server(std::move(store));
+  server.SetHandshakeWait(handshakeWaitMs);
   if (!server.Start(address, port, testOperations)) {
     std::fprintf(stderr, "session_broker: cannot listen on %s:%u: %s (or its data file %s has no identity)\n",
                  broker::AddressText(address).c_str(), unsigned(port), std::strerror(errno), data.c_str());

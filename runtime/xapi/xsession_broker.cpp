@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -67,6 +68,11 @@ constexpr uint32_t kBrokerMostSearchIds = 0xFFFF;
 constexpr DWORD kBrokerLostNotification = 0x02000001;
 // How long a reply may take before the connection counts as lost (ms).
 constexpr int kBrokerReplyWaitMs = 10000;
+// The broker's answer to a hello whose player is registered under another
+// console's identity (its kBrokerNotThatPlayer).
+constexpr DWORD kBrokerRefusedIdentity = 0x8015520C;
+// The last hello's answer was that refusal (BrokerRefusesIdentity).
+std::atomic<bool> gIdentityRefused{false};
 
 zorn::LogCategoryId BrokerLog() {
   static const zorn::LogCategoryId category = zorn::RegisterLogCategory("kernel");
@@ -106,6 +112,16 @@ class BrokerClient {
   DWORD Submit(BrokerRequest request) {
     std::unique_lock lock(mutex_);
     if (!EnsureConnected()) return kXmsgNoSessionService;
+    // A hello the broker refused is sent again before the player's next
+    // try (a session of its own, a search, a join): once the broker's
+    // operator has released the player, that try registers this console's
+    // identity and plays on.
+    const bool playersTry = request.op == broker::kOpCreate || request.op == broker::kOpSearch ||
+                            request.op == broker::kOpSearchByIds || request.op == broker::kOpJoin;
+    if (helloRefused_ && !helloQueued_ && playersTry) {
+      queue_.push_back(HelloRequest());
+      helloQueued_ = true;
+    }
     ReadScript();
     if (scriptArmed_ && request.op == script_.at && ++scriptSeen_ == script_.nth) {
       // The script goes first on this connection, so it is in place when
@@ -194,6 +210,10 @@ class BrokerClient {
     ownRefusalsLeft_ = 0;
     seenAddress_.reset();
     connectFailureNamed_ = false;
+    helloQueued_ = false;
+    helloRefused_ = false;
+    refusalNamed_ = false;
+    gIdentityRefused.store(false, std::memory_order_release);
   }
 
  private:
@@ -216,6 +236,18 @@ class BrokerClient {
         });
     // The hello goes first: who this console is and where it is (the
     // broker answers where its peers reach it).
+    BrokerRequest request = HelloRequest();
+    helloAnswered_ = false;
+    helloQueued_ = true;
+    queue_.push_front(std::move(request));
+    thread_ = std::thread([this] { Run(); });
+    return true;
+  }
+
+  // Under mutex_: the hello: who this console is and where it is; its
+  // answer says where the broker and the peers reach it, or that the
+  // broker takes this console's identity for no such player.
+  BrokerRequest HelloRequest() {
     uint64_t xuid = 0;
     XUserGetXUID(0, &xuid);
     char name[16] = {};
@@ -234,8 +266,13 @@ class BrokerClient {
     BrokerRequest request;
     request.op = broker::kOpHello;
     request.body = std::move(hello);
-    request.onReply = [this, claimed = ip.s_addr](DWORD status, const Bytes& reply) {
+    request.onReply = [this, claimed = ip.s_addr, xuid](DWORD status, const Bytes& reply) {
       helloAnswered_ = true;
+      helloQueued_ = false;
+      const bool refused = status == kBrokerRefusedIdentity;
+      if (refused) NameRefusedIdentity(xuid);
+      helloRefused_ = refused;
+      gIdentityRefused.store(refused, std::memory_order_release);
       if (status == 0 && reply.size() >= 4) {
         seenAddress_ = LoadBE32(reply.data());
         IN_ADDR given{};
@@ -249,10 +286,24 @@ class BrokerClient {
       }
       addressKnown_.notify_all();
     };
-    helloAnswered_ = false;
-    queue_.push_front(std::move(request));
-    thread_ = std::thread([this] { Run(); });
-    return true;
+    return request;
+  }
+
+  // Under mutex_: the broker's refusal of this console's identity for the
+  // player, named with its likely cause and the way back in (an error the
+  // first time in a run; each later try's at debug level).
+  void NameRefusedIdentity(uint64_t xuid) {
+    const std::string key = broker::IdentityText(zorn::xapi::ConsoleIdentity().publicKey.data());
+    ZORN_LOG(BrokerLog(), refusalNamed_ ? spdlog::level::debug : spdlog::level::err,
+             LOGLINE_BROKER_REFUSES_IDENTITY
+             "{}: the broker at {} has the player registered under another console's identity, not under "
+             "this console's {} ({}); this console's identity file was lost or replaced, or the player "
+             "plays from another console. The player plays online there again once the broker's "
+             "operator releases the registration (session_broker --forget_player={:#x}); each later try "
+             "asks again",
+             fmt::format("{:#018x}", xuid), FLAGS_broker_storage_(), key, zorn::xapi::ConsoleIdentityOrigin(),
+             xuid);
+    refusalNamed_ = true;
   }
 
   // Under mutex_: a connection to the broker the flag names (a host name or
@@ -376,6 +427,22 @@ class BrokerClient {
     return true;
   }
 
+  // Under mutex_: while the broker refuses this console's identity, a
+  // request other than the hello ends with that refusal here (the broker
+  // would answer it only that no hello came first).
+  bool RefuseBehindRefusedHello() {
+    BrokerRequest& front = queue_.front();
+    if (!helloRefused_ || front.op == broker::kOpHello || front.op == broker::kOpScriptFail) return false;
+    BrokerRequest done = std::move(front);
+    queue_.pop_front();
+    if (done.onReply) done.onReply(kBrokerRefusedIdentity, {});
+    if (done.overlapped != nullptr) {
+      done.overlapped->dwExtendedError = kBrokerRefusedIdentity;
+      __atomic_store_n(&done.overlapped->Internal, kBrokerRefusedIdentity, __ATOMIC_RELEASE);
+    }
+    return true;
+  }
+
   // Under mutex_: every waiting request ends with the code.
   void FailAll(DWORD code) {
     for (BrokerRequest& r : queue_) {
@@ -457,7 +524,7 @@ class BrokerClient {
     for (;;) {
       wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
       if (stop_) return;
-      if (RefuseOwnFront()) continue;
+      if (RefuseOwnFront() || RefuseBehindRefusedHello()) continue;
       BrokerRequest& front = queue_.front();
       const uint32_t id = nextId++;
       const Bytes wire = channel_->Seal({front.op, id, front.body});
@@ -490,6 +557,9 @@ class BrokerClient {
   uint32_t localAddress_ = 0x7F000001u;  // the connection's own end
   bool connectFailureNamed_ = false;
   bool helloAnswered_ = false;  // the current connection's hello
+  bool helloQueued_ = false;    // a hello waits for its answer
+  bool helloRefused_ = false;   // the last hello's answer: not this player's identity
+  bool refusalNamed_ = false;   // that refusal was named at error level in this run
   std::condition_variable addressKnown_;
   zorn::xapi::BrokerScriptFail script_;
   bool scriptRead_ = false;                  // the flag was read
@@ -533,6 +603,8 @@ InstanceCache& Instances() {
 namespace zorn::xapi {
 
 bool BrokerConfigured() { return !FLAGS_broker_storage_().empty(); }
+
+bool BrokerRefusesIdentity() { return gIdentityRefused.load(std::memory_order_acquire); }
 
 bool BrokerSeenAddress(uint32_t* address, bool connect) {
   return BrokerConfigured() && Client().SeenAddress(address, connect);

@@ -663,11 +663,11 @@ void AddRefusedLobbyPairs(std::vector<RoadPair>* out) {
              {"",
               "",
               "The best session joined from the entry search while its host's add of this console's player "
-              "is refused: the host leaves the session, and the notice of a session that could not be "
-              "joined shows, on the entry search or on the lobby when the join was through before the host "
-              "left; once it has gone the session is left and deleted.",
+              "is refused: the host leaves the session, and the notice that the host left shows, on the "
+              "entry search or on the lobby when the join was through before the host left; once it has "
+              "gone the session is left and deleted.",
               scripted_roads::ReadyAddGuestScript(),
-              {LOGLINE_ONLINE_SCREEN_STATE(3, 2, 29), "text 30203 \"", LOGLINE_SESSION_DELETED(0x0)}}),
+              {LOGLINE_ONLINE_SCREEN_STATE(3, 2, 29), "text 30611 \"", LOGLINE_SESSION_DELETED(0x0)}}),
         true, kReadyAddRefusal);
   }
 }

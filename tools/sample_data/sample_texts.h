@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "online/frontend/online_frontend_data.h"
 #include "screens/frontend/frontend_data.h"
 #include "screens/ingame_screens/screens_data.h"
 #include "screens/manager/manager_data.h"
@@ -255,6 +256,12 @@ inline constexpr SampleText kSampleTexts[] = {
     {30206, "THE SEARCH WAS STOPPED."},
     {30207, "THE JOIN WAS STOPPED."},
     {30208, "THE PLAYER RECORDS COULD NOT BE READ."},
+    // A failed online request's notice while the session service knows the
+    // player from another console (this one's identity lost or replaced),
+    // and the joining console's once the session's host has left.
+    {frontend_data::kNoticeIdentityRefused,
+     "THE ONLINE SERVICE KNOWS THIS PLAYER FROM ANOTHER CONSOLE. ASK ITS OPERATOR TO RELEASE THE PLAYER."},
+    {uint32_t(frontend_data::kNoticeHostLeft), "THE HOST HAS LEFT THE SESSION."},
     // The start-up box of a game started again because a storage device
     // went: the one of the downloaded content, the one of the saves.
     {uint32_t(title_service_data::kBoxAlertText),

@@ -404,11 +404,11 @@ void EntrySearchScreen::CommitChosenEntry() {
   if (CheckProfileNotice() != 0) return;
   if (OnlineOpZeroPending() != 0) {
     // The joined session's host left while this console's join was on its
-    // way in: the lobby's hello can no longer be answered, so the join's
-    // notice shows and the search goes back.
+    // way in: the lobby's hello can no longer be answered, so the notice
+    // that the host left shows and the search goes back.
     if (gHostDepartureWord != 0) {
       EngineLog().info("online screens: the session's host left while the join waited");
-      ShowNoticeThenBack(fd::kNoticeSessionLost);
+      ShowNoticeThenBack(fd::kNoticeHostLeft);
     }
     return;
   }
