@@ -52,7 +52,8 @@ class ReplacedIdentityConsoleTest : public OnlineConsolesTest {
   int RunBrokerProgram(const std::string& flag, std::string* printed) const {
     const fs::path out = dir_ / "broker_program.txt";
     const std::string command = std::string(GORVANE_SESSION_BROKER_PATH) + " " + flag +
-                                " --data=" + (dir_ / "broker.sqlite").string() + " >" + out.string() + " 2>&1";
+                                " --data=" + (dir_ / "broker.sqlite").string() + " >" + out.string() +
+                                " 2>&1";
     const int status = std::system(command.c_str());
     *printed = process_support::ReadFile(out);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
