@@ -46,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const broker::ChannelIdentity identity = zorn::xapi::ConsoleIdentity();
   if (size == broker::kIdentitySeedBytes) {
     const broker::ChannelIdentity expected = broker::IdentityFromSeed(data);
-    if (identity.publicKey != expected.publicKey || identity.secretKey != expected.secretKey) __builtin_trap();
+    if (identity.publicKey != expected.publicKey || identity.secretKey != expected.secretKey)
+      __builtin_trap();
     if (ReadWhole(file) != input) __builtin_trap();
     if (std::filesystem::exists(folder / (std::string(zorn::xapi::kIdentityFileName) + ".bad"), ec))
       __builtin_trap();
@@ -55,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (ReadWhole(folder / (std::string(zorn::xapi::kIdentityFileName) + ".bad")) != input) __builtin_trap();
     const std::string kept = ReadWhole(file);
     if (kept.size() != broker::kIdentitySeedBytes) __builtin_trap();
-    const broker::ChannelIdentity again = broker::IdentityFromSeed(reinterpret_cast<const uint8_t*>(kept.data()));
+    const broker::ChannelIdentity again =
+        broker::IdentityFromSeed(reinterpret_cast<const uint8_t*>(kept.data()));
     if (again.publicKey != identity.publicKey) __builtin_trap();
     struct stat st {};
     if (::stat(file.c_str(), &st) != 0 || (st.st_mode & 077) != 0) __builtin_trap();

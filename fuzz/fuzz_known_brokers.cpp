@@ -39,7 +39,8 @@ std::vector<std::string> LinesOf(const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0 || size > 8192) return 0;
-  static const char* const kBrokers[] = {"127.0.0.1:4000", "broker.example:4000", "10.0.0.1:1", "localhost:4000"};
+  static const char* const kBrokers[] = {"127.0.0.1:4000", "broker.example:4000", "10.0.0.1:1",
+                                         "localhost:4000"};
   const std::string broker = kBrokers[data[0] & 3];
   uint8_t key[broker::kIdentityKeyBytes], other[broker::kIdentityKeyBytes];
   for (size_t i = 0; i < sizeof key; ++i) {

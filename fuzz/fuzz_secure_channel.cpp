@@ -95,7 +95,7 @@ void RunScript(const uint8_t* data, size_t size) {
   if (!Handshake(&console, &server)) __builtin_trap();
   if (server.PeerIdentity() != FixedIdentity(0).publicKey) __builtin_trap();
   std::vector<broker::BrokerFrame> sealed;  // every frame the console sealed, in order
-  size_t opened = 0;                          // of them, the ones that came out
+  size_t opened = 0;                        // of them, the ones that came out
   Bytes last;
   bool tampered = false;
   size_t at = 0;

@@ -21,12 +21,14 @@
 #include "runtime/broker/secure_channel.h"
 #include "runtime/broker/session_broker.h"
 #include "runtime/broker/tests/broker_test_client.h"
+#include "runtime/cvar.h"
+#include "runtime/runtime_flags.h"
+#include "runtime/xapi/xmisc.h"
+#include "runtime/xapi/xsession_broker.h"
 
 namespace {
 
 using broker::Bytes;
-
-
 
 constexpr uint64_t kReleasedPlayer = 0x0009000000000101ull, kOtherPlayer = 0x0009000000000202ull;
 
@@ -129,8 +131,8 @@ TEST_F(BrokerHelloTest, AReleasedPlayerIsTakenByTheNextHelloAndByNoOtherKeyAfter
                       broker::IdentityText(Key(0xA1).data())),
             1u);
   EXPECT_EQ(Hello(2, kReleasedPlayer, Key(0xA2)), broker::kBrokerNotThatPlayer);
-  EXPECT_EQ(LinesWith("registered with the identity " + broker::IdentityText(Key(0xA1).data()) + ", not with " +
-                      broker::IdentityText(Key(0xA2).data())),
+  EXPECT_EQ(LinesWith("registered with the identity " + broker::IdentityText(Key(0xA1).data()) +
+                      ", not with " + broker::IdentityText(Key(0xA2).data())),
             1u);
   EXPECT_EQ(LinesWith("--forget_player=0x0009000000000101"), 1u);
   EXPECT_EQ(LinesWith("from client 2"), 1u) << "one line for the refusal";
@@ -163,7 +165,9 @@ struct RawClient {
   }
   RawClient(const RawClient&) = delete;
   RawClient& operator=(const RawClient&) = delete;
-  void Send(const Bytes& bytes) const { EXPECT_EQ(::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), ssize_t(bytes.size())); }
+  void Send(const Bytes& bytes) const {
+    EXPECT_EQ(::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), ssize_t(bytes.size()));
+  }
   // True once the broker has closed the connection (what it sent before is
   // read past); false when it is still open at the bound.
   bool ClosedWithin(std::chrono::seconds bound) const {
@@ -219,10 +223,68 @@ TEST(BrokerHandshakeWaitTest, AClientThatNeverProvesItselfIsClosedAndOneThatDidS
   server.Stop();
   const std::string errors = testing::internal::GetCapturedStderr();
   size_t named = 0;
-  for (size_t at = 0; (at = errors.find("proved no identity within the handshake's wait", at)) != std::string::npos;
-       ++at)
+  for (size_t at = 0;
+       (at = errors.find("proved no identity within the handshake's wait", at)) != std::string::npos; ++at)
     ++named;
   EXPECT_EQ(named, clients.size()) << errors;
+}
+
+// The console's side of a refused identity, over a broker whose data file
+// has the console's player registered under another key: the hello is
+// refused, the console's requests end with that refusal without reaching
+// the broker, and once the operator releases the player (on the data file,
+// the broker running), the console's next try sends its hello again,
+// registers its identity and is served; no restart.
+TEST_F(BrokerStoreFileTest, AConsoleRefusedItsIdentityIsServedAtItsNextTryAfterTheRelease) {
+  {
+    std::unique_ptr<broker::BrokerStore> store = Open();
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(store->RegisterPlayer(kReleasedPlayer, Key(0x77), "Alice"));
+  }
+  broker::BrokerServer server(Open());
+  ASSERT_TRUE(server.Start(0));
+  ASSERT_TRUE(zorn::cvar::SetFlagByName("online_xuid", "0x0009000000000101"));
+  FLAGS_broker_storage_() = "127.0.0.1:" + std::to_string(server.Port());
+  zorn::xapi::ResetBrokerClientForTests();
+  // A host's create of a session (handle 7, two public slots).
+  auto create = [] {
+    uint8_t identity[60] = {};
+    const uint32_t info = zorn::xapi::RegisterMessageBlock(identity, 60);
+    uint8_t nonce[8] = {};
+    const uint32_t nonceBlock = zorn::xapi::RegisterMessageBlock(nonce, 8);
+    uint8_t block[28 + 60] = {};
+    StoreBE32(block, 7);
+    StoreBE32(block + 4, 0x401);
+    StoreBE32(block + 12, 2);
+    StoreBE32(block + 16, 1);
+    StoreBE32(block + 20, info);
+    StoreBE32(block + 24, nonceBlock);
+    OVERLAPPED o{};
+    DWORD status = XMsgStartIORequest(kXmsgUserApp, 0xB0010, &o, block, sizeof block);
+    for (int i = 0; i < 5000 && status == ERROR_IO_PENDING; ++i) {
+      status = __atomic_load_n(&o.Internal, __ATOMIC_ACQUIRE);
+      if (status == ERROR_IO_PENDING) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    zorn::xapi::ReleaseMessageBlock(info);
+    zorn::xapi::ReleaseMessageBlock(nonceBlock);
+    return status;
+  };
+  EXPECT_EQ(create(), broker::kBrokerNotThatPlayer);
+  EXPECT_TRUE(zorn::xapi::BrokerRefusesIdentity());
+  EXPECT_EQ(server.SessionCount(), 0u);
+  {
+    std::unique_ptr<broker::BrokerStore> operatorsView = Open();
+    ASSERT_NE(operatorsView, nullptr);
+    std::optional<broker::IdentityKey> forgotten;
+    ASSERT_TRUE(operatorsView->ForgetPlayer(kReleasedPlayer, &forgotten));
+    EXPECT_EQ(forgotten, Key(0x77));
+  }
+  EXPECT_EQ(create(), 0u);
+  EXPECT_FALSE(zorn::xapi::BrokerRefusesIdentity());
+  EXPECT_EQ(server.SessionCount(), 1u);
+  zorn::xapi::ResetBrokerClientForTests();
+  FLAGS_broker_storage_() = "";
+  ASSERT_TRUE(zorn::cvar::SetFlagByName("online_xuid", "0"));
 }
 
 }  // namespace
