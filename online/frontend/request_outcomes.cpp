@@ -30,6 +30,8 @@ uint32_t DefaultOutcomeClass(uint32_t code) {
 
 uint32_t DefaultOutcomeMessage(uint32_t code) {
   if (code == 0x20000003) return 30202;
+  // The host left: said so, not as the general failure.
+  if (code == 0x2000000B) return uint32_t(frontend_data::kNoticeHostLeft);
   if (CodeIn(code, {0x20000001, 0x20000002, 0x20000004, 0x40000008})) return 30203;
   return 30200;
 }

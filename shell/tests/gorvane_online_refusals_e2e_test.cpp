@@ -1,6 +1,7 @@
 // Two consoles whose session service refuses: a request, a join, the
 // standings or a member update, and a join whose look-up fails.
 #include "engine/core/log_lines.h"
+#include "online/frontend/online_frontend_data.h"
 #include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/online_consoles_test.h"
 
@@ -336,12 +337,13 @@ TEST_F(RefusedMemberUpdateConsolesTest, TheRefusedMemberUpdatesNoticeShowsAndBot
 // session could not be joined); once it has gone the session screen leaves,
 // the session is left and deleted and the entry search is back. The other
 // console meets a session whose host has gone: its library has left the
-// session too, it shows the notice that the host left once, and once that has gone the
-// session is left and deleted and it is back where a search starts. Which
-// of its screens shows the notice is the two consoles' timing: the entry
-// search while its join still waits, or the lobby when the join was through
-// just before the host left (the lobby then waits on a host that is gone).
-// Neither starts the match.
+// session too, it shows the notice that the host left once (or, when its
+// join ended unready before the departure came, that the session could not
+// be joined), and once that has gone the session is left and deleted and
+// it is back where a search starts. Which of its screens shows the notice
+// is the two consoles' timing: the entry search while its join still
+// waits, or the lobby when the join was through just before the host left
+// (the lobby then waits on a host that is gone). Neither starts the match.
 TEST_F(RefusedMemberUpdateConsolesTest, ARefusedAddAtTheReadyShowsTheNoticeAndBothConsolesLeaveTheSession) {
   ConsoleRun host, guest;
   if (!RunCleanPairRoad("online_ready_add_refused", &host, &guest)) return;
@@ -361,21 +363,29 @@ TEST_F(RefusedMemberUpdateConsolesTest, ARefusedAddAtTheReadyShowsTheNoticeAndBo
        LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3), LOGLINE_ONLINE_SCREEN_STATE(3, 2, 10)},
       "host");
   EXPECT_EQ(process_support::CountOf(host.log, notice), 1u) << host.log;
-  // The other console: the notice that the host left once it met the
-  // host's departure, its library out of the session, the session left and
-  // deleted after the notice, and a screen a search starts from back (the
-  // online menu after the entry search's notice, the entry search after the
-  // lobby's).
-  ExpectInOrder(guest.log, {LOGLINE_ONLINE_SCREEN_STATE(3, 2, 29), hostLeft}, "guest");
-  const size_t guestNotice = guest.log.find(hostLeft);
+  // The other console: one notice once its join met the host's departure,
+  // its library out of the session, the session left and deleted after the
+  // notice, and a screen a search starts from back (the online menu after
+  // the entry search's notice, the entry search after the lobby's). The
+  // notice says that the host left; only a join whose lobby could not be
+  // reached before the host's departure was known shows that the session
+  // could not be joined.
+  ExpectInOrder(guest.log, {LOGLINE_ONLINE_SCREEN_STATE(3, 2, 29)}, "guest");
+  const size_t leftNotice = guest.log.find(hostLeft), joinNotice = guest.log.find(notice);
+  const size_t guestNotice = std::min(leftNotice, joinNotice);
   ASSERT_NE(guestNotice, std::string::npos) << guest.log;
-  EXPECT_NE(guest.log.find(LOGLINE_ONLINE_PEER_LEFT(0, 0x2000000b)), std::string::npos) << guest.log;
+  const size_t departure = guest.log.find(LOGLINE_ONLINE_PEER_LEFT(0, 0x2000000b));
+  EXPECT_NE(departure, std::string::npos) << guest.log;
+  if (guestNotice == joinNotice) EXPECT_LT(joinNotice, departure) << guest.log;
   EXPECT_NE(guest.log.find(LOGLINE_ONLINE_PEER_LEFT(1, 0x20000002)), std::string::npos) << guest.log;
   const size_t guestDeleted = guest.log.find(LOGLINE_SESSION_DELETED(0x0), guestNotice);
   ASSERT_NE(guestDeleted, std::string::npos) << guest.log;
   // Once: a later notice is a new join's, of the listing the host left but
   // had not yet deleted (below).
-  EXPECT_EQ(process_support::CountOf(guest.log.substr(0, guestDeleted), hostLeft), 1u) << guest.log;
+  const std::string beforeDeleted = guest.log.substr(0, guestDeleted);
+  EXPECT_EQ(
+      process_support::CountOf(beforeDeleted, hostLeft) + process_support::CountOf(beforeDeleted, notice), 1u)
+      << guest.log;
   const size_t lobbyOpened = guest.log.find(LOGLINE_ONLINE_SCREEN_OPENED(5));
   if (lobbyOpened == std::string::npos || lobbyOpened > guestNotice) {
     EXPECT_EQ(lobbyOpened, std::string::npos) << guest.log;

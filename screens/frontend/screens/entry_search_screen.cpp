@@ -16,6 +16,7 @@
 #include "online/front_end_state.h"
 #include "online/front_end_wrappers.h"
 #include "online/frontend/layer_event_listener.h"
+#include "online/frontend/online_frontend_data.h"
 #include "runtime/xapi/xtest_events.h"
 #include "screens/frontend/frontend_command_object.h"
 #include "screens/frontend/frontend_wrappers.h"

@@ -12,6 +12,7 @@
 #include "online/front_end_state.h"
 #include "online/front_end_wrappers.h"
 #include "online/frontend/layer_event_listener.h"
+#include "online/frontend/online_frontend_data.h"
 #include "online/frontend/online_lobby.h"
 #include "online/online_session.h"
 #include "online/per_user_online_table.h"
