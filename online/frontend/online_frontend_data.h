@@ -111,6 +111,16 @@ inline constexpr uint32_t kMaxRequestRecords = 2;
 // The pointer array of a record request grows by this many entries.
 inline constexpr uint32_t kRecordPointerStep = 16;
 
+// The failure notice of a request while the session service refuses this
+// console's identity for its player (the player is registered there from
+// another console, or this console's identity was lost or replaced): in
+// place of the failure's own notice, which would only say to try again.
+inline constexpr uint32_t kNoticeIdentityRefused = 30610;
+// The joining console's notice once the session's host left it (the
+// library's "the host left", or "peer gone" for the host): the player is
+// told the host went, not that the session could not be joined.
+inline constexpr int32_t kNoticeHostLeft = 30611;
+
 }  // namespace frontend_data
 
 // The online match.

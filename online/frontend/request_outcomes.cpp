@@ -4,9 +4,11 @@
 #include <initializer_list>
 
 #include "online/front_end_state.h"
+#include "online/frontend/online_frontend_data.h"
 #include "online/frontend/online_layer.h"
 #include "online/root/online_root.h"
 #include "online/service/operation_registry.h"
+#include "runtime/xapi/xsession_broker.h"
 
 namespace {
 
@@ -28,6 +30,8 @@ uint32_t DefaultOutcomeClass(uint32_t code) {
 
 uint32_t DefaultOutcomeMessage(uint32_t code) {
   if (code == 0x20000003) return 30202;
+  // The host left: said so, not as the general failure.
+  if (code == 0x2000000B) return uint32_t(frontend_data::kNoticeHostLeft);
   if (CodeIn(code, {0x20000001, 0x20000002, 0x20000004, 0x40000008})) return 30203;
   return 30200;
 }
@@ -132,6 +136,12 @@ void RecordRequestFailure(FrontEndState* state, uint32_t user) {
   uint32_t outcomeClass = DefaultOutcomeClass(FailureCode(state, user));
   DefaultFailureMessage(state, user);
   if (const uint32_t own = DispatchFailureByKind(state, user); own != 0) outcomeClass = own;
+  // No try of the player's mends a refused identity: its notice names the
+  // cause, and the screen goes back as after a request that cannot be done.
+  if (zorn::xapi::BrokerRefusesIdentity()) {
+    outcomeClass = kOutcomeNoticeThenBack;
+    state->outcomes[user].message = frontend_data::kNoticeIdentityRefused;
+  }
   state->outcomes[user].outcomeClass = outcomeClass;
   state->outcomes[user].hasOutcome = 1;
 }

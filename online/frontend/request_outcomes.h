@@ -13,6 +13,8 @@ struct FailureOutcome {
   uint32_t message;
 };
 
+// The outcome class whose notice shows before the screen goes back.
+inline constexpr uint32_t kOutcomeNoticeThenBack = 3;
 // The library's result code a layer error stands for.
 inline constexpr uint32_t kLayerErrorCode = 0x2000000E;
 
@@ -24,7 +26,9 @@ FailureOutcome ClassifyRequestFailure(uint32_t code, uint32_t kind, uint32_t slo
 // not one of the two leave requests.
 uint32_t HasOnlineLayerError(const FrontEndState* state);
 // Writes user u's outcome entry from the user's finished request: the
-// default class and message from its code, replaced by its kind handler's.
+// default class and message from its code, replaced by its kind handler's;
+// while the session service refuses the console's identity, the notice of
+// that refusal and the class kOutcomeNoticeThenBack.
 void RecordRequestFailure(FrontEndState* state, uint32_t user);
 // The default message number for user u's code into its entry.
 void DefaultFailureMessage(FrontEndState* state, uint32_t user);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <iterator>
 #include <map>
@@ -17,9 +18,12 @@ namespace broker {
 namespace {
 
 struct Connection {
-  explicit Connection(const ChannelIdentity& identity) : channel(false, identity) {}
+  Connection(const ChannelIdentity& identity, uint32_t from, std::chrono::steady_clock::time_point deadline)
+      : channel(false, identity), address(from), handshakeDeadline(deadline) {}
   SecureChannel channel;
   bool authenticated = false;
+  uint32_t address = 0;  // where it connected from (host order)
+  std::chrono::steady_clock::time_point handshakeDeadline;
 };
 
 // Writes all of the bytes (the socket is blocking for writes); false on a
@@ -36,6 +40,27 @@ bool SendAll(int fd, const Bytes& bytes) {
 
 // The poll's wait (ms): short, so a stop is seen quickly.
 constexpr int kBrokerPollMs = 20;
+// The most connections taken in at one wake-up.
+constexpr int kBrokerAcceptsAtOnce = 64;
+
+// Closes the clients whose handshake's wait has run out, each named: what
+// they sent so far was read before (a handshake that arrived in time is
+// taken whatever moment the broker's thread reads it).
+template <typename Connections, typename Drop>
+void CloseUnproved(Connections* connections, const Drop& drop) {
+  const auto now = std::chrono::steady_clock::now();
+  std::vector<int> late;
+  for (const auto& [fd, c] : *connections)
+    if (!c->channel.Established() && now >= c->handshakeDeadline) late.push_back(fd);
+  for (const int fd : late) {
+    std::fprintf(stderr,
+                 "session_broker: client %d (from %s) proved no identity within the handshake's wait; its "
+                 "connection is closed\n",
+                 fd, AddressText((*connections)[fd]->address).c_str());
+    std::fflush(stderr);
+    drop(fd);
+  }
+}
 
 }  // namespace
 
@@ -53,7 +78,8 @@ bool BrokerServer::Start(uint32_t listenAddress, uint16_t port, bool testOperati
       std::fflush(stderr);
     });
   }
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  // Its accepts never block: each wake-up takes every connection waiting.
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (fd < 0) return false;
   const int one = 1;
   ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
@@ -62,7 +88,8 @@ bool BrokerServer::Start(uint32_t listenAddress, uint16_t port, bool testOperati
   address.sin_addr.s_addr = htonl(listenAddress);
   address.sin_port = htons(port);
   socklen_t length = sizeof address;
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 16) != 0 ||
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      ::listen(fd, SOMAXCONN) != 0 ||
       ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
     ::close(fd);
     return false;
@@ -114,16 +141,22 @@ void BrokerServer::Run() {
   while (!stop_) {
     std::vector<pollfd> fds{{listenSocket_, POLLIN, 0}};
     for (const auto& [fd, c] : connections) fds.push_back({fd, POLLIN, 0});
-    if (::poll(fds.data(), fds.size(), kBrokerPollMs) <= 0) continue;
-    if ((fds[0].revents & POLLIN) != 0) {
+    if (::poll(fds.data(), fds.size(), kBrokerPollMs) <= 0) {
+      CloseUnproved(&connections, drop);
+      continue;
+    }
+    // The connections waiting, a bounded number at a time (the clients
+    // already in are served between).
+    for (int taken = 0; (fds[0].revents & POLLIN) != 0 && taken < kBrokerAcceptsAtOnce; ++taken) {
       sockaddr_in from{};
       socklen_t length = sizeof from;
-      const int client = ::accept(listenSocket_, reinterpret_cast<sockaddr*>(&from), &length);
-      if (client >= 0) {
-        connections[client] = std::make_unique<Connection>(identity_);
-        std::lock_guard lock(mutex_);
-        broker_.Connected(uint32_t(client), ntohl(from.sin_addr.s_addr));
-      }
+      // Blocking for the sends, as every client's socket is.
+      const int client = ::accept4(listenSocket_, reinterpret_cast<sockaddr*>(&from), &length, SOCK_CLOEXEC);
+      if (client < 0) break;
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(handshakeWaitMs_);
+      connections[client] = std::make_unique<Connection>(identity_, ntohl(from.sin_addr.s_addr), deadline);
+      std::lock_guard lock(mutex_);
+      broker_.Connected(uint32_t(client), ntohl(from.sin_addr.s_addr));
     }
     for (size_t i = 1; i < fds.size(); ++i) {
       if (fds[i].revents == 0) continue;
@@ -168,6 +201,7 @@ void BrokerServer::Run() {
       }
       if (!alive || got < 0) drop(fd);  // a broken stream ends the connection
     }
+    CloseUnproved(&connections, drop);
   }
   for (auto it = connections.begin(); it != connections.end();) {
     const int fd = it->first;

@@ -5,7 +5,11 @@
 // sends a broken stream. Each connection is a secure channel (secure_channel.h) under the
 // broker's identity from its store: the console proves its identity in the
 // handshake, and the broker takes frames only once it has. The requests it
-// refuses and the channels that break are named on standard error.
+// refuses and the channels that break are named on standard error. A
+// client that has not proved its identity within the handshake's wait
+// (kBrokerHandshakeWaitMs unless told another) is closed and named: a
+// connection that never completes the handshake holds nothing of the
+// broker's for long.
 // In-process in tests; the session_broker program runs one.
 #pragma once
 
@@ -21,6 +25,12 @@
 #include "runtime/broker/session_broker.h"
 
 namespace broker {
+
+// How long a client may take from its connection to the end of its
+// handshake (ms): well above the handshake's three messages over a slow,
+// lossy link (each a round trip of some hundred ms, a lost segment sent
+// again within a second or two).
+inline constexpr int kBrokerHandshakeWaitMs = 5000;
 
 class BrokerServer {
  public:
@@ -38,6 +48,9 @@ class BrokerServer {
   // address of the machine).
   bool Start(uint32_t address, uint16_t port, bool testOperations);
   uint16_t Port() const { return port_; }
+  // The handshake's wait (ms) for the clients that connect from now on;
+  // set before Start.
+  void SetHandshakeWait(int ms) { handshakeWaitMs_ = ms; }
   // The broker's identity, which consoles pin at their first meeting.
   const ChannelIdentity& Identity() const { return identity_; }
   void Stop();
@@ -62,6 +75,7 @@ class BrokerServer {
   std::atomic<bool> stop_{false};
   int listenSocket_ = -1;
   uint16_t port_ = 0;
+  std::atomic<int> handshakeWaitMs_{kBrokerHandshakeWaitMs};
 };
 
 }  // namespace broker

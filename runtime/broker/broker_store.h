@@ -55,6 +55,12 @@ class BrokerStore {
   // Registers the player's identity (only when none is) and keeps its name.
   virtual bool RegisterPlayer(uint64_t xuid, const IdentityKey& identity, const std::string& name) = 0;
   virtual std::string PlayerName(uint64_t xuid) = 0;
+  // The operator's release of a player's registration (a console that lost
+  // its identity): the identity and name are forgotten, the standings kept,
+  // and the player's next hello registers the identity it proves. True
+  // with *forgotten the identity that was registered (none when none was);
+  // false when the store cannot make the change.
+  virtual bool ForgetPlayer(uint64_t xuid, std::optional<IdentityKey>* forgotten) = 0;
   // A session's statistics, every user's rows of every view, in one
   // transaction: all of them kept or none (a failure, or a broker killed,
   // in the middle keeps nothing). An integer column (type 1, 4 bytes; type

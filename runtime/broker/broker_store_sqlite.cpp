@@ -158,6 +158,23 @@ class SqliteStore : public BrokerStore {
     return read.Int(1, int64_t(xuid)).Step() == SQLITE_ROW ? read.ColumnText(0) : std::string();
   }
 
+  bool ForgetPlayer(uint64_t xuid, std::optional<IdentityKey>* forgotten) override {
+    // The identity read and removed in one transaction: the one named is the
+    // one released, whatever hello comes meanwhile.
+    if (!Exec("BEGIN IMMEDIATE")) return false;
+    *forgotten = PlayerIdentity(xuid);
+    if (!Statement(db_, "DELETE FROM players WHERE xuid = ?").Int(1, int64_t(xuid)).Done()) {
+      const std::string why = Error("the player cannot be released");
+      Exec("ROLLBACK");
+      return Fail(why);
+    }
+    if (!Exec("COMMIT")) {
+      Exec("ROLLBACK");
+      return false;
+    }
+    return true;
+  }
+
   bool CommitStats(uint64_t session, const std::vector<BrokerUserWrite>& users,
                    const std::function<void(size_t)>& written) override {
     if (!Exec("BEGIN IMMEDIATE")) return false;

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "base/blob.h"
+#include "runtime/broker/secure_channel.h"
 
 namespace broker {
 namespace {
@@ -247,7 +248,7 @@ Bytes SessionBroker::Handle(uint32_t client, uint16_t op, const Bytes& body) {
   }
   if (status == kBrokerNoHello) {
     Refused(client, op, body.size(), "no hello came first");
-  } else if (status == kBrokerNotThatPlayer) {
+  } else if (status == kBrokerNotThatPlayer && op != kOpHello) {
     Refused(client, op, body.size(), "its hello names a player its channel did not prove to be");
   } else if (status == kBrokerNoTestOperations) {
     Refused(client, op, body.size(), "a test operation, which this broker does not take (--test_operations)");
@@ -282,7 +283,11 @@ uint32_t SessionBroker::Hello(uint32_t client, BrokerReader* r, Bytes* out) {
   // The player is the one whose identity the channel proved: registered at
   // its first hello, refused under any other identity from then on.
   const auto known = clients_.find(client);
-  if (known == clients_.end() || !known->second.authenticated) return kBrokerNotThatPlayer;
+  const size_t bodyBytes = 8 + 1 + size_t(nameLength) + 4 + kBrokerAddressBytes;
+  if (known == clients_.end() || !known->second.authenticated) {
+    Refused(client, kOpHello, bodyBytes, "its hello names a player its channel did not prove to be");
+    return kBrokerNotThatPlayer;
+  }
   c.authenticated = true;
   c.identity = known->second.identity;
   // The block names the identity the channel proved (its fingerprint, as
@@ -299,12 +304,27 @@ uint32_t SessionBroker::Hello(uint32_t client, BrokerReader* r, Bytes* out) {
     return kBrokerOk;
   }
   const std::optional<IdentityKey> registered = store_->PlayerIdentity(c.xuid);
-  if (registered && *registered != c.identity) return kBrokerNotThatPlayer;
+  if (registered && *registered != c.identity) {
+    // The refusal named with the way out for a player whose console lost
+    // its identity (Handle names no other line for it).
+    Refused(client, kOpHello, bodyBytes,
+            "its hello names the player " + PlayerText(c.xuid) + ", registered with the identity " +
+                IdentityText(registered->data()) + ", not with " + IdentityText(c.identity.data()) +
+                " that its channel proved; if that player's console lost its identity, session_broker "
+                "--forget_player=0x" +
+                PlayerText(c.xuid) + " releases the registration");
+    return kBrokerNotThatPlayer;
+  }
   // A failed write of the name leaves the registration as it was.
   if (!store_->RegisterPlayer(c.xuid, c.identity, c.name) && !registered) {
     if (log_) log_("the player " + PlayerText(c.xuid) + " cannot be registered: " + store_->LastError());
     return kBrokerStoreFailed;
   }
+  // A registration is named: a player released by the operator is taken
+  // by the identity of the next hello, which the log then shows.
+  if (!registered && log_)
+    log_("the player " + PlayerText(c.xuid) + " is registered with the identity " +
+         IdentityText(c.identity.data()) + " (client " + std::to_string(client) + ")");
   clients_[client] = c;
   PutU32(out, c.ip);
   return kBrokerOk;

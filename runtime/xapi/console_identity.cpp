@@ -26,6 +26,7 @@ zorn::LogCategoryId ConsoleIdentityLog() {
 struct IdentityState {
   std::mutex lock;
   std::optional<broker::ChannelIdentity> identity;
+  std::string origin;  // where it came from, for the log
 };
 
 IdentityState& IdentityHeld() {
@@ -55,35 +56,82 @@ bool WritePrivateFile(const std::filesystem::path& path, const std::string& byte
   return true;
 }
 
-broker::ChannelIdentity ReadOrMakeIdentity() {
-  const std::filesystem::path folder = OnlineFolder();
-  if (folder.empty()) return broker::NewChannelIdentity();
-  const std::filesystem::path path = folder / kIdentityFileName;
+// A name beside `path` that no file has: "PATH.bad", else "PATH.bad-N";
+// empty when a thousand are taken.
+std::filesystem::path FreeAsideName(const std::filesystem::path& path) {
   std::error_code ec;
-  if (std::filesystem::exists(path, ec)) {
-    std::ifstream in(path, std::ios::binary);
-    std::string seed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (seed.size() == broker::kIdentitySeedBytes) {
-      broker::ChannelIdentity identity =
-          broker::IdentityFromSeed(reinterpret_cast<const uint8_t*>(seed.data()));
-      sodium_memzero(seed.data(), seed.size());
-      return identity;
-    }
-    // Kept as it is: it may be the only copy of this console's identity.
-    ZORN_LOG(ConsoleIdentityLog(), spdlog::level::err,
-             "session service: {} is not a console identity ({} bytes); this run plays under an identity of "
-             "its own, which the broker takes for no player registered before",
-             path.string(), seed.size());
-    return broker::NewChannelIdentity();
-  }
+  std::filesystem::path aside = path.string() + ".bad";
+  for (int n = 2; std::filesystem::exists(aside, ec) && n < 1000; ++n)
+    aside = path.string() + ".bad-" + std::to_string(n);
+  return std::filesystem::exists(aside, ec) ? std::filesystem::path() : aside;
+}
+
+// Makes a new identity and keeps it in `path`; *origin says how it went.
+broker::ChannelIdentity MakeKeptIdentity(const std::filesystem::path& path, const std::string& why,
+                                         std::string* origin) {
   broker::ChannelIdentity identity = broker::NewChannelIdentity();
   std::string seed(broker::kIdentitySeedBytes, '\0');
   broker::IdentitySeed(identity, reinterpret_cast<uint8_t*>(seed.data()));
-  if (!WritePrivateFile(path, seed))
+  if (WritePrivateFile(path, seed)) {
+    *origin = "made anew at this start in " + path.string() + ": " + why;
+  } else {
+    *origin = "made for this run only (" + why + "; it cannot be kept in " + path.string() + ")";
     ZORN_LOG(ConsoleIdentityLog(), spdlog::level::warn,
              "session service: the console identity cannot be kept in {}; it lives for this run only",
              path.string());
+  }
   sodium_memzero(seed.data(), seed.size());
+  return identity;
+}
+
+broker::ChannelIdentity ReadOrMakeIdentity(std::string* origin) {
+  const std::filesystem::path folder = OnlineFolder();
+  if (folder.empty()) {
+    *origin = "made for this run only (no user folder)";
+    return broker::NewChannelIdentity();
+  }
+  const std::filesystem::path path = folder / kIdentityFileName;
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return MakeKeptIdentity(path, "there was none", origin);
+  // One byte more than a seed is enough to tell a file of another size.
+  std::string seed(broker::kIdentitySeedBytes + 1, '\0');
+  bool readable = false;
+  {
+    std::ifstream in(path, std::ios::binary);
+    in.read(seed.data(), std::streamsize(seed.size()));
+    readable = !in.bad() && in.is_open();
+    seed.resize(readable ? size_t(in.gcount()) : 0);
+  }
+  if (readable && seed.size() == broker::kIdentitySeedBytes) {
+    broker::ChannelIdentity identity =
+        broker::IdentityFromSeed(reinterpret_cast<const uint8_t*>(seed.data()));
+    sodium_memzero(seed.data(), seed.size());
+    *origin = "read from " + path.string();
+    return identity;
+  }
+  sodium_memzero(seed.data(), seed.size());
+  // Not an identity: set aside whole (whatever it holds stays there to
+  // look at, and is never written over), and a new one made in its place,
+  // kept from now on.
+  const uintmax_t size = std::filesystem::file_size(path, ec);
+  const std::string what =
+      ec || !readable ? std::string("it cannot be read") : std::to_string(size) + " bytes";
+  const std::filesystem::path aside = FreeAsideName(path);
+  if (aside.empty() || std::rename(path.c_str(), aside.c_str()) != 0) {
+    ZORN_LOG(ConsoleIdentityLog(), spdlog::level::err,
+             "session service: {} is not a console identity ({}) and cannot be set aside; this run plays "
+             "under an identity of its own, which the broker takes for no player registered before",
+             path.string(), what);
+    *origin = "made for this run only (" + path.string() + " is not an identity: " + what + ")";
+    return broker::NewChannelIdentity();
+  }
+  broker::ChannelIdentity identity = MakeKeptIdentity(
+      path, path.string() + " was not an identity (" + what + ") and is set aside as " + aside.string(),
+      origin);
+  ZORN_LOG(ConsoleIdentityLog(), spdlog::level::err,
+           "session service: {} is not a console identity ({}); it is set aside as {}, and this console's "
+           "identity is {}",
+           path.string(), what, aside.string(), *origin);
   return identity;
 }
 
@@ -92,8 +140,15 @@ broker::ChannelIdentity ReadOrMakeIdentity() {
 const broker::ChannelIdentity& ConsoleIdentity() {
   IdentityState& s = IdentityHeld();
   std::lock_guard hold(s.lock);
-  if (!s.identity) s.identity = ReadOrMakeIdentity();
+  if (!s.identity) s.identity = ReadOrMakeIdentity(&s.origin);
   return *s.identity;
+}
+
+std::string ConsoleIdentityOrigin() {
+  ConsoleIdentity();
+  IdentityState& s = IdentityHeld();
+  std::lock_guard hold(s.lock);
+  return s.origin;
 }
 
 bool TakeBrokerIdentity(const std::string& broker, const uint8_t identity[broker::kIdentityKeyBytes],

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -69,6 +70,11 @@ constexpr DWORD kBrokerLostNotification = 0x02000001;
 constexpr DWORD kBrokerBackStatus = 0x001510F0;
 // How long a reply may take before the connection counts as lost (ms).
 constexpr int kBrokerReplyWaitMs = 10000;
+// The broker's answer to a hello whose player is registered under another
+// console's identity (its kBrokerNotThatPlayer).
+constexpr DWORD kBrokerRefusedIdentity = 0x8015520C;
+// The last hello's answer was that refusal (BrokerRefusesIdentity).
+std::atomic<bool> gIdentityRefused{false};
 
 zorn::LogCategoryId BrokerLog() {
   static const zorn::LogCategoryId category = zorn::RegisterLogCategory("kernel");
@@ -108,6 +114,16 @@ class BrokerClient {
   DWORD Submit(BrokerRequest request) {
     std::unique_lock lock(mutex_);
     if (!EnsureConnected()) return kXmsgNoSessionService;
+    // A hello the broker refused is sent again before the player's next
+    // try (a session of its own, a search, a join): once the broker's
+    // operator has released the player, that try registers this console's
+    // identity and plays on.
+    const bool playersTry = request.op == broker::kOpCreate || request.op == broker::kOpSearch ||
+                            request.op == broker::kOpSearchByIds || request.op == broker::kOpJoin;
+    if (helloRefused_ && !helloQueued_ && playersTry) {
+      queue_.push_back(HelloRequest());
+      helloQueued_ = true;
+    }
     ReadScript();
     if (scriptArmed_ && request.op == script_.at && ++scriptSeen_ == script_.nth) {
       // The script goes first on this connection, so it is in place when
@@ -199,6 +215,10 @@ class BrokerClient {
     hadConnection_ = false;
     reconnecting_ = false;
     lost_ = false;
+    helloQueued_ = false;
+    helloRefused_ = false;
+    refusalNamed_ = false;
+    gIdentityRefused.store(false, std::memory_order_release);
   }
 
  private:
@@ -278,6 +298,15 @@ class BrokerClient {
         });
     // The hello goes first: who this console is and where it is (the
     // broker answers where its peers reach it).
+    helloAnswered_ = false;
+    helloQueued_ = true;
+    queue_.push_front(HelloRequest());
+  }
+
+  // Under mutex_: the hello: who this console is and where it is; its
+  // answer says where the broker and the peers reach it, or that the
+  // broker takes this console's identity for no such player.
+  BrokerRequest HelloRequest() {
     uint64_t xuid = 0;
     XUserGetXUID(0, &xuid);
     char name[16] = {};
@@ -300,8 +329,13 @@ class BrokerClient {
     BrokerRequest request;
     request.op = broker::kOpHello;
     request.body = std::move(hello);
-    request.onReply = [this, claimed = ip.s_addr](DWORD status, const Bytes& reply) {
+    request.onReply = [this, claimed = ip.s_addr, xuid](DWORD status, const Bytes& reply) {
       helloAnswered_ = true;
+      helloQueued_ = false;
+      const bool refused = status == kBrokerRefusedIdentity;
+      if (refused) NameRefusedIdentity(xuid);
+      helloRefused_ = refused;
+      gIdentityRefused.store(refused, std::memory_order_release);
       if (status == 0 && reply.size() >= 4) {
         seenAddress_ = LoadBE32(reply.data());
         zorn::xapi::SetSealOnlineAddress(*seenAddress_);
@@ -316,8 +350,24 @@ class BrokerClient {
       }
       addressKnown_.notify_all();
     };
-    helloAnswered_ = false;
-    queue_.push_front(std::move(request));
+    return request;
+  }
+
+  // Under mutex_: the broker's refusal of this console's identity for the
+  // player, named with its likely cause and the way back in (an error the
+  // first time in a run; each later try's at debug level).
+  void NameRefusedIdentity(uint64_t xuid) {
+    const std::string key = broker::IdentityText(zorn::xapi::ConsoleIdentity().publicKey.data());
+    ZORN_LOG(BrokerLog(), refusalNamed_ ? spdlog::level::debug : spdlog::level::err,
+             LOGLINE_BROKER_REFUSES_IDENTITY
+             "{}: the broker at {} has the player registered under another console's identity, not under "
+             "this console's {} ({}); this console's identity file was lost or replaced, or the player "
+             "plays from another console. The player plays online there again once the broker's "
+             "operator releases the registration (session_broker --forget_player={:#x}); each later try "
+             "asks again",
+             fmt::format("{:#018x}", xuid), FLAGS_broker_storage_(), key, zorn::xapi::ConsoleIdentityOrigin(),
+             xuid);
+    refusalNamed_ = true;
   }
 
   // Under mutex_: a connection to the broker the flag names (a host name or
@@ -441,6 +491,22 @@ class BrokerClient {
     return true;
   }
 
+  // Under mutex_: while the broker refuses this console's identity, a
+  // request other than the hello ends with that refusal here (the broker
+  // would answer it only that no hello came first).
+  bool RefuseBehindRefusedHello() {
+    BrokerRequest& front = queue_.front();
+    if (!helloRefused_ || front.op == broker::kOpHello || front.op == broker::kOpScriptFail) return false;
+    BrokerRequest done = std::move(front);
+    queue_.pop_front();
+    if (done.onReply) done.onReply(kBrokerRefusedIdentity, {});
+    if (done.overlapped != nullptr) {
+      done.overlapped->dwExtendedError = kBrokerRefusedIdentity;
+      __atomic_store_n(&done.overlapped->Internal, kBrokerRefusedIdentity, __ATOMIC_RELEASE);
+    }
+    return true;
+  }
+
   // Under mutex_: every waiting request ends with the code.
   void FailAll(DWORD code) {
     for (BrokerRequest& r : queue_) {
@@ -527,7 +593,7 @@ class BrokerClient {
     for (;;) {
       wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
       if (stop_) return;
-      if (RefuseOwnFront()) continue;
+      if (RefuseOwnFront() || RefuseBehindRefusedHello()) continue;
       BrokerRequest& front = queue_.front();
       const uint32_t id = nextId++;
       const Bytes wire = channel_->Seal({front.op, id, front.body});
@@ -564,6 +630,9 @@ class BrokerClient {
   bool reconnecting_ = false;   // the I/O thread waits for a lost broker to come back
   bool lost_ = false;           // the connection was lost and not made again yet
   std::chrono::steady_clock::time_point reconnectUntil_{};
+  bool helloQueued_ = false;    // a hello waits for its answer
+  bool helloRefused_ = false;   // the last hello's answer: not this player's identity
+  bool refusalNamed_ = false;   // that refusal was named at error level in this run
   std::condition_variable addressKnown_;
   zorn::xapi::BrokerScriptFail script_;
   bool scriptRead_ = false;                  // the flag was read
@@ -607,6 +676,8 @@ InstanceCache& Instances() {
 namespace zorn::xapi {
 
 bool BrokerConfigured() { return !FLAGS_broker_storage_().empty(); }
+
+bool BrokerRefusesIdentity() { return gIdentityRefused.load(std::memory_order_acquire); }
 
 bool BrokerSeenAddress(uint32_t* address, bool connect) {
   return BrokerConfigured() && Client().SeenAddress(address, connect);

@@ -20,6 +20,11 @@ namespace zorn::xapi {
 
 // The broker flag names a broker (a host and a port).
 bool BrokerConfigured();
+// The broker's answer to this console's last hello was that the player is
+// registered under another console's identity: the requests fail with that
+// refusal (0x8015520C) without reaching it, and the next request sends the
+// hello again (the player may have been released meanwhile).
+bool BrokerRefusesIdentity();
 // How long a connection to a broker that does not answer is waited for.
 inline constexpr int kBrokerConnectWaitMs = 3000;
 // Once a connection to the broker was lost, a request that finds it still

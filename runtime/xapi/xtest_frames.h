@@ -306,6 +306,9 @@ inline constexpr char kFrameHashClockWord[] = "clock=";
 // The address the broker reaches this console at (its hello's answer), which
 // its peers are given.
 #define LOGLINE_BROKER_REACHES_AT "session broker: it reaches this console at "
+// The broker refuses this console's identity for the player whose id
+// follows (its hello's answer; runtime/xapi/xsession_broker.cpp).
+#define LOGLINE_BROKER_REFUSES_IDENTITY "session broker: this console's identity is refused for the player "
 // The one value ZORN_TEST_CLOCK takes.
 inline constexpr std::string_view kFixedClockValue = "fixed";
 

@@ -413,6 +413,8 @@ inline constexpr int32_t kNoticeSessionEntriesFailed = 30222;
 // notice of a session that could not be joined, as a refused member update
 // shows.
 inline constexpr int32_t kNoticeSessionLost = 30203;
+// The joining console's notice once the session's host left it:
+// kNoticeHostLeft (online/frontend/online_frontend_data.h).
 // The session states 0..34 the dispatcher knows.
 inline constexpr int32_t kSessionStateCount = 35;
 // The countdown's sub-steps after the fighters: the match prepared, the

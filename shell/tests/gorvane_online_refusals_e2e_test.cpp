@@ -1,6 +1,7 @@
 // Two consoles whose session service refuses: a request, a join, the
 // standings or a member update, and a join whose look-up fails.
 #include "engine/core/log_lines.h"
+#include "online/frontend/online_frontend_data.h"
 #include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/online_consoles_test.h"
 
@@ -336,18 +337,23 @@ TEST_F(RefusedMemberUpdateConsolesTest, TheRefusedMemberUpdatesNoticeShowsAndBot
 // session could not be joined); once it has gone the session screen leaves,
 // the session is left and deleted and the entry search is back. The other
 // console meets a session whose host has gone: its library has left the
-// session too, it shows the same notice once, and once that has gone the
-// session is left and deleted and it is back where a search starts. Which
-// of its screens shows the notice is the two consoles' timing: the entry
-// search while its join still waits, or the lobby when the join was through
-// just before the host left (the lobby then waits on a host that is gone).
-// Neither starts the match.
+// session too, it shows the notice that the host left once (or, when its
+// join ended unready before the departure came, that the session could not
+// be joined), and once that has gone the session is left and deleted and
+// it is back where a search starts. Which of its screens shows the notice
+// is the two consoles' timing: the entry search while its join still
+// waits, or the lobby when the join was through just before the host left
+// (the lobby then waits on a host that is gone). Neither starts the match.
 TEST_F(RefusedMemberUpdateConsolesTest, ARefusedAddAtTheReadyShowsTheNoticeAndBothConsolesLeaveTheSession) {
   ConsoleRun host, guest;
   if (!RunCleanPairRoad("online_ready_add_refused", &host, &guest)) return;
   const std::string joinText = sample_data::SampleTextOf(uint32_t(frontend_data::kNoticeSessionLost));
+  const std::string leftText = sample_data::SampleTextOf(uint32_t(frontend_data::kNoticeHostLeft));
   ASSERT_FALSE(joinText.empty());
+  ASSERT_FALSE(leftText.empty());
   const std::string notice = fmt::format("text {} \"{}\"", frontend_data::kNoticeSessionLost, joinText);
+  // The other console is told that the host left.
+  const std::string hostLeft = fmt::format("text {} \"{}\"", frontend_data::kNoticeHostLeft, leftText);
   ExpectInOrder(
       host.log,
       {LOGLINE_SESSION_SCREEN_STATE(10), LOGLINE_BANNER_SHOWS(Bob HAS JOINED.),
@@ -357,20 +363,29 @@ TEST_F(RefusedMemberUpdateConsolesTest, ARefusedAddAtTheReadyShowsTheNoticeAndBo
        LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3), LOGLINE_ONLINE_SCREEN_STATE(3, 2, 10)},
       "host");
   EXPECT_EQ(process_support::CountOf(host.log, notice), 1u) << host.log;
-  // The other console: the notice once it met the host's departure, its
-  // library out of the session, the session left and deleted after the
+  // The other console: one notice once its join met the host's departure,
+  // its library out of the session, the session left and deleted after the
   // notice, and a screen a search starts from back (the online menu after
-  // the entry search's notice, the entry search after the lobby's).
-  ExpectInOrder(guest.log, {LOGLINE_ONLINE_SCREEN_STATE(3, 2, 29), notice}, "guest");
-  const size_t guestNotice = guest.log.find(notice);
+  // the entry search's notice, the entry search after the lobby's). The
+  // notice says that the host left; only a join whose lobby could not be
+  // reached before the host's departure was known shows that the session
+  // could not be joined.
+  ExpectInOrder(guest.log, {LOGLINE_ONLINE_SCREEN_STATE(3, 2, 29)}, "guest");
+  const size_t leftNotice = guest.log.find(hostLeft), joinNotice = guest.log.find(notice);
+  const size_t guestNotice = std::min(leftNotice, joinNotice);
   ASSERT_NE(guestNotice, std::string::npos) << guest.log;
-  EXPECT_NE(guest.log.find(LOGLINE_ONLINE_PEER_LEFT(0, 0x2000000b)), std::string::npos) << guest.log;
+  const size_t departure = guest.log.find(LOGLINE_ONLINE_PEER_LEFT(0, 0x2000000b));
+  EXPECT_NE(departure, std::string::npos) << guest.log;
+  if (guestNotice == joinNotice) EXPECT_LT(joinNotice, departure) << guest.log;
   EXPECT_NE(guest.log.find(LOGLINE_ONLINE_PEER_LEFT(1, 0x20000002)), std::string::npos) << guest.log;
   const size_t guestDeleted = guest.log.find(LOGLINE_SESSION_DELETED(0x0), guestNotice);
   ASSERT_NE(guestDeleted, std::string::npos) << guest.log;
   // Once: a later notice is a new join's, of the listing the host left but
   // had not yet deleted (below).
-  EXPECT_EQ(process_support::CountOf(guest.log.substr(0, guestDeleted), notice), 1u) << guest.log;
+  const std::string beforeDeleted = guest.log.substr(0, guestDeleted);
+  EXPECT_EQ(
+      process_support::CountOf(beforeDeleted, hostLeft) + process_support::CountOf(beforeDeleted, notice), 1u)
+      << guest.log;
   const size_t lobbyOpened = guest.log.find(LOGLINE_ONLINE_SCREEN_OPENED(5));
   if (lobbyOpened == std::string::npos || lobbyOpened > guestNotice) {
     EXPECT_EQ(lobbyOpened, std::string::npos) << guest.log;
@@ -378,7 +393,7 @@ TEST_F(RefusedMemberUpdateConsolesTest, ARefusedAddAtTheReadyShowsTheNoticeAndBo
   } else {
     ExpectInOrder(
         guest.log.substr(lobbyOpened),
-        {LOGLINE_LOBBY_HOST_LEFT(), notice, LOGLINE_ONLINE_SCREEN_IN_STATE(5, 4), LOGLINE_SESSION_LEFT,
+        {LOGLINE_LOBBY_HOST_LEFT(), hostLeft, LOGLINE_ONLINE_SCREEN_IN_STATE(5, 4), LOGLINE_SESSION_LEFT,
          LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3), LOGLINE_ENTRY_SEARCH_STEP(2)},
         "guest");
   }

@@ -927,6 +927,9 @@ std::vector<Seed> AllSeeds() {
   QosReplySeeds(seeds);
   BrokerStreamSeeds(seeds);
   BrokerReplySeeds(seeds);
+  SecureChannelSeeds(seeds);
+  ConsoleIdentitySeeds(seeds);
+  KnownBrokersSeeds(seeds);
   SealTrailerSeeds(seeds);
   BootSubsystems(seeds);
   SystemServices(seeds);

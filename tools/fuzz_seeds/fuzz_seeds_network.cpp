@@ -20,6 +20,7 @@
 #include "match/match_scene_data.h"
 #include "match/motion/motion_data.h"
 #include "online/online_data.h"
+#include "runtime/broker/secure_channel.h"
 #include "runtime/host_roots.h"
 #include "runtime/xapi/xapi_types.h"
 #include "runtime/xapi/xprofile.h"
@@ -445,6 +446,101 @@ void BrokerReplySeeds(std::vector<Seed>& seeds) {
   add("stats_enumeration.bin", window);
   add("presence_one.bin", Bytes{2, 1, 0, 0, 0, 0, 1, 0, 9, 0, 0, 0, 0, 0, 1, 1, 1, 2, 3, 4, 5, 6, 7, 8});
   add("presence_wrong_count.bin", Bytes{2, 3, 0, 0, 0, 0, 1, 0, 9, 0, 0, 0, 0, 0, 1, 1});
+}
+
+// The broker channel's target: {mode, bytes}. Mode 0 (the broker's side,
+// pieces of one byte) and 3 (pieces of two): a console's hello ("ZBC1", its
+// key exchange key), then a proof of the right size that does not hold;
+// a hello of the wrong magic; a length out of bounds. Mode 1 (the
+// console's side): a broker's answer of the right size whose signature
+// does not hold, and one cut short. Mode 2 (after a real handshake):
+// records {kind, n, bytes}: frames delivered whole, then one changed, one
+// cut, one replayed, stray bytes.
+void SecureChannelSeeds(std::vector<Seed>& seeds) {
+  using fixtures::Bytes;
+  auto add = SeedsOf(seeds, "fuzz_secure_channel");
+  auto framed = [](const Bytes& payload) {
+    Bytes out;
+    broker::PutU32(&out, uint32_t(payload.size()));
+    out.insert(out.end(), payload.begin(), payload.end());
+    return out;
+  };
+  auto withMode = [](uint8_t mode, std::initializer_list<Bytes> parts) {
+    Bytes out{mode};
+    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+  };
+  Bytes hello = Text("ZBC1");
+  const Bytes kx = fixtures::PatternBytes(32, 3);
+  hello.insert(hello.end(), kx.begin(), kx.end());
+  // Its stream header, then its sealed identity and signature.
+  const Bytes proof = fixtures::PatternBytes(24 + 17 + 32 + 64, 4);
+  add("hello_then_proof.bin", withMode(0, {framed(hello), framed(proof)}));
+  add("hello_in_pairs.bin", withMode(3, {framed(hello)}));
+  Bytes wrongMagic = hello;
+  wrongMagic[3] = '2';
+  add("wrong_magic.bin", withMode(0, {framed(wrongMagic)}));
+  add("length_out_of_bounds.bin", withMode(0, {Bytes{0xFF, 0xFF, 0xFF, 0xF0, 'Z', 'B', 'C', '1'}}));
+  const Bytes answer = fixtures::PatternBytes(32 + 32 + 64 + 24, 5);
+  const Bytes answerFrame = framed(answer);
+  add("broker_answer.bin", withMode(1, {answerFrame}));
+  add("broker_answer_cut.bin", withMode(1, {Bytes(answerFrame.begin(), answerFrame.end() - 9)}));
+  auto record = [](uint8_t kind, const Bytes& bytes) {
+    Bytes r{kind, uint8_t(bytes.size())};
+    r.insert(r.end(), bytes.begin(), bytes.end());
+    return r;
+  };
+  // A search (operation 9, request 1, its 8-slot body) and a hello's.
+  const Bytes search{0, 9, 1, 0, 0, 0, 8};
+  const Bytes helloFrame{0, 1, 2, 0, 9, 0, 0, 0, 0, 0, 1, 1, 'A'};
+  add("frames_whole.bin", withMode(2, {record(0, search), record(0, helloFrame), record(0, {0, 2, 3})}));
+  add("frame_changed.bin", withMode(2, {record(0, search), record(1, helloFrame), record(0, search)}));
+  add("frame_cut.bin", withMode(2, {record(0, search), record(2, helloFrame), record(0, search)}));
+  add("frame_replayed.bin", withMode(2, {record(0, search), record(3, {}), record(0, search)}));
+  add("stray_bytes.bin",
+      withMode(2, {record(0, search), record(4, {0, 0, 0, 20, 1, 2, 3}), record(0, search)}));
+}
+
+// The console's identity file: a seed (the form the console keeps it in),
+// and files of other sizes: empty, the five bytes of a cut copy, one byte
+// too many.
+void ConsoleIdentitySeeds(std::vector<Seed>& seeds) {
+  auto add = SeedsOf(seeds, "fuzz_console_identity");
+  const fixtures::Bytes seedBytes = fixtures::PatternBytes(broker::kIdentitySeedBytes, 6);
+  const broker::ChannelIdentity identity = broker::IdentityFromSeed(seedBytes.data());
+  fixtures::Bytes kept(broker::kIdentitySeedBytes);
+  broker::IdentitySeed(identity, kept.data());
+  add("identity.key", kept);
+  add("empty.key", {});
+  add("five_bytes.key", fixtures::Bytes(kept.begin(), kept.begin() + 5));
+  fixtures::Bytes longer = kept;
+  longer.push_back(0x0A);
+  add("one_byte_more.key", longer);
+}
+
+// The brokers a console has met, as it keeps them: {selector, the file};
+// the selector's low bits pick the broker (0: 127.0.0.1:4000, 1:
+// broker.example:4000), bit 2 the key it proves.
+void KnownBrokersSeeds(std::vector<Seed>& seeds) {
+  auto add = SeedsOf(seeds, "fuzz_known_brokers");
+  uint8_t key[broker::kIdentityKeyBytes], other[broker::kIdentityKeyBytes];
+  for (size_t i = 0; i < sizeof key; ++i) {
+    key[i] = uint8_t(0xA0 + i);
+    other[i] = uint8_t(0x55 ^ key[i]);
+  }
+  const std::string line = "127.0.0.1:4000 " + broker::IdentityText(key) + "\n";
+  const std::string otherLine = "broker.example:4000 " + broker::IdentityText(other) + "\n";
+  auto file = [](uint8_t selector, const std::string& text) {
+    fixtures::Bytes out{selector};
+    out.insert(out.end(), text.begin(), text.end());
+    return out;
+  };
+  add("met_with_this_key.txt", file(0, line + otherLine));
+  add("met_with_another_key.txt", file(1, line + otherLine));
+  add("not_met.txt", file(2, line));
+  add("empty.txt", file(0, ""));
+  add("no_last_newline.txt", file(1, line + otherLine.substr(0, otherLine.size() - 1)));
+  add("line_without_key.txt", file(0, "127.0.0.1:4000\r\n" + otherLine));
 }
 
 // The membership manager's receive side: a selector {bits 0..1 local key,

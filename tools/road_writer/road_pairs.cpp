@@ -664,11 +664,13 @@ void AddRefusedLobbyPairs(std::vector<RoadPair>* out) {
              {"",
               "",
               "The best session joined from the entry search while its host's add of this console's player "
-              "is refused: the host leaves the session, and the notice of a session that could not be "
-              "joined shows, on the entry search or on the lobby when the join was through before the host "
-              "left; once it has gone the session is left and deleted.",
+              "is refused: the host leaves the session, and the notice that the host left shows (or that the "
+              "session could not be joined, when the join ended before the host's leave came), on the entry "
+              "search or on the lobby when the join was through before the host left; once it has gone the "
+              "session is left and deleted.",
               scripted_roads::ReadyAddGuestScript(),
-              {LOGLINE_ONLINE_SCREEN_STATE(3, 2, 29), "text 30203 \"", LOGLINE_SESSION_DELETED(0x0)}}),
+              {LOGLINE_ONLINE_SCREEN_STATE(3, 2, 29), LOGLINE_REQUEST_HUB_KIND(1) " text 30",
+               LOGLINE_SESSION_DELETED(0x0)}}),
         true, kReadyAddRefusal);
   }
 }

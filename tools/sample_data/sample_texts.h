@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "online/frontend/online_frontend_data.h"
 #include "screens/frontend/frontend_data.h"
 #include "screens/ingame_screens/screens_data.h"
 #include "screens/manager/manager_data.h"
@@ -259,6 +260,12 @@ inline constexpr SampleText kSampleTexts[] = {
     // before the match's result was written.
     {uint32_t(frontend_data::kExchangeResultLost),
      "THE CONNECTION TO THE ONLINE SERVICE WAS LOST. THE RESULT OF THIS MATCH WAS NOT RECORDED."},
+    // A failed online request's notice while the session service knows the
+    // player from another console (this one's identity lost or replaced),
+    // and the joining console's once the session's host has left.
+    {frontend_data::kNoticeIdentityRefused,
+     "THE ONLINE SERVICE KNOWS THIS PLAYER FROM ANOTHER CONSOLE. ASK ITS OPERATOR TO RELEASE THE PLAYER."},
+    {uint32_t(frontend_data::kNoticeHostLeft), "THE HOST HAS LEFT THE SESSION."},
     // The start-up box of a game started again because a storage device
     // went: the one of the downloaded content, the one of the saves.
     {uint32_t(title_service_data::kBoxAlertText),

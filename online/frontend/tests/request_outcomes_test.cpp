@@ -30,7 +30,8 @@ TEST(RequestOutcomes, CodesAndKindsGiveTheirClassAndMessage) {
       {0x20000003, 18, 0, false, 5, 30202}, {0x40000001, 36, 0, false, 2, 30200},
       {0x40000007, 40, 0, false, 3, 30208}, {0x40000008, 42, 0, false, 8, 30203},
       {0x40000004, 55, 0, false, 9, 30201}, {0x20000003, 18, 0, true, 1, 30200},
-      {0x40000001, 36, 0, true, 1, 30200},
+      {0x40000001, 36, 0, true, 1, 30200},  {0x2000000B, 0, 0, false, 3, 30611},
+      {0x2000000B, 18, 0, false, 3, 30611},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << std::hex << c.code << " kind " << std::dec << c.kind);

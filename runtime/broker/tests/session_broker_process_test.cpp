@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -350,6 +351,47 @@ TEST(SessionBrokerProcess, AnArgumentItDoesNotKnowEndsItWithCodeTwo) {
   EXPECT_TRUE(printed.empty()) << printed;  // it never listened
   EXPECT_NE(errors.find("session_broker: unknown argument \"--test-operations\""), std::string::npos)
       << errors;
+}
+
+// Arguments it cannot take, and data it cannot keep, end it at once without
+// listening, each named once: a player's id that is none, a handshake's
+// wait out of bounds, a data file that cannot be opened (named once, not
+// "cannot ... cannot"), a release asked of a data file that is not there
+// (none is made).
+TEST(SessionBrokerProcess, WhatItCannotTakeEndsItNamed) {
+  const std::string missing = "/nonexistent-gorvane-folder/broker.sqlite";
+  const std::string missingData = "--data=" + missing;
+  struct Case {
+    std::vector<const char*> args;
+    int exitCode;
+    const char* named;  // its standard error starts with this
+  };
+  const Case cases[] = {
+      {{"--forget_player=0"}, 2, "session_broker: --forget_player=0 is not a player's id"},
+      {{"--forget_player=0x12zz"}, 2, "session_broker: --forget_player=0x12zz is not a player's id"},
+      {{"--handshake_wait_ms=0"}, 2, "session_broker: --handshake_wait_ms=0 is not a wait"},
+      {{"--port=0", missingData.c_str()},
+       1,
+       "session_broker: no data file to keep its data in: cannot open "},
+      {{"--forget_player=5", missingData.c_str()}, 1, "session_broker: --forget_player: no data file at "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.front());
+    BrokerProgram broker = StartBroker(c.args);
+    ASSERT_GT(broker.pid, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const std::string printed = ReadAll(broker.out, deadline);
+    const std::string errors = ReadAll(broker.err, deadline);
+    int status = 0;
+    ::waitpid(broker.pid, &status, 0);
+    ::close(broker.out);
+    ::close(broker.err);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.exitCode) << errors;
+    EXPECT_TRUE(printed.empty()) << printed;
+    EXPECT_EQ(errors.rfind(c.named, 0), 0u) << errors;
+    EXPECT_EQ(errors.find("cannot", errors.find("cannot") + 1), std::string::npos) << errors;
+  }
+  EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
 // Told where to listen (--listen=ADDRESS:PORT, here a host name), it

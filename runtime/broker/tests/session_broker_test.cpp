@@ -918,7 +918,7 @@ TEST_F(BrokerInProcessTest, RefusedRequestsAreNamedAFewAtATimeAndCountedWhenTheC
   EXPECT_EQ(Status(broker_.Handle(3, broker::kOpJoin, Bytes{1, 2})), broker::kBrokerBadRequest);
   EXPECT_EQ(LinesWith("operation 4 (2 bytes) from client 3: a body the broker does not take"), 1u);
   for (int i = 0; i < 20; ++i) broker_.Handle(3, broker::kOpCreate, {});
-  EXPECT_EQ(log_.size(), size_t(broker::kBrokerNamedRefusals));
+  EXPECT_EQ(LinesWith("refused a request"), size_t(broker::kBrokerNamedRefusals));
   EXPECT_EQ(LinesWith("its further refused requests are counted only"), 1u);
   broker_.Disconnect(3);
   EXPECT_EQ(LinesWith("client 3 went away; 23 of its requests were refused"), 1u);

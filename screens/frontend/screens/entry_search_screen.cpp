@@ -16,6 +16,7 @@
 #include "online/front_end_state.h"
 #include "online/front_end_wrappers.h"
 #include "online/frontend/layer_event_listener.h"
+#include "online/frontend/online_frontend_data.h"
 #include "runtime/xapi/xtest_events.h"
 #include "screens/frontend/frontend_command_object.h"
 #include "screens/frontend/frontend_wrappers.h"
@@ -404,11 +405,11 @@ void EntrySearchScreen::CommitChosenEntry() {
   if (CheckProfileNotice() != 0) return;
   if (OnlineOpZeroPending() != 0) {
     // The joined session's host left while this console's join was on its
-    // way in: the lobby's hello can no longer be answered, so the join's
-    // notice shows and the search goes back.
+    // way in: the lobby's hello can no longer be answered, so the notice
+    // that the host left shows and the search goes back.
     if (gHostDepartureWord != 0) {
       EngineLog().info("online screens: the session's host left while the join waited");
-      ShowNoticeThenBack(fd::kNoticeSessionLost);
+      ShowNoticeThenBack(fd::kNoticeHostLeft);
     }
     return;
   }

@@ -12,6 +12,7 @@
 #include "online/front_end_state.h"
 #include "online/front_end_wrappers.h"
 #include "online/frontend/layer_event_listener.h"
+#include "online/frontend/online_frontend_data.h"
 #include "online/frontend/online_lobby.h"
 #include "online/online_session.h"
 #include "online/per_user_online_table.h"
@@ -404,14 +405,15 @@ void OnlineSessionScreen::WaitRosterPanelReady() {
 // at the player's ready is refused; on the joining console the host's
 // departure can come just after its join ended, before or while its lobby
 // enters the session. Nothing the lobby waits for can come then: it shows
-// the failure notice of a refused lobby request and goes back the same way,
-// through code 9.
+// a notice and goes back the way a refused lobby request does, through
+// code 9: on the host the failure notice of a refused lobby request, on
+// the joining console that the host left.
 bool OnlineSessionScreen::LeaveLostSession() {
   if (sessionLostNoticed != 0) return true;
   if (gHostDepartureWord == 0) return false;
   sessionLostNoticed = 1;
   EngineLog().info(LOGLINE_LOBBY_HOST_LEFT({}), sessionState);
-  ShowLobbyNotice(fd::kNoticeSessionLost);
+  ShowLobbyNotice(gLobbyAuthorityWord != 0 ? fd::kNoticeSessionLost : fd::kNoticeHostLeft);
   return true;
 }
 

@@ -322,33 +322,39 @@ TEST_F(OnlineSessionScreenTest, WaitingForTheOtherPlayers) {
 }
 
 // The session's host gone while the lobby enters the session or waits for
-// the other players: the notice of a session that could not be joined,
-// once, and the way back of a refused lobby request (code 9); outside those
-// waits (the record screen opening, a notice showing) nothing.
+// the other players: once, the notice that the host left on a joining
+// console, on the host (whose library left on its own) the notice of a
+// session that could not be joined, and the way back of a refused lobby
+// request (code 9); outside those waits (the record screen opening, a
+// notice showing) nothing.
 TEST_F(OnlineSessionScreenTest, TheHostGoneWhileTheLobbyWaitsShowsTheNoticeAndGoesBack) {
-  for (int32_t state : {2, 3, 4, 5, 6, 9, 10, 11, 12, 13}) {
-    OnlineSessionScreen s(nullptr, nullptr, 2);
-    s.sessionState = state;
-    s.stepHeld = 1;
-    s.stepCode = fd::kStepIdle;
-    gHostDepartureWord = 0;
-    gRequestHub->textId = 0;
-    s.DispatchSessionState();
-    EXPECT_EQ(s.stepCode, fd::kStepIdle) << state;
-    s.sessionState = state;
-    gHostDepartureWord = 1;
-    s.DispatchSessionState();
-    EXPECT_EQ(s.stepCode, fd::kStepProfileNotice) << state;
-    EXPECT_EQ(gRequestHub->textId, fd::kNoticeSessionLost) << state;
-    EXPECT_EQ(s.sessionState, state);  // no handler runs on
-    gRequestHub->textId = 0;
-    s.DispatchSessionState();
-    EXPECT_EQ(gRequestHub->textId, 0) << "asked once";
-    gRequestHub->remainingTime = 0;
-    s.OnProfileNoticeStep();
-    EXPECT_EQ(s.stepCode, fd::kStepBackAfterNotice) << state;
-    EXPECT_EQ(GetGameRootPart()->words[GameRootPart::kNoticeShownFlag], 0u);
-  }
+  for (int32_t state : {2, 3, 4, 5, 6, 9, 10, 11, 12, 13})
+    for (const bool host : {false, true}) {
+      SCOPED_TRACE(host ? "the host" : "a joining console");
+      gLobbyAuthorityWord = host ? 1 : 0;
+      OnlineSessionScreen s(nullptr, nullptr, 2);
+      s.sessionState = state;
+      s.stepHeld = 1;
+      s.stepCode = fd::kStepIdle;
+      gHostDepartureWord = 0;
+      gRequestHub->textId = 0;
+      s.DispatchSessionState();
+      EXPECT_EQ(s.stepCode, fd::kStepIdle) << state;
+      s.sessionState = state;
+      gHostDepartureWord = 1;
+      s.DispatchSessionState();
+      EXPECT_EQ(s.stepCode, fd::kStepProfileNotice) << state;
+      EXPECT_EQ(gRequestHub->textId, host ? fd::kNoticeSessionLost : fd::kNoticeHostLeft) << state;
+      EXPECT_EQ(s.sessionState, state);  // no handler runs on
+      gRequestHub->textId = 0;
+      s.DispatchSessionState();
+      EXPECT_EQ(gRequestHub->textId, 0) << "asked once";
+      gRequestHub->remainingTime = 0;
+      s.OnProfileNoticeStep();
+      EXPECT_EQ(s.stepCode, fd::kStepBackAfterNotice) << state;
+      EXPECT_EQ(GetGameRootPart()->words[GameRootPart::kNoticeShownFlag], 0u);
+    }
+  gLobbyAuthorityWord = 0;
   // While the record screen opens or a notice shows the lobby goes on as
   // before.
   for (int32_t state : {1, 7, 8}) {
