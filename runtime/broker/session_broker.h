@@ -134,7 +134,8 @@ struct BrokerSession {
 };
 
 // The moments of the statistics a test may stop the broker at: as the Nth
-// statistics write of its run is taken (staged, not yet answered), and in
+// statistics write of its run is taken (staged, or a member's write of the
+// other player's row answered without being kept; not yet answered), and in
 // the middle of its Nth commit (the first user's rows written, the others
 // not yet).
 enum class StatsMoment { kWriteTaken, kCommitMiddle };

@@ -78,6 +78,8 @@ uint32_t SessionBroker::StatsWrite(uint32_t client, BrokerReader* r, size_t body
                   Who(client) + " writes only its own player's (such writes are answered, not kept)",
               true);
     }
+    ++statsWrites_;
+    if (statsProbe_) statsProbe_(StatsMoment::kWriteTaken, statsWrites_);
     return kBrokerOk;
   }
   return StageStats(s, xuid, std::move(written));

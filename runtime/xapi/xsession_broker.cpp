@@ -318,7 +318,7 @@ class BrokerClient {
     // in where it reaches the console).
     XNADDR address;
     zorn::xapi::MakeServiceBlock(ip.s_addr, ip.s_addr, uint16_t(FLAGS_net_port_base_storage_()),
-                                 identity.publicKey.data(), address.bytes);
+                                 zorn::xapi::ConsoleIdentity().publicKey.data(), address.bytes);
     Bytes hello;
     broker::PutU64(&hello, xuid);
     const size_t n = strnlen(name, sizeof name);

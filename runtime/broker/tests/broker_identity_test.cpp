@@ -70,7 +70,7 @@ TEST_F(BrokerStoreFileTest, AReleasedPlayerLosesItsIdentityAloneAndKeepsItsStand
     ASSERT_TRUE(store->RegisterPlayer(kReleasedPlayer, Key(0xA1), "Alice"));
     ASSERT_TRUE(store->RegisterPlayer(kOtherPlayer, Key(0xB0), "Bob"));
     const broker::BrokerViewWrite wins{7, {{1, 1, broker_test::Words({3})}}};
-    ASSERT_TRUE(store->WriteStats(1, kReleasedPlayer, {wins}));
+    ASSERT_TRUE(store->CommitStats(1, {broker::BrokerUserWrite{kReleasedPlayer, {wins}}}));
     std::optional<broker::IdentityKey> forgotten;
     ASSERT_TRUE(store->ForgetPlayer(kReleasedPlayer, &forgotten)) << store->LastError();
     EXPECT_EQ(forgotten, Key(0xA1));
