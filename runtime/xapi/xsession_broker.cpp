@@ -31,6 +31,7 @@
 #include "runtime/runtime_flags.h"
 #include "runtime/xapi/console_identity.h"
 #include "runtime/xapi/detail/broker_bodies.h"
+#include "runtime/xapi/detail/broker_instances.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xmisc.h"
 #include "runtime/xapi/xnet.h"
@@ -40,13 +41,6 @@
 #include "runtime/xapi/xsocket.h"
 #include "runtime/xapi/xstring_verify.h"
 #include "runtime/xapi/xtest_frames.h"
-
-namespace zorn::xapi {
-namespace {
-// The seal's ask for the consoles the broker vouches for (below).
-void RefreshVouchedPeers();
-}  // namespace
-}  // namespace zorn::xapi
 
 namespace {
 
@@ -630,9 +624,9 @@ class BrokerClient {
   bool reconnecting_ = false;   // the I/O thread waits for a lost broker to come back
   bool lost_ = false;           // the connection was lost and not made again yet
   std::chrono::steady_clock::time_point reconnectUntil_{};
-  bool helloQueued_ = false;    // a hello waits for its answer
-  bool helloRefused_ = false;   // the last hello's answer: not this player's identity
-  bool refusalNamed_ = false;   // that refusal was named at error level in this run
+  bool helloQueued_ = false;   // a hello waits for its answer
+  bool helloRefused_ = false;  // the last hello's answer: not this player's identity
+  bool refusalNamed_ = false;  // that refusal was named at error level in this run
   std::condition_variable addressKnown_;
   zorn::xapi::BrokerScriptFail script_;
   bool scriptRead_ = false;                  // the flag was read
@@ -655,20 +649,6 @@ bool SessionIdOf(int32_t handle, Bytes* id) {
   if (it == Client().ids.end()) return false;
   *id = it->second;
   return true;
-}
-
-// When the broker's list of consoles was asked for (the list itself is the
-// seal's: runtime/xapi/xsecure.h).
-struct InstanceCache {
-  std::mutex mutex;
-  std::condition_variable answered;  // a list arrived (or the ask failed)
-  bool asking = false;
-  std::chrono::steady_clock::time_point lastAsked{};
-};
-
-InstanceCache& Instances() {
-  static InstanceCache cache;
-  return cache;
 }
 
 }  // namespace
@@ -946,88 +926,6 @@ void BrokerPublishUserValue(DWORD message, const uint8_t* block, DWORD size) {
   }
 }
 
-namespace {
-
-// The broker's list of consoles {u32 n, n of {ip, address block, player,
-// identity, u32 m, m shared session ids}} into the seal: each console by
-// its identity and block (never by its IPv4 address, which consoles behind
-// one router share), with the sessions the broker vouches for it in.
-void TakeInstances(DWORD status, const Bytes& reply) {
-  InstanceCache& c = Instances();
-  std::lock_guard lock(c.mutex);
-  c.asking = false;
-  c.answered.notify_all();
-  broker::BrokerReader r(reply);
-  uint32_t n = 0;
-  constexpr size_t kLeastEntry = 4 + 36 + 8 + 32 + 4;
-  if (status != 0 || !r.U32(&n) || n > r.Left() / kLeastEntry) return;
-  zorn::xapi::BeginVouching();
-  for (uint32_t i = 0; i < n; ++i) {
-    uint32_t at = 0, shared = 0;
-    uint64_t player = 0;
-    std::array<uint8_t, 36> address{};
-    uint8_t identity[zorn::xapi::kSealIdentityBytes];
-    if (!r.U32(&at) || !r.Raw(address.data(), address.size()) || !r.U64(&player) ||
-        !r.Raw(identity, sizeof identity) || !r.U32(&shared) || shared > r.Left() / 9)
-      return;
-    std::vector<zorn::xapi::VouchedSession> sessions(shared);
-    for (zorn::xapi::VouchedSession& v : sessions) {
-      uint8_t member = 0;
-      r.Raw(v.id.data(), v.id.size());
-      r.U8(&member);
-      v.member = member != 0;
-    }
-    zorn::xapi::VouchPeer(identity, address.data(), sessions);
-  }
-}
-
-// Asks the broker for its list of consoles unless an ask is out or was sent
-// within `every`; with `wait`, waits up to kBrokerInstancesWaitMs for the
-// answer of the ask it sent. Under the cache's lock.
-void AskInstances(std::unique_lock<std::mutex>* lock, std::chrono::milliseconds every, bool wait) {
-  InstanceCache& cache = Instances();
-  const auto now = std::chrono::steady_clock::now();
-  if (cache.asking || now - cache.lastAsked < every) return;
-  cache.asking = true;
-  cache.lastAsked = now;
-  lock->unlock();
-  const bool sent = zorn::xapi::BrokerPost(broker::kOpInstances, {}, TakeInstances);
-  lock->lock();
-  if (!sent) {
-    cache.asking = false;
-    return;
-  }
-  if (wait)
-    cache.answered.wait_for(*lock, std::chrono::milliseconds(kBrokerInstancesWaitMs),
-                            [&] { return !cache.asking; });
-}
-
-// The seal's ask for the consoles the broker vouches for.
-void RefreshVouchedPeers() {
-  std::unique_lock lock(Instances().mutex);
-  AskInstances(&lock, std::chrono::milliseconds(kBrokerInstancesRefreshMs), true);
-}
-
-}  // namespace
-
-namespace {
-
-// The look-up `find` of the broker's list: unknown, asked again soon (an
-// unknown console's first datagram, often a connect request, waits a
-// little for the list, so it is not dropped when the broker knows it);
-// known, the list is renewed now and then, so a console that left stops
-// translating.
-bool LookUpListed(const std::function<bool()>& find) {
-  InstanceCache& cache = Instances();
-  std::unique_lock lock(cache.mutex);
-  const bool known = find();
-  AskInstances(&lock, std::chrono::milliseconds(known ? kBrokerInstancesRenewMs : kBrokerInstancesRefreshMs),
-               !known);
-  return find();
-}
-
-}  // namespace
-
 bool BrokerInstanceAddress(uint32_t handle, uint8_t block[36], uint8_t keyId[8]) {
   // The key id first: the client's lock is never taken under the cache's
   // (its replies take the cache's under the client's).
@@ -1037,14 +935,10 @@ bool BrokerInstanceAddress(uint32_t handle, uint8_t block[36], uint8_t keyId[8])
     if (Client().current.size() == 8) std::memcpy(current, Client().current.data(), 8);
   }
   if (!zorn::xapi::IsPeerHandle(handle) ||
-      !LookUpListed([&] { return zorn::xapi::PeerBlockOf(handle, block); }))
+      !LookUpListedConsole([&] { return zorn::xapi::PeerBlockOf(handle, block); }))
     return false;
   std::memcpy(keyId, current, 8);
   return true;
-}
-
-bool BrokerBlockAddress(const uint8_t block[36], uint32_t* handle) {
-  return LookUpListed([&] { return zorn::xapi::PeerHandleOf(block, handle); });
 }
 
 std::vector<uint8_t> BrokerSearchResults(const std::vector<uint8_t>& reply, uint32_t bufferSize) {
@@ -1062,9 +956,7 @@ size_t PendingBrokerRequests() { return Client().Pending(); }
 
 void ResetBrokerClientForTests() {
   Client().Reset();
-  std::lock_guard lock(Instances().mutex);
-  Instances().asking = false;
-  Instances().lastAsked = {};
+  ResetVouchedPeersAsk();
 }
 
 }  // namespace zorn::xapi
