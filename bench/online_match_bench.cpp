@@ -1,25 +1,27 @@
 // Two consoles of the game in a ranked match over a network, as two players
 // meet it: a session broker and two `gorvane` processes on this machine
 // (127.0.0.2 hosting, 127.0.0.3 joining), each on the sample data under the
-// ranked road's pad script for one match, on the host's clock (each console
-// keeps its frames to the console's refresh, 60 a second, as a player's
-// does), every datagram they send through the test network ZORN_TEST_NET
-// names (none; 100 ms round trip, 20 ms jitter, 2 % loss; 200 ms round trip,
-// 20 ms jitter, 2 % loss). For each console, from its frame hashes (the
-// match clock of each frame) and its debug log (the input word it sampled
-// at each match clock and the words each exchange gave the fighters):
-// - the match's frames and those it waited for its peer (frames whose match
-//   clock did not advance), with the longest wait;
-// - the input delay its player feels: the match clocks from a press (an
-//   input word that differs from the one sampled before it) to the
-//   exchange that first gives the player's fighter that word, and, for a
-//   press at any clock of the match, the frames from the first frame of
-//   that clock to the first frame of the clock its exchange comes at (the
-//   median, the 95th percentile and the longest, in frames and in ms);
+// ranked road's pad script for one match, every datagram they send through
+// the test network ZORN_TEST_NET names (none; 50 ms one way, 20 ms jitter,
+// 2 % loss; 100 ms one way, 20 ms jitter, 2 % loss), on the fixed clock
+// (ZORN_TEST_CLOCK=fixed: one refresh of console time a frame, the network's
+// delay in console time) and on the host's clock (each console keeps its
+// frames to the console's refresh, 60 a second, as a player's does). For
+// each console, from its frame hashes (the match clock of each frame) and
+// its debug log (the input word it sampled at each match clock and the
+// words each exchange gave the fighters):
+// - the match's frames and its stalls: the frames it waited for its peer
+//   (frames whose match clock did not advance), with the longest wait;
+// - the input delay its player feels, press by press: for every press (an
+//   input word that differs from the one sampled before it) the match
+//   clocks to the exchange that first gives the player's fighter that word,
+//   and the frames from the first frame of the press's clock to the first
+//   frame of the exchange's (the median and the 95th percentile, in match
+//   clocks, frames and ms);
 // - whether the two consoles' states agree at every shared match clock.
-// Each iteration is one match (four to five minutes of wall time);
-// the reported time is its wall time. Each figure is printed as a counter
-// and, at the end, as a table.
+// Each iteration is one match (under a minute of wall time on the fixed
+// clock, four to five minutes on the host's); the reported time is its wall
+// time. Each figure is printed as a counter and, at the end, as a table.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -32,6 +34,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -170,13 +173,35 @@ struct ConsoleOutput {
   std::string log, hashes;
 };
 
+// The ranked road's script for one match, its fight's one Y replaced by
+// guard taps (LT, which throws no blow, so the match ends at its bell as on
+// the road): kTaps of them, kTapEvery frames apart from kFirstTap after the
+// fight's start, each held kTapHold frames, all before either console's A
+// presses at the bell.
+constexpr int kTaps = 44, kFirstTap = 400, kTapEvery = 60, kTapHold = 8;
+std::string ConsoleScript(int console) {
+  std::string s = scripted_roads::RankedConsoleScript(console, 1);
+  const int yAfter =
+      console == 0 ? scripted_roads::kPairHostFightYAfter : scripted_roads::kPairGuestFightYAfter;
+  const std::string y = "+" + std::to_string(yAfter) + " 0 Y\n+" +
+                        std::to_string(yAfter + scripted_roads::kPressHoldFrames) + " 0\n";
+  std::string taps;
+  for (int k = 0; k < kTaps; ++k) {
+    const int at = kFirstTap + k * kTapEvery;
+    taps += "+" + std::to_string(at) + " 0 LT=255\n+" + std::to_string(at + kTapHold) + " 0\n";
+  }
+  const size_t at = s.find(y);
+  if (at != std::string::npos) s.replace(at, y.size(), taps);
+  return s;
+}
+
 // One console of the pair (0 hosting, 1 joining) in its folder of the
 // run's folder.
 ConsoleOutput RunConsole(const fs::path& runFolder, int console, int brokerPort, int portBase,
-                         const std::string& network) {
+                         const std::string& network, bool fixedClock) {
   const fs::path home = runFolder / (console == 0 ? "host" : "guest");
   fs::create_directories(home);
-  std::ofstream(home / "script.txt") << scripted_roads::RankedConsoleScript(console, 1);
+  std::ofstream(home / "script.txt") << ConsoleScript(console);
   std::vector<std::string> environment = {
       "SDL_VIDEODRIVER=offscreen",
       "SDL_AUDIODRIVER=dummy",
@@ -185,6 +210,7 @@ ConsoleOutput RunConsole(const fs::path& runFolder, int console, int brokerPort,
       std::string(zorn::xapi::kPadScriptVariable) + "=" + (home / "script.txt").string(),
       std::string(zorn::xapi::kFrameHashVariable) + "=" + (home / "hashes.txt").string()};
   if (!network.empty()) environment.push_back(std::string(zorn::xapi::kTestNetVariable) + "=" + network);
+  if (fixedClock) environment.push_back(std::string(zorn::xapi::kTestClockVariable) + "=fixed");
   const std::vector<std::string> flags = {
       "--game_data_root=" + SampleData().string(),
       "--gpu_plugin=",
@@ -226,13 +252,23 @@ std::vector<MatchFrame> MatchFrames(const std::string& hashes) {
 // What one console met.
 struct ConsoleFigures {
   double matchFrames = 0, waitedFrames = 0, longestWait = 0;
-  double presses = 0, lagClocks = 0, delayMedian = 0, delayP95 = 0, delayLongest = 0;
+  // Per press: the match clocks and the frames to the exchange that gives
+  // it to the player's fighter.
+  std::vector<double> lagClocks, lagFrames;
 };
 
 double Median(std::vector<double> v) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
   return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// The nearest-rank 95th percentile.
+double P95(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const size_t rank = size_t(std::ceil(0.95 * double(v.size())));
+  return v[std::max<size_t>(rank, 1) - 1];
 }
 
 ConsoleFigures Measure(const ConsoleOutput& run) {
@@ -281,9 +317,9 @@ ConsoleFigures Measure(const ConsoleOutput& run) {
       exchanged.push_back({clock, {a, b}});
   }
   // Each new press against the first exchange at or after it that turns the
-  // player's fighter's word to it, in match clocks; the player's fighter is
-  // the one whose words answer more of the presses.
-  std::vector<double> lags[2];
+  // player's fighter's word to it; the player's fighter is the one whose
+  // words answer more of the presses.
+  std::vector<std::pair<long, long>> answered[2];  // {press clock, exchange clock}
   for (size_t s = 0; s < sampled.size(); ++s) {
     const auto [clock, word] = sampled[s];
     if (word == 0 || (s > 0 && sampled[s - 1].second == word)) continue;
@@ -291,29 +327,20 @@ ConsoleFigures Measure(const ConsoleOutput& run) {
       for (size_t e = 0; e < exchanged.size(); ++e) {
         if (exchanged[e].first < clock || exchanged[e].second[who] != word) continue;
         if (e == 0 || exchanged[e - 1].second[who] != word)
-          lags[who].push_back(double(exchanged[e].first - clock));
+          answered[who].push_back({clock, exchanged[e].first});
         break;
       }
     }
   }
-  const std::vector<double>& mine = lags[0].size() >= lags[1].size() ? lags[0] : lags[1];
-  f.presses = double(mine.size());
-  f.lagClocks = Median(mine);
-  // A press at any match clock c reaches the fighter at clock c + lag: the
-  // frames between the first frames of the two clocks are what its player
-  // waits for it.
-  std::vector<double> delays;
-  const long lag = long(f.lagClocks);
-  for (const auto& [clock, frame] : firstFrame) {
-    if (clock <= 0 || mine.empty()) continue;
-    const auto to = firstFrame.find(clock + lag);
-    if (to != firstFrame.end()) delays.push_back(double(to->second - frame));
-  }
-  std::sort(delays.begin(), delays.end());
-  if (!delays.empty()) {
-    f.delayMedian = Median(delays);
-    f.delayP95 = delays[std::min(delays.size() - 1, size_t(double(delays.size()) * 0.95))];
-    f.delayLongest = delays.back();
+  const auto& mine = answered[0].size() >= answered[1].size() ? answered[0] : answered[1];
+  // What its player waits for a press: the frames from the first frame of
+  // the press's clock to the first frame of the clock its exchange comes at.
+  for (const auto& [press, exchange] : mine) {
+    f.lagClocks.push_back(double(exchange - press));
+    const auto from = firstFrame.find(press);
+    const auto to = firstFrame.find(exchange);
+    if (from != firstFrame.end() && to != firstFrame.end())
+      f.lagFrames.push_back(double(to->second - from->second));
   }
   return f;
 }
@@ -334,9 +361,16 @@ double DifferingClocks(const ConsoleOutput& host, const ConsoleOutput& guest) {
 
 constexpr double kFrameMs = 1000.0 / 60.0;
 
-// Each network's figures, printed at the end.
+// One network on one clock.
+struct Setting {
+  std::string network;  // ZORN_TEST_NET's value, empty for none
+  int oneWayMs;
+  bool fixedClock;
+};
+
+// Each setting's figures, printed at the end.
 struct Row {
-  std::string network;
+  Setting setting;
   ConsoleFigures consoles[2];
   double differing = 0;
   bool ended = false;
@@ -346,9 +380,9 @@ std::vector<Row>& Rows() {
   return rows;
 }
 
-void BM_OnlineRankedMatch(benchmark::State& state, const std::string& network) {
+void BM_OnlineRankedMatch(benchmark::State& state, const Setting& setting) {
   for (auto _ : state) {
-    Row row{network.empty() ? "none" : network, {}, 0, false};
+    Row row{setting, {}, 0, false};
     // Each run in a folder of its own, kept when its match was not played.
     const fs::path folder = BenchDirectory() / ("run" + std::to_string(Rows().size() + 1));
     fs::create_directories(folder);
@@ -359,8 +393,10 @@ void BM_OnlineRankedMatch(benchmark::State& state, const std::string& network) {
       return;
     }
     ConsoleOutput runs[2];
-    std::thread host([&] { runs[0] = RunConsole(folder, 0, broker.port, base, network); });
-    std::thread guest([&] { runs[1] = RunConsole(folder, 1, broker.port, base, network); });
+    std::thread host(
+        [&] { runs[0] = RunConsole(folder, 0, broker.port, base, setting.network, setting.fixedClock); });
+    std::thread guest(
+        [&] { runs[1] = RunConsole(folder, 1, broker.port, base, setting.network, setting.fixedClock); });
     host.join();
     guest.join();
     broker.Stop();
@@ -370,7 +406,7 @@ void BM_OnlineRankedMatch(benchmark::State& state, const std::string& network) {
     row.differing = DifferingClocks(runs[0], runs[1]);
     Rows().push_back(row);
     std::error_code ignored;
-    if (row.ended) fs::remove_all(folder, ignored);
+    if (row.ended && std::getenv("GORVANE_BENCH_KEEP") == nullptr) fs::remove_all(folder, ignored);
     if (!row.ended) {
       state.SkipWithError("a console did not end with exit code 0, or played no match");
       return;
@@ -378,49 +414,58 @@ void BM_OnlineRankedMatch(benchmark::State& state, const std::string& network) {
     const char* who[2] = {"host_", "guest_"};
     for (int c = 0; c < 2; ++c) {
       const ConsoleFigures& f = row.consoles[c];
-      state.counters[std::string(who[c]) + "waited_frames"] = f.waitedFrames;
-      state.counters[std::string(who[c]) + "longest_wait"] = f.longestWait;
-      state.counters[std::string(who[c]) + "delay_ms"] = f.delayMedian * kFrameMs;
-      state.counters[std::string(who[c]) + "delay_p95_ms"] = f.delayP95 * kFrameMs;
-      state.counters[std::string(who[c]) + "delay_max_ms"] = f.delayLongest * kFrameMs;
+      const std::string w = who[c];
+      state.counters[w + "presses"] = double(f.lagClocks.size());
+      state.counters[w + "lag_clocks"] = Median(f.lagClocks);
+      state.counters[w + "lag_p95_clocks"] = P95(f.lagClocks);
+      state.counters[w + "delay_ms"] = Median(f.lagFrames) * kFrameMs;
+      state.counters[w + "delay_p95_ms"] = P95(f.lagFrames) * kFrameMs;
+      state.counters[w + "waited_frames"] = f.waitedFrames;
+      state.counters[w + "longest_wait"] = f.longestWait;
     }
     state.counters["differing_clocks"] = row.differing;
   }
 }
 
 void PrintSummary() {
-  std::printf("\n%-27s %-7s %6s %6s %6s %7s %5s %3s %9s %9s %9s %6s\n", "network", "console", "frames",
-              "waited", "share", "longest", "press", "lag", "delay", "p95", "longest", "differ");
+  std::printf("\n%-6s %-5s %-7s %6s %5s %11s %11s %15s %15s %6s %7s %6s\n", "1-way", "clock", "console",
+              "frames", "press", "lag clocks", "p95 clocks", "delay ms (fr)", "p95 ms (fr)", "stalls",
+              "longest", "differ");
   for (const Row& row : Rows()) {
     for (int c = 0; c < 2; ++c) {
       const ConsoleFigures& f = row.consoles[c];
-      const double share = f.matchFrames > 0 ? 100.0 * f.waitedFrames / f.matchFrames : 0;
-      std::printf(
-          "%-27s %-7s %6.0f %6.0f %5.1f%% %7.0f %5.0f %3.0f %4.0f (%2.0f) %4.0f (%2.0f) %4.0f (%2.0f) "
-          "%6.0f%s\n",
-          c == 0 ? row.network.c_str() : "", c == 0 ? "host" : "guest", f.matchFrames, f.waitedFrames, share,
-          f.longestWait, f.presses, f.lagClocks, f.delayMedian * kFrameMs, f.delayMedian,
-          f.delayP95 * kFrameMs, f.delayP95, f.delayLongest * kFrameMs, f.delayLongest, row.differing,
-          row.ended ? "" : "   played no match, or did not end");
+      const std::string oneWay = std::to_string(row.setting.oneWayMs) + " ms";
+      std::printf("%-6s %-5s %-7s %6.0f %5zu %11.1f %11.0f %9.0f (%3.1f) %9.0f (%3.0f) %6.0f %7.0f %6.0f%s\n",
+                  c == 0 ? oneWay.c_str() : "", c == 0 ? (row.setting.fixedClock ? "fixed" : "host") : "",
+                  c == 0 ? "host" : "guest", f.matchFrames, f.lagClocks.size(), Median(f.lagClocks),
+                  P95(f.lagClocks), Median(f.lagFrames) * kFrameMs, Median(f.lagFrames),
+                  P95(f.lagFrames) * kFrameMs, P95(f.lagFrames), f.waitedFrames, f.longestWait, row.differing,
+                  row.ended ? "" : "   played no match, or did not end");
     }
   }
   std::printf(
-      "(the match's frames, those waited for the peer and the longest wait in frames; the presses seen and\n"
-      " the match clocks from a press to the exchange that gives it to the fighter; the delay a press at\n"
-      " any clock of the match meets, its median, 95th percentile and longest in ms (frames); the match\n"
-      " clocks whose states differ between the consoles)\n");
+      "(one way: the test network's delay, 20 ms jitter and 2 %% loss beside it; the match's frames; the\n"
+      " presses seen; from a press to the exchange that gives it to the player's fighter, the median and\n"
+      " 95th percentile in match clocks and in ms (frames); stalls: the frames the console waited for its\n"
+      " peer, and the longest wait; the match clocks whose states differ between the consoles)\n");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (const char* network : {"", "delay=50,jitter=20,loss=2", "delay=100,jitter=20,loss=2"})
-    benchmark::RegisterBenchmark(
-        (std::string("BM_OnlineRankedMatch/") + (*network ? network : "none")).c_str(), BM_OnlineRankedMatch,
-        std::string(network))
-        ->Iterations(1)
-        ->UseRealTime()
-        ->Unit(benchmark::kSecond);
+  const Setting networks[] = {
+      {"", 0, false}, {"delay=50,jitter=20,loss=2", 50, false}, {"delay=100,jitter=20,loss=2", 100, false}};
+  for (const bool fixedClock : {true, false})
+    for (Setting setting : networks) {
+      setting.fixedClock = fixedClock;
+      benchmark::RegisterBenchmark((std::string("BM_OnlineRankedMatch/") + (fixedClock ? "fixed/" : "host/") +
+                                    (setting.network.empty() ? "none" : setting.network))
+                                       .c_str(),
+                                   BM_OnlineRankedMatch, setting)
+          ->Iterations(1)
+          ->UseRealTime()
+          ->Unit(benchmark::kSecond);
+    }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
@@ -428,7 +473,7 @@ int main(int argc, char** argv) {
   PrintSummary();
   const bool allEnded = std::all_of(Rows().begin(), Rows().end(), [](const Row& row) { return row.ended; });
   std::error_code ignored;
-  if (allEnded)
+  if (allEnded && std::getenv("GORVANE_BENCH_KEEP") == nullptr)
     fs::remove_all(BenchDirectory(), ignored);
   else
     std::printf("the consoles' folders are kept in %s\n", BenchDirectory().c_str());

@@ -286,9 +286,15 @@ inline constexpr uint16_t kSocketLayerVersion = 0x0202;
 inline constexpr uint32_t kFailureLinkLost = 11;
 // The agreed delay to frames at the game's rate: D x frameRate x C1 x C2.
 // The handshake measures D in frames at 60 per second, so C1 turns the rate
-// into a factor of 1 at 60 and C2 leaves it as it is.
+// into a factor of 1 at 60. D is the round trip it counted (with some four
+// frames of the set-up's own in it), and the match leads by half the delay,
+// the one way (match/steps/session_step.cpp); C2 leaves that half room for
+// the datagrams' spread and for an input's wait for its send (every third of
+// the delay's frames): at 50 ms one way (D 10 or 11) the match leads by 8.
+// At 1.0 (a lead of 5) a frame in sixteen of the fight waited for the other
+// console, at 1.3 (6 where D is 10) one in seventeen, at 1.4 (7) one in 67.
 inline constexpr double kDelayRateFactor = 1.0 / 60.0;
-inline constexpr float kDelayScaleFactor = 1.0f;
+inline constexpr float kDelayScaleFactor = 1.6f;
 // Seconds a timed-out session waits before its orderly stop: none, so the
 // stop begins on the update after the time-out. The same time-out begins
 // the game's end, whose session end request leaves the session a few

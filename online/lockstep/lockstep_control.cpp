@@ -2,6 +2,7 @@
 // 13..16). The dispatcher has checked each message's exact size.
 #include "online/lockstep/detail/lockstep_internal.h"
 #include "online/online_data.h"
+#include "online/root/online_log.h"
 
 using lockstep_detail::ControlMessage;
 using lockstep_detail::LocalPeer;
@@ -38,6 +39,7 @@ int32_t LockstepOnDelay(LockstepManager* lockstep, const uint8_t* holder, const 
     if (lockstep->inputDelay < v) {
       lockstep->inputDelay = v;
       SessionPeerSetFlag(sender, kPeerFlagDelay, 1);
+      OnlineLog().debug("lockstep: peer {} raised the input delay to {} frames", sender->id, v);
     }
     if (LockstepFrameValue(lockstep->inputFrame[0], lockstep->inputFrame[1]) <
         LockstepFrameValue(lockstep->simFrame[0], lockstep->simFrame[1]))

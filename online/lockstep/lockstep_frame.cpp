@@ -59,6 +59,31 @@ uint32_t LockstepStateStep(LockstepManager* lockstep) {
   }
 }
 
+namespace {
+
+// A delay lowered below the lead the input frame has already run up to (the
+// match sets its own once the session runs): the input frame waits while
+// the simulation frame catches up, until it leads by as much as a lead run
+// up to the lowered delay would, so that a press is read as soon as that
+// delay says. A raised delay runs the lead up again as before.
+bool InputLeadsPastDelay(LockstepManager* lockstep, const SessionPeer* own) {
+  if (lockstep->frameLead <= lockstep->inputDelay) return false;
+  const uint32_t sim = LockstepFrameCount(lockstep->simFrame[0], lockstep->simFrame[1]);
+  const uint32_t input = LockstepFrameCount(lockstep->inputFrame[0], lockstep->inputFrame[1]);
+  const bool mayWait = lockstep->subState == 0 && SessionPeerIsParticipant(own) &&
+                       !lockstep->withdrawPending && lockstep->inputDelay >= 2 && input >= sim;
+  // A lead run up to the delay d leaves the input frame d - 1 ahead once
+  // both frames have moved on: here the simulation frame has moved and the
+  // input frame has not.
+  if (mayWait && input - sim >= uint32_t(lockstep->inputDelay) - 1) return true;
+  OnlineLog().debug("lockstep: input frame {} leads the frame {} by the lowered delay {} (was {})", input,
+                    sim, lockstep->inputDelay, lockstep->frameLead);
+  lockstep->frameLead = lockstep->inputDelay;
+  return false;
+}
+
+}  // namespace
+
 uint32_t LockstepSessionStep(LockstepManager* lockstep) {
   const bool slot = lockstep->frameCounter % kLockstepAnnouncePeriod == lockstep->localId;
   LockstepStateStep(lockstep);
@@ -70,16 +95,24 @@ uint32_t LockstepSessionStep(LockstepManager* lockstep) {
     if (own == nullptr) return 1;
     if (lockstep->frameLead < lockstep->inputDelay) {
       ++lockstep->frameLead;
+      if (lockstep->frameLead == lockstep->inputDelay)
+        OnlineLog().debug("lockstep: input frame {} leads the frame {} by {} (delay {})",
+                          LockstepFrameValue(lockstep->inputFrame[0], lockstep->inputFrame[1]),
+                          LockstepFrameValue(lockstep->simFrame[0], lockstep->simFrame[1]),
+                          lockstep->frameLead, lockstep->inputDelay);
       if (lockstep->stallCallback != nullptr) lockstep->stallCallback();
     } else {
       LockstepAdvanceFrame(lockstep);
       if (lockstep->subState == 11 && LockstepAllPeersSettled(lockstep)) LockstepResolveStop(lockstep);
     }
     const int32_t t = lockstep->subState;
+    lockstep->inputHeld = 0;
     if (t != 5 && t != 11 && t != 13) {
       if (t == 12 && !LockstepOthersReady(lockstep) &&
           uint16_t(lockstep->inputFrame[0] - 1) == own->joinLow) {
         LockstepSetState(lockstep, kLockstepRunning, 13);
+      } else if (InputLeadsPastDelay(lockstep, own)) {
+        lockstep->inputHeld = 1;
       } else {
         LockstepFrameAdvance(lockstep->inputFrame);
       }
@@ -258,6 +291,8 @@ void LockstepAdaptDelay(LockstepManager* lockstep) {
   if (lockstep->stallCount < lockstep->stallThreshold) return;
   if (lockstep->sendPeriod < lockstep->inputDelay / 2) {
     ++lockstep->sendPeriod;
+    OnlineLog().debug("lockstep: stalls raise the send period to {} frames at frame {}", lockstep->sendPeriod,
+                      LockstepFrameValue(lockstep->simFrame[0], lockstep->simFrame[1]));
   } else {
     uint32_t delay = uint32_t(lockstep->inputDelay) + lockstep->delayStep;
     if (delay > lockstep->maxDelay) delay = lockstep->maxDelay;
@@ -265,6 +300,8 @@ void LockstepAdaptDelay(LockstepManager* lockstep) {
     SetPeerControlWord(&m, uint16_t(delay));
     lockstep_detail::Send(lockstep, m);
     lockstep->inputDelay = uint16_t(delay);
+    OnlineLog().debug("lockstep: stalls raise the input delay to {} frames at frame {}", delay,
+                      LockstepFrameValue(lockstep->simFrame[0], lockstep->simFrame[1]));
     const uint32_t sim = LockstepFrameValue(lockstep->simFrame[0], lockstep->simFrame[1]);
     const uint32_t input = LockstepFrameValue(lockstep->inputFrame[0], lockstep->inputFrame[1]);
     lockstep->frameLead = uint16_t(sim > input ? sim - input : input - sim);

@@ -111,6 +111,7 @@ void LockstepReset(LockstepManager* lockstep) {
   lockstep->bufferSize = 0;
   lockstep->simFrame[0] = lockstep->inputFrame[0] = 0;
   lockstep->inputDelay = lockstep->proposedDelay = lockstep->sendPeriod = lockstep->sendTag = 0;
+  lockstep->inputHeld = 0;
   lockstep->timingMode = 1;
   lockstep->localId = 0;
   lockstep->flushOnlyWhenPending = lockstep->outgoingPending = 0;

@@ -62,6 +62,9 @@ class LockstepManager {
   uint16_t inputDelay = 0;
   uint16_t proposedDelay = 0;
   uint16_t frameLead = 0;
+  // Set while the input frame waits for the simulation frame to come within
+  // a lowered delay of it (its input has gone out already).
+  uint32_t inputHeld = 0;
   uint16_t frameCounter = 0;
   uint16_t sendPeriod = 0;
   uint16_t sendTag = 0;

@@ -51,6 +51,8 @@ uint32_t LockstepSendFrameInputs(LockstepManager* lockstep) {
     return 1;
   }
   if (lockstep->subState == 5 || lockstep->subState == 11) return 1;
+  // The input frame waits for the simulation frame: its input went out.
+  if (lockstep->inputHeld) return 1;
   const uint32_t L = lockstep->gameDataStore.PendingBytes(1, lockstep->localId);
   const uint32_t F = lockstep->ReceivedStore.Free();
   if (F < L) {
@@ -156,6 +158,7 @@ uint32_t LockstepRestart(LockstepManager* lockstep) {
     return 0;
   lockstep_detail::Send(lockstep, ControlMessage(3, 8));
   lockstep->frameLead = 0;
+  lockstep->inputHeld = 0;
   lockstep->inputFrame[0] = lockstep->inputFrame[1] = 0;
   lockstep->simFrame[0] = lockstep->simFrame[1] = 0;
   lockstep->timeoutFrame = lockstep->timedOutAtFrame = 0;

@@ -249,6 +249,7 @@ uint32_t LockstepSetupAgree(LockstepManager* lockstep) {
         if (lockstep->peers.data[i]->announcedDelay > delay) delay = lockstep->peers.data[i]->announcedDelay;
       }
       lockstep->inputDelay = delay;
+      OnlineLog().debug("lockstep: proposes an input delay of {} frames", delay);
       lockstep_detail::WireMessage m = ControlMessage(2, 12);
       SetPeerControlWord(&m, delay);
       lockstep_detail::Send(lockstep, m);

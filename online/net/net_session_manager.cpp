@@ -3,6 +3,7 @@
 #include "online/lockstep/lockstep_manager.h"
 #include "online/net/network_platform.h"
 #include "online/root/online_instance.h"
+#include "online/root/online_log.h"
 #include "online/root/online_object.h"
 
 namespace {
@@ -138,8 +139,23 @@ void NetSessionSetValueB(NetSessionManager* netSession, uint32_t value) {
   if (LockstepManager* lockstep = GetLockstepManager()) lockstep->suspended = value;
 }
 
-void NetSessionSetLockstepShortA(NetSessionManager*, uint16_t value) {
-  if (LockstepManager* lockstep = GetLockstepManager()) lockstep->inputDelay = value;
+// The match sets its own delay once the session runs: the datagrams then go
+// out as often as for a delay agreed at that value (a third of it), or a
+// press would wait for the next send longer than the delay leaves it.
+void NetSessionSetLockstepShortA(NetSessionManager* netSession, uint16_t value) {
+  LockstepManager* lockstep = GetLockstepManager();
+  if (lockstep == nullptr) return;
+  OnlineLog().debug(
+      "network session: input delay {} -> {} frames (state {}.{}, lead {}, input frame {}, frame {})",
+      lockstep->inputDelay, value, lockstep->lockstepState, lockstep->subState, lockstep->frameLead,
+      LockstepFrameValue(lockstep->inputFrame[0], lockstep->inputFrame[1]),
+      LockstepFrameValue(lockstep->simFrame[0], lockstep->simFrame[1]));
+  lockstep->inputDelay = value;
+  if ((lockstep->lockstepState == 6 || lockstep->lockstepState == 7) && value != 0) {
+    const uint16_t period = value < 3 ? 1 : uint16_t(value / 3);
+    if (netSession != nullptr) netSession->sendPeriod = period;
+    lockstep->sendPeriod = period;
+  }
 }
 
 uint16_t NetSessionGetLockstepShortA(const NetSessionManager*) {

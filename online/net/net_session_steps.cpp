@@ -328,6 +328,8 @@ void SessionSetupWait(NetSessionManager* netSession) {
   netSession->sendPeriod = uint16_t(d / 3);
   if (netSession->sendPeriod == 0) netSession->sendPeriod = 1;
   lockstep->sendPeriod = netSession->sendPeriod;
+  OnlineLog().debug("network session: input delay {} frames (agreed {}), send period {}", d, agreed,
+                    lockstep->sendPeriod);
 }
 
 void SessionJoinStep(NetSessionManager* netSession) {

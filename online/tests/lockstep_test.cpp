@@ -1,6 +1,8 @@
 // The lockstep peer-session manager: its containers and lifecycle, the
 // set-up handshake, the frame exchange between consoles, game data and
 // switches, stalls, withdrawal, lost consoles, and hostile datagrams.
+#include <set>
+
 #include "online/tests/lockstep_fixture.h"
 
 namespace {
@@ -245,6 +247,48 @@ TEST_F(Lockstep, DelayedDatagramsStallThenCatchUp) {
   EXPECT_EQ(C(0).State(), State(kLockstepRunning, 0));
   // The first raise lifts the send period; the delay itself rises after it.
   EXPECT_TRUE(C(0).lockstep->sendPeriod > 2 || C(0).lockstep->inputDelay > 6);
+}
+
+// The match lowers the delay once the session runs, after the leads have
+// run up to the agreed one: each input frame waits while the frames catch
+// up, until it leads as a lead run up to the lowered delay does; no frame's
+// input goes out twice and both consoles settle the same inputs. A delay
+// raised again runs the lead up again.
+TEST_F(Lockstep, ALoweredDelayBringsTheLeadDownSendingEachFrameOnce) {
+  Make(2);
+  ToRunning();
+  Frames(30);
+  const auto lead = [&](int c) {
+    const LockstepManager* l = C(c).lockstep;
+    return int(LockstepFrameCount(l->inputFrame[0], l->inputFrame[1])) -
+           int(LockstepFrameCount(l->simFrame[0], l->simFrame[1]));
+  };
+  const int agreed = C(0).lockstep->inputDelay;
+  ASSERT_GE(agreed, int(kLockstepDefaultProposedDelay));
+  for (int c = 0; c < 2; ++c) EXPECT_EQ(lead(c), agreed - 1);
+  const int before = gCounts[0].advances;
+  for (int c = 0; c < 2; ++c) {
+    C(c).lockstep->inputDelay = 2;
+    C(c).lockstep->sendPeriod = 1;
+  }
+  Frames(40);
+  for (int c = 0; c < 2; ++c) {
+    EXPECT_EQ(lead(c), 1) << "console " << c;
+    EXPECT_EQ(C(c).lockstep->frameLead, 2) << "console " << c;
+    EXPECT_EQ(C(c).lockstep->droppedMessages, 0u);
+  }
+  EXPECT_GT(gCounts[0].advances - before, 30);
+  for (int c = 0; c < 2; ++c) {
+    std::set<std::pair<uint8_t, uint16_t>> frames;
+    for (const auto& r : C(c).Settled())
+      EXPECT_TRUE(frames.insert({r[0], uint16_t(LoadBE16(r.data() + 3) & 0x7FFF)}).second)
+          << "console " << c << " settled the input of sender " << int(r[0]) << " for one frame twice";
+  }
+  EXPECT_EQ(CommonSettled(0), CommonSettled(1));
+  for (int c = 0; c < 2; ++c) C(c).lockstep->inputDelay = 6;
+  Frames(20);
+  for (int c = 0; c < 2; ++c) EXPECT_EQ(lead(c), 5) << "console " << c;
+  EXPECT_EQ(CommonSettled(0), CommonSettled(1));
 }
 
 TEST_F(Lockstep, LostConsoleFailsStalledSessionThenStopsInOrder) {

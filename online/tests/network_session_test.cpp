@@ -481,7 +481,8 @@ TEST_F(NetworkSessionTest, AgreedDelayBecomesFramesAtTheGameRate) {
     uint16_t delay;
     uint16_t period;
   };
-  for (const Case& c : {Case{0, 60, 6, 2}, Case{0, 10, 5, 1}, Case{12, 60, 12, 4}, Case{40, 60, 34, 11}}) {
+  for (const Case& c : {Case{0, 60, 6, 2}, Case{4, 60, 6, 2}, Case{5, 60, 8, 2}, Case{6, 60, 9, 3},
+                        Case{0, 10, 5, 1}, Case{10, 60, 16, 5}, Case{17, 60, 27, 9}, Case{40, 60, 34, 11}}) {
     platform->status.sessionState = 2;
     lockstep->lockstepState = kLockstepAgreed;
     lockstep->inputDelay = c.agreed;
