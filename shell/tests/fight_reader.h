@@ -3,8 +3,10 @@
 // per match, who won, how and in which round, what its end screens and the
 // player record named; per round, each fighter's condition at its start,
 // the blows each way with the reactions they drew (and so their grades),
-// the guarded ones, the knock-downs with each count's highest number and
-// whether the fighter got up, and the moves the computer's fighter issued.
+// the guarded ones, the special blows (graded below the first grade) each
+// fighter took and the damage reactions they started, the knock-downs with
+// each count's highest number and whether the fighter got up, and the moves
+// the computer's fighter issued.
 #pragma once
 
 #include <fmt/format.h>
@@ -104,6 +106,9 @@ enum class LineKind {
   kResultsPoints,  // fighter, outcome, points
   kRecordCounts,   // record, outcome, wins, losses, special wins
   kGuardSoftened,  // guard, attacker, blow, guarded motion
+  kGrade,          // struck, attacker, blow, power, amount, grade
+  kAbsorbed,       // struck, attacker: a blow taken in the struck fighter's own attack
+  kFlinch,         // struck, motion: its damage reaction starts
 };
 struct LineFormat {
   LineKind kind;
@@ -133,6 +138,9 @@ inline constexpr LineFormat kLineFormats[] = {
     {LineKind::kResultsPoints, LOGLINE_RESULTS_POINTS({}, {}, {})},
     {LineKind::kRecordCounts, LOGLINE_RECORD_COUNTS({}, {}, {}, {}, {})},
     {LineKind::kGuardSoftened, LOGLINE_GUARD_SOFTENED({}, {}, {}, {})},
+    {LineKind::kGrade, LOGLINE_HIT_GRADE({}, {}, {}, {}, {}, {})},
+    {LineKind::kAbsorbed, LOGLINE_HIT_ABSORBED({}, {})},
+    {LineKind::kFlinch, LOGLINE_HIT_FLINCH({}, {})},
 };
 
 // One line of the fight: its kind, its fields and its frame (-1 when its
@@ -223,6 +231,14 @@ struct Round {
   std::vector<KnockDown> knockDowns;
   std::vector<Move> moves;   // the computer's fighters'
   int softened[2] = {0, 0};  // by each fighter's guard, the other's blows it softened
+  // The blows each fighter took graded special (below the first grade),
+  // those of them it took in its own attack (which go no further), and its
+  // damage reactions: all of them, and those its special blow just before
+  // started.
+  int special[2] = {0, 0};
+  int specialAbsorbed[2] = {0, 0};
+  int damageReactions[2] = {0, 0};
+  int damageReactionsOfSpecial[2] = {0, 0};
 
   // The blows `attacker` landed, and how many of them the other guarded.
   std::vector<Blow> BlowsOf(int attacker) const {
@@ -353,6 +369,11 @@ class Reader {
         if (guard == 0 || guard == 1) ++round->softened[guard];
         return;
       }
+      case LineKind::kGrade:
+      case LineKind::kAbsorbed:
+      case LineKind::kFlinch:
+        if (!match.Settled()) TakeSpecial(l, round);
+        return;
       default:
         return;
     }
@@ -381,6 +402,32 @@ class Reader {
     }
     match.rounds.push_back(round);
     awaitingReaction_[0] = awaitingReaction_[1] = -1;
+    awaitingSpecial_[0] = awaitingSpecial_[1] = false;
+  }
+
+  // A blow graded below the first grade is special: the struck fighter's
+  // damage reaction follows it, unless it took the blow in its own attack.
+  void TakeSpecial(const FightLine& l, Round* round) {
+    const int struck = IntField(l, 0);
+    if (struck != 0 && struck != 1) return;
+    bool& awaiting = awaitingSpecial_[struck];
+    switch (l.kind) {
+      case LineKind::kGrade: {
+        // A grade that is no number is none (IntField's -1 would read as special).
+        int grade = 0;
+        awaiting = l.fields.size() > 5 && ToInt(l.fields[5], &grade) && grade < 0;
+        if (awaiting) ++round->special[struck];
+        return;
+      }
+      case LineKind::kAbsorbed:
+        if (awaiting) ++round->specialAbsorbed[struck];
+        break;
+      default:
+        ++round->damageReactions[struck];
+        if (awaiting) ++round->damageReactionsOfSpecial[struck];
+        break;
+    }
+    awaiting = false;
   }
 
   // The poses come with the fight's start, just before its fight begins.
@@ -445,6 +492,8 @@ class Reader {
   float pendingPose_[2][2] = {{-1.0f, -1.0f}, {-1.0f, -1.0f}};
   // Each fighter's blow (in the current round's) whose reaction is to come.
   int awaitingReaction_[2] = {-1, -1};
+  // Each fighter's special blow whose damage reaction is to come.
+  bool awaitingSpecial_[2] = {false, false};
 };
 
 }  // namespace detail
@@ -512,6 +561,9 @@ inline std::string Summary(const Match& m) {
       s += fmt::format("    fighter {} lands {} blows ({} guarded, {} softened by the other's guard): {}\n",
                        a, blows.size(), r.GuardedBlowsOf(a), r.softened[1 - a], ReactionsOf(blows));
     }
+    for (int k = 0; k < 2; ++k)
+      s += fmt::format("    fighter {} takes {} special blows ({} in its own attack), {} damage reactions\n",
+                       k, r.special[k], r.specialAbsorbed[k], r.damageReactions[k]);
     for (const KnockDown& k : r.knockDowns)
       s += fmt::format("    fighter {} down {:.1f} s into the round: counted to {}, {}\n", k.fighter,
                        float(k.frame - r.beginFrame) / kFramesPerSecond, k.highestCount,

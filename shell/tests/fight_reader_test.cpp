@@ -1,6 +1,7 @@
 // The fight reader on logs written here in the game's own line formats: a
-// line read by its format, a match won by a knock-out, a match that goes
-// the distance with a fighter up from the count, and two matches in one log.
+// line read by its format, a match won by a knock-out, the special blows
+// and the damage reactions they start, a match that goes the distance with
+// a fighter up from the count, and two matches in one log.
 #include "shell/tests/fight_reader.h"
 
 #include <fmt/format.h>
@@ -52,6 +53,18 @@ class FightLog {
     Line(fmt::format(LOGLINE_CMIF_ISSUES_MOVE(1) "{}" LOGLINE_CMIF_COMMAND "3)" LOGLINE_FRAME_NOTE
                                                  "{}" LOGLINE_CMIF_OPPONENT_AWAY "{:.1f}" LOGLINE_CMIF_AWAY,
                      move, frame, distance));
+  }
+  // The struck fighter's grade of a blow, the blow absorbed in its own
+  // attack, its damage reaction.
+  void Grade(int struck, int action, int power, int amount, int grade, int frame) {
+    Line(fmt::format(LOGLINE_HIT_GRADE({}, {}, {}, {}, {}, {}) LOGLINE_FRAME_NOTE "{}", struck, 1 - struck,
+                     action, power, amount, grade, frame));
+  }
+  void Absorbed(int struck, int frame) {
+    Line(fmt::format(LOGLINE_HIT_ABSORBED({}, {}) LOGLINE_FRAME_NOTE "{}", struck, 1 - struck, frame));
+  }
+  void Flinch(int struck, int frame) {
+    Line(fmt::format(LOGLINE_HIT_FLINCH({}, {}) LOGLINE_FRAME_NOTE "{}", struck, 2100, frame));
   }
   void KnockDown(int fighter) { Line(fmt::format(LOGLINE_KNOCKED_DOWN({}), fighter)); }
   void CountState(int state, int frame) {
@@ -156,6 +169,47 @@ TEST(FightReaderTest, AKnockOutIsReadWithItsBlowsReactionsAndCount) {
   EXPECT_EQ(r.knockDowns[0].highestCount, 10);
   EXPECT_TRUE(r.knockDowns[0].countedOut);
   EXPECT_FALSE(r.knockDowns[0].gotUp);
+}
+
+// A blow graded below the first grade is special: the struck fighter's
+// damage reaction follows it, unless it took the blow in its own attack; a
+// graded blow and a damage reaction of its own are each counted as what
+// they are, fighter by fighter, and a grade that is no number is none.
+TEST(FightReaderTest, ASpecialBlowIsCountedWithTheDamageReactionItStarts) {
+  FightLog log;
+  log.FightBegins(100);
+  log.Grade(0, 2300, 4, 6, -1, 200);  // a jab on the player: its reaction
+  log.Flinch(0, 200);
+  log.Grade(0, 2300, 4, 6, -1, 260);  // one in its own attack
+  log.Absorbed(0, 260);
+  log.Grade(1, 2400, 18, 27, 20, 300);  // a kick: graded above, no reaction
+  log.Absorbed(1, 300);
+  log.Flinch(1, 320);                 // a reaction no special blow started
+  log.Grade(1, 2300, 4, 6, -1, 400);  // a jab on the computer's fighter
+  log.Flinch(1, 400);
+  log.Grade(1, 2300, 4, 6, -1, 500);  // graded special, its reaction still to come at the round's end
+  log.Line("grade: fighter 0 takes fighter 1's blow (2300, power 4): 6, grade none at frame 510");
+  log.Flinch(0, 520);
+  log.FightEnds(10, 600);
+
+  const std::vector<Match> matches = ReadMatches(log.text);
+  ASSERT_EQ(matches.size(), 1u);
+  ASSERT_EQ(matches[0].rounds.size(), 1u);
+  const fight_reader::Round& r = matches[0].rounds[0];
+  struct Expected {
+    int special, absorbed, reactions, reactionsOfSpecial;
+  };
+  const Expected expected[2] = {{2, 1, 2, 1}, {2, 0, 2, 1}};
+  for (int k = 0; k < 2; ++k) {
+    EXPECT_EQ(r.special[k], expected[k].special) << k;
+    EXPECT_EQ(r.specialAbsorbed[k], expected[k].absorbed) << k;
+    EXPECT_EQ(r.damageReactions[k], expected[k].reactions) << k;
+    EXPECT_EQ(r.damageReactionsOfSpecial[k], expected[k].reactionsOfSpecial) << k;
+  }
+  EXPECT_NE(fight_reader::Summary(matches[0])
+                .find("fighter 0 takes 2 special blows (1 in its own attack), 2 damage reactions"),
+            std::string::npos)
+      << fight_reader::Summary(matches[0]);
 }
 
 // The computer's fighter gets up in its engagement's rise, which plays in

@@ -10,6 +10,7 @@
 #include "match/match_sequence.h"
 #include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/count_checks.h"
+#include "shell/tests/fight_reader.h"
 #include "shell/tests/scripted_run_test.h"
 #include "tools/road_writer/roads.h"
 
@@ -307,6 +308,35 @@ void ExpectTheComputerGetsUpByItsScheduleThenIsCountedOut(const std::string& log
   EXPECT_GE(lastStageCount(log.rfind(LOGLINE_KNOCKED_DOWN(1), last.from)), 10);
 }
 
+// The blows of the knock-out's match graded special (below the first grade
+// of the struck fighter's condition) and the damage reactions they start:
+// the computer's jabs land special on the player's fighter, and each that
+// the fighter does not take in its own attack starts its reaction; no
+// reaction comes without a special blow. The player throws hooks and kicks
+// on this road, all graded above.
+void ExpectTheComputersJabsAreSpecialAndStartThePlayersDamageReaction(const std::string& log) {
+  const std::vector<fight_reader::Match> matches = fight_reader::ReadMatches(log);
+  ASSERT_FALSE(matches.empty()) << log;
+  const fight_reader::Match& m = matches.front();
+  int special[2] = {0, 0}, absorbed[2] = {0, 0}, reactions[2] = {0, 0}, ofSpecial[2] = {0, 0};
+  for (const fight_reader::Round& round : m.rounds) {
+    for (int k = 0; k < 2; ++k) {
+      special[k] += round.special[k];
+      absorbed[k] += round.specialAbsorbed[k];
+      reactions[k] += round.damageReactions[k];
+      ofSpecial[k] += round.damageReactionsOfSpecial[k];
+    }
+  }
+  const std::string summary = fight_reader::Summary(m);
+  EXPECT_GT(special[0], 0) << summary;
+  EXPECT_GT(reactions[0], 0) << summary;
+  EXPECT_EQ(special[1], 0) << summary;
+  for (int k = 0; k < 2; ++k) {
+    EXPECT_EQ(reactions[k], special[k] - absorbed[k]) << k << "\n" << summary;
+    EXPECT_EQ(ofSpecial[k], reactions[k]) << k << "\n" << summary;
+  }
+}
+
 }  // namespace
 
 // The knock-out from the title: the road to the match scene, then through
@@ -323,13 +353,17 @@ void ExpectTheComputerGetsUpByItsScheduleThenIsCountedOut(const std::string& log
 // the player's fighter. The settlement counts the win as the fight ends,
 // without the judges' cards: the victory, the results (A every 40 frames
 // confirms the screens), the front end's records step, and the saved game
-// counts the win (a count-out is no special win). The road is the knock-out
-// road's.
+// counts the win (a count-out is no special win). The computer's jabs land
+// on the player's fighter below the first grade, special, and start its
+// damage reaction. The road is the knock-out road's.
 TEST_F(ScriptedRunTest, AScriptedPlayerPunchesTheComputersFighterOutAndTheKnockOutIsBooked) {
   const std::string script = scripted_roads::KnockOutScript();
   Result r = RunScript(script, dir_ / "hashes.txt", {}, {"--log_level=debug"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
+  // The special blows, read first: a fight without them need not reach
+  // the knock-out.
+  ExpectTheComputersJabsAreSpecialAndStartThePlayersDamageReaction(r.log);
   // The knock-down, then the count's decision in a round of the match.
   const size_t down = r.log.find(LOGLINE_KNOCKED_DOWN(1));
   ASSERT_NE(down, std::string::npos) << r.log;
