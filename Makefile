@@ -64,6 +64,7 @@ check: deps
 	python3 tools/check_sizes.py
 	bash tools/check_format.sh
 	bash tools/check_headers.sh
+	bash tools/run-tidy.sh
 
 # The process tests run the optimised program of the release tree (built
 # first, from the same sources), at some 2.5 times less processor time and a

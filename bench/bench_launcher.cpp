@@ -37,7 +37,7 @@ constexpr double kTargetRatio = 1.2;
 constexpr int kWarmRounds = 9;
 constexpr int kColdRounds = 5;
 
-QString workFolder() {
+QString WorkFolder() {
   static const QString folder = [] {
     const QString f = QDir::current().absoluteFilePath(QStringLiteral("bench-launcher-work"));
     QDir(f).removeRecursively();
@@ -47,7 +47,7 @@ QString workFolder() {
   return folder;
 }
 
-QString workPath(const QString& name) { return QDir(workFolder()).filePath(name); }
+QString WorkPath(const QString& name) { return QDir(WorkFolder()).filePath(name); }
 
 // Fragmented packages: every file's blocks shuffled over the package, in
 // pieces of 8 blocks (32 KB extents), and each block on its own (fully
@@ -56,7 +56,7 @@ QString workPath(const QString& name) { return QDir(workFolder()).filePath(name)
 constexpr uint32_t kScatterSeed = 0x5EED1234;
 constexpr uint32_t kFragmentBlocks = 8;
 
-QString writePackage(const QString& name, uint32_t scatterRun) {
+QString WritePackage(const QString& name, uint32_t scatterRun) {
   fixtures::StfsFixtureSpec desc;
   desc.titleId = 0x5A7C31B4;
   desc.scatterSeed = scatterRun ? kScatterSeed : 0;
@@ -67,7 +67,7 @@ QString writePackage(const QString& name, uint32_t scatterRun) {
         {"media/pack" + std::to_string(i) + "/data.pak", fixtures::PatternBytes(kFileSize, uint32_t(i))});
   }
   desc.entries = fixtures::StfsEntriesFromTree(tree);
-  const QString p = workPath(name);
+  const QString p = WorkPath(name);
   std::string error;
   if (!fixtures::WriteStfsFixture(p.toStdString(), desc, nullptr, &error)) {
     std::fprintf(stderr, "cannot write the package: %s\n", error.c_str());
@@ -76,23 +76,23 @@ QString writePackage(const QString& name, uint32_t scatterRun) {
   return p;
 }
 
-const QString& orderedPackage() {
-  static const QString p = writePackage(QStringLiteral("game.bin"), 0);
+const QString& OrderedPackage() {
+  static const QString p = WritePackage(QStringLiteral("game.bin"), 0);
   return p;
 }
-const QString& fragmentedPackage() {
-  static const QString p = writePackage(QStringLiteral("fragmented.bin"), kFragmentBlocks);
+const QString& FragmentedPackage() {
+  static const QString p = WritePackage(QStringLiteral("fragmented.bin"), kFragmentBlocks);
   return p;
 }
-const QString& scatteredPackage() {
-  static const QString p = writePackage(QStringLiteral("scattered.bin"), 1);
+const QString& ScatteredPackage() {
+  static const QString p = WritePackage(QStringLiteral("scattered.bin"), 1);
   return p;
 }
 
 // Imports package into the work folder's targetName (removed first, untimed);
 // the import's time in seconds, or a negative number with the error on failure.
-double timedImport(const QString& package, const QString& targetName, std::string* error) {
-  const QString target = workPath(targetName);
+double TimedImport(const QString& package, const QString& targetName, std::string* error) {
+  const QString target = WorkPath(targetName);
   QDir(target).removeRecursively();
   ImportJob job;
   job.packagePath = package;
@@ -112,34 +112,34 @@ double timedImport(const QString& package, const QString& targetName, std::strin
 
 // The tree every package gives, imported once from the ordered package: the
 // copy's source, and the bytes every import is checked against.
-const QString& referenceTree() {
+const QString& ReferenceTree() {
   static const QString tree = [] {
     std::string error;
-    if (timedImport(orderedPackage(), QStringLiteral("reference"), &error) < 0) {
+    if (TimedImport(OrderedPackage(), QStringLiteral("reference"), &error) < 0) {
       std::fprintf(stderr, "cannot import the package: %s\n", error.c_str());
       std::exit(1);
     }
-    return workPath(QStringLiteral("reference/gamedata"));
+    return WorkPath(QStringLiteral("reference/gamedata"));
   }();
   return tree;
 }
 
 // cp -r of the reference tree into targetName (removed first, untimed).
-double timedCopy(const QString& targetName) {
-  const QString target = workPath(targetName);
+double TimedCopy(const QString& targetName) {
+  const QString target = WorkPath(targetName);
   QDir(target).removeRecursively();
-  const std::string command = "cp -r '" + referenceTree().toStdString() + "' '" + target.toStdString() + "'";
+  const std::string command = "cp -r '" + ReferenceTree().toStdString() + "' '" + target.toStdString() + "'";
   QElapsedTimer timer;
   timer.start();
   if (std::system(command.c_str()) != 0) return -1;
   return double(timer.nsecsElapsed()) * 1e-9;
 }
 
-bool sameTree(const QString& targetName) {
-  const QString other = workPath(targetName + QStringLiteral("/gamedata"));
+bool SameTree(const QString& targetName) {
+  const QString other = WorkPath(targetName + QStringLiteral("/gamedata"));
   for (int i = 0; i < kFiles; ++i) {
     const QString rel = QStringLiteral("media/pack%1/data.pak").arg(i);
-    QFile a(QDir(referenceTree()).filePath(rel));
+    QFile a(QDir(ReferenceTree()).filePath(rel));
     QFile b(QDir(other).filePath(rel));
     if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly) || a.readAll() != b.readAll())
       return false;
@@ -149,7 +149,7 @@ bool sameTree(const QString& targetName) {
 
 // Processor time (user and system) used so far by this process or, with
 // RUSAGE_CHILDREN, by the programs it ran.
-double cpuSeconds(int who) {
+double CpuSeconds(int who) {
   rusage usage{};
   ::getrusage(who, &usage);
   return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
@@ -158,8 +158,8 @@ double cpuSeconds(int who) {
 
 // Writes out what the last steps left dirty, so that a timed step does not
 // wait for the write-back of the one before.
-void settle() {
-  const int fd = ::open(QFile::encodeName(workFolder()).constData(), O_RDONLY | O_DIRECTORY);
+void Settle() {
+  const int fd = ::open(QFile::encodeName(WorkFolder()).constData(), O_RDONLY | O_DIRECTORY);
   if (fd < 0) return;
   ::syncfs(fd);
   ::close(fd);
@@ -167,7 +167,7 @@ void settle() {
 
 // Writes a file's pages out and drops them from the page cache: its next
 // read comes from the disk.
-void evictFile(const QString& path) {
+void EvictFile(const QString& path) {
   const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
   if (fd < 0) return;
   ::fdatasync(fd);
@@ -175,42 +175,42 @@ void evictFile(const QString& path) {
   ::close(fd);
 }
 
-void evictTree(const QString& folder) {
+void EvictTree(const QString& folder) {
   QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
-  while (it.hasNext()) evictFile(it.next());
+  while (it.hasNext()) EvictFile(it.next());
 }
 
-void importBenchmark(benchmark::State& state, const QString& package, const QString& targetName) {
-  referenceTree();
+void ImportBenchmark(benchmark::State& state, const QString& package, const QString& targetName) {
+  ReferenceTree();
   std::string error;
   for (auto _ : state) {
-    const double seconds = timedImport(package, targetName, &error);
+    const double seconds = TimedImport(package, targetName, &error);
     if (seconds < 0) {
       state.SkipWithError(error.c_str());
       return;
     }
     state.SetIterationTime(seconds);
   }
-  if (!sameTree(targetName)) state.SkipWithError("the package extracted other bytes");
+  if (!SameTree(targetName)) state.SkipWithError("the package extracted other bytes");
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kFileSize) * kFiles);
 }
 
 void BM_ImportPackage(benchmark::State& state) {
-  importBenchmark(state, orderedPackage(), QStringLiteral("imported"));
+  ImportBenchmark(state, OrderedPackage(), QStringLiteral("imported"));
 }
 
 void BM_ImportFragmentedPackage(benchmark::State& state) {
-  importBenchmark(state, fragmentedPackage(), QStringLiteral("imported-fragmented"));
+  ImportBenchmark(state, FragmentedPackage(), QStringLiteral("imported-fragmented"));
 }
 
 void BM_ImportScatteredBlocks(benchmark::State& state) {
-  importBenchmark(state, scatteredPackage(), QStringLiteral("imported-scattered"));
+  ImportBenchmark(state, ScatteredPackage(), QStringLiteral("imported-scattered"));
 }
 
 void BM_CopyExtractedTree(benchmark::State& state) {
-  referenceTree();
+  ReferenceTree();
   for (auto _ : state) {
-    const double seconds = timedCopy(QStringLiteral("copied"));
+    const double seconds = TimedCopy(QStringLiteral("copied"));
     if (seconds < 0) {
       state.SkipWithError("cp failed");
       return;
@@ -220,7 +220,7 @@ void BM_CopyExtractedTree(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kFileSize) * kFiles);
 }
 
-double median(std::vector<double> v) {
+double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   const size_t n = v.size();
   return n == 0 ? 0.0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
@@ -232,36 +232,36 @@ double median(std::vector<double> v) {
 // Each step starts with nothing dirty in the page cache; cold rounds also
 // drop the package and the copy's source from it. Answers the median ratio
 // (negative on a failure).
-double compareWithCopy(const char* label, const QString& package, int rounds, bool cold) {
+double CompareWithCopy(const char* label, const QString& package, int rounds, bool cold) {
   std::vector<double> imports, copies, ratios, cpuRatios;
   std::string error;
   if (!cold) {
     // The package and the tree lie in the page cache as reads leave them, not
     // as the fixture writer's small writes left the package: both are dropped
     // and read back by an untimed import and copy.
-    evictFile(package);
-    evictTree(referenceTree());
-    timedImport(package, QStringLiteral("paired-import"), &error);
-    timedCopy(QStringLiteral("paired-copy"));
+    EvictFile(package);
+    EvictTree(ReferenceTree());
+    TimedImport(package, QStringLiteral("paired-import"), &error);
+    TimedCopy(QStringLiteral("paired-copy"));
   }
   for (int round = 0; round < rounds; ++round) {
     double importSeconds = 0, copySeconds = 0, importCpu = 0, copyCpu = 0;
     for (int step = 0; step < 2; ++step) {
       const bool importing = (step == 0) == (round % 2 == 0);
       // The step's target goes before the settling.
-      QDir(workPath(importing ? QStringLiteral("paired-import") : QStringLiteral("paired-copy")))
+      QDir(WorkPath(importing ? QStringLiteral("paired-import") : QStringLiteral("paired-copy")))
           .removeRecursively();
-      settle();
+      Settle();
       if (importing) {
-        if (cold) evictFile(package);
-        const double cpu = cpuSeconds(RUSAGE_SELF);
-        importSeconds = timedImport(package, QStringLiteral("paired-import"), &error);
-        importCpu = cpuSeconds(RUSAGE_SELF) - cpu;
+        if (cold) EvictFile(package);
+        const double cpu = CpuSeconds(RUSAGE_SELF);
+        importSeconds = TimedImport(package, QStringLiteral("paired-import"), &error);
+        importCpu = CpuSeconds(RUSAGE_SELF) - cpu;
       } else {
-        if (cold) evictTree(referenceTree());
-        const double cpu = cpuSeconds(RUSAGE_CHILDREN);
-        copySeconds = timedCopy(QStringLiteral("paired-copy"));
-        copyCpu = cpuSeconds(RUSAGE_CHILDREN) - cpu;
+        if (cold) EvictTree(ReferenceTree());
+        const double cpu = CpuSeconds(RUSAGE_CHILDREN);
+        copySeconds = TimedCopy(QStringLiteral("paired-copy"));
+        copyCpu = CpuSeconds(RUSAGE_CHILDREN) - cpu;
       }
     }
     if (importSeconds <= 0 || copySeconds <= 0) {
@@ -273,7 +273,7 @@ double compareWithCopy(const char* label, const QString& package, int rounds, bo
     ratios.push_back(importSeconds / copySeconds);
     if (copyCpu > 0) cpuRatios.push_back(importCpu / copyCpu);
   }
-  if (!sameTree(QStringLiteral("paired-import"))) {
+  if (!SameTree(QStringLiteral("paired-import"))) {
     std::printf("%-34s extracted other bytes\n", label);
     return -1;
   }
@@ -281,9 +281,9 @@ double compareWithCopy(const char* label, const QString& package, int rounds, bo
   std::printf(
       "%-34s import %7.1f ms, cp -r %7.1f ms: ratio %.2f (rounds %.2f-%.2f, %d rounds; target at most "
       "%.2f); processor time ratio %.2f\n",
-      label, median(imports) * 1e3, median(copies) * 1e3, median(ratios), *low, *high, rounds, kTargetRatio,
-      median(cpuRatios));
-  return median(ratios);
+      label, Median(imports) * 1e3, Median(copies) * 1e3, Median(ratios), *low, *high, rounds, kTargetRatio,
+      Median(cpuRatios));
+  return Median(ratios);
 }
 
 }  // namespace
@@ -306,20 +306,20 @@ int main(int argc, char** argv) {
   }
   benchmark::RunSpecifiedBenchmarks();
   std::printf("\nImport / copy time, medians of paired rounds:\n");
-  compareWithCopy("ordered package, cached", orderedPackage(), kWarmRounds, false);
-  compareWithCopy("fragmented package, cached", fragmentedPackage(), kWarmRounds, false);
+  CompareWithCopy("ordered package, cached", OrderedPackage(), kWarmRounds, false);
+  CompareWithCopy("fragmented package, cached", FragmentedPackage(), kWarmRounds, false);
   const double cached =
-      compareWithCopy("fully scattered package, cached", scatteredPackage(), kWarmRounds, false);
+      CompareWithCopy("fully scattered package, cached", ScatteredPackage(), kWarmRounds, false);
   const double fromDisk =
-      compareWithCopy("fully scattered package, from disk", scatteredPackage(), kColdRounds, true);
-  const double packageMb = double(QFileInfo(scatteredPackage()).size()) / double(1 << 20);
+      CompareWithCopy("fully scattered package, from disk", ScatteredPackage(), kColdRounds, true);
+  const double packageMb = double(QFileInfo(ScatteredPackage()).size()) / double(1 << 20);
   std::printf("\nThe fully scattered package (%.0f MB), import time over cp -r's, same bytes, same run:\n",
               packageMb);
   for (const auto& [name, ratio] :
        {std::pair{"import_vs_cp", cached}, std::pair{"import_vs_cp_from_disk", fromDisk}})
     std::printf("%-24s %6.2f   (mark: at most %.1f)%s\n", name, ratio, kTargetRatio,
                 ratio >= 0 && ratio <= kTargetRatio ? "" : "   over the mark");
-  QDir(workFolder()).removeRecursively();
+  QDir(WorkFolder()).removeRecursively();
   benchmark::Shutdown();
   return 0;
 }

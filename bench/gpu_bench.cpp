@@ -55,12 +55,12 @@ class GpuRig {
     static GpuRig rig;
     return rig;
   }
-  bool ok() const { return ok_; }
-  const char* failure() const { return failure_; }
-  d3d::RecordingDevice& device() { return *device_; }
-  zorn::ui::Presenter& presenter() { return *graphics_->presenter(); }
-  d3d::Texture* texture() { return texture_; }
-  d3d::VertexDeclaration* declaration() { return declaration_; }
+  bool Ok() const { return ok_; }
+  const char* Failure() const { return failure_; }
+  d3d::RecordingDevice& Device() { return *device_; }
+  zorn::ui::Presenter& Presenter() { return *graphics_->presenter(); }
+  d3d::Texture* Texture() { return texture_; }
+  d3d::VertexDeclaration* Declaration() { return declaration_; }
 
  private:
   GpuRig() {
@@ -141,12 +141,12 @@ void WriteQuad(float* out, uint32_t i) {
 
 // The frame: a clear, then the quads one stream each or all in one draw.
 void ScriptFrame(GpuRig& rig, uint32_t quads, bool oneDraw) {
-  d3d::RecordingDevice& d = rig.device();
+  d3d::RecordingDevice& d = rig.Device();
   d.Clear(0, nullptr, g::kClearAllTargets | g::kClearDepth | g::kClearStencil, 0xFF203040u, 1.0f, 0, 0);
-  d.SetVertexDeclaration(rig.declaration());
+  d.SetVertexDeclaration(rig.Declaration());
   const float colour[4] = {1.0f, 0.9f, 0.8f, 0.75f};
   if (oneDraw) {
-    d.SetTexture(0, rig.texture(), d3d::SamplerMask(0));
+    d.SetTexture(0, rig.Texture(), d3d::SamplerMask(0));
     d.SetVertexShaderConstantF(1, colour, 1, 0);
     auto* space = static_cast<float*>(d.BeginVertices(g::kPrimitiveQuadList, quads * 4, kQuadStride));
     if (space)
@@ -154,7 +154,7 @@ void ScriptFrame(GpuRig& rig, uint32_t quads, bool oneDraw) {
     d.EndVertices();
   } else {
     for (uint32_t i = 0; i < quads; ++i) {
-      d.SetTexture(0, rig.texture(), d3d::SamplerMask(0));
+      d.SetTexture(0, rig.Texture(), d3d::SamplerMask(0));
       d.SetVertexShaderConstantF(1, colour, 1, 0);
       auto* space = static_cast<float*>(d.BeginVertices(g::kPrimitiveQuadList, 4, kQuadStride));
       if (space) WriteQuad(space, i);
@@ -166,20 +166,20 @@ void ScriptFrame(GpuRig& rig, uint32_t quads, bool oneDraw) {
 
 void RunQuads(benchmark::State& state, bool oneDraw) {
   GpuRig& rig = GpuRig::Get();
-  if (!rig.ok()) {
-    state.SkipWithError(rig.failure());
+  if (!rig.Ok()) {
+    state.SkipWithError(rig.Failure());
     return;
   }
   const uint32_t quads = uint32_t(state.range(0));
   ScriptFrame(rig, quads, oneDraw);
-  rig.presenter().Paint();  // the first paint makes the GL objects
+  rig.Presenter().Paint();  // the first paint makes the GL objects
   std::vector<double> finished;
   for (auto _ : state) {
     state.PauseTiming();
     ScriptFrame(rig, quads, oneDraw);
     state.ResumeTiming();
     const double cpuStart = ThreadCpuSeconds();
-    rig.presenter().Paint();
+    rig.Presenter().Paint();
     state.SetIterationTime(ThreadCpuSeconds() - cpuStart);
   }
   // The finished frame: a few paints read back, wall time.
@@ -187,7 +187,7 @@ void RunQuads(benchmark::State& state, bool oneDraw) {
     ScriptFrame(rig, quads, oneDraw);
     uint32_t w = 0, h = 0;
     const auto t0 = std::chrono::steady_clock::now();
-    const auto pixels = rig.presenter().ReadBackFrame(&w, &h);
+    const auto pixels = rig.Presenter().ReadBackFrame(&w, &h);
     finished.push_back(
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     benchmark::DoNotOptimize(pixels.data());

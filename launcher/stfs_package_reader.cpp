@@ -237,7 +237,7 @@ class StfsRunWriter {
   // mapping. On a failed read, the bytes before the failing block are written
   // and the read's message is given.
   bool flush(QString* error) {
-    constexpr int64_t block = StfsPackageReader::kBlockSize;
+    const int64_t block = StfsPackageReader::kBlockSize;
     iov_.clear();
     int64_t used = 0;
     QString readError;

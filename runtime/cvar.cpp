@@ -51,7 +51,7 @@ struct Registry {
 };
 
 // Never destroyed: flag registrars unregister from static destructors.
-Registry& registry() {
+Registry& TheRegistry() {
   static Registry* r = new Registry();
   return *r;
 }
@@ -155,12 +155,12 @@ bool ApplyLocked(Flag& flag, const std::string& value, FlagSource source, const 
       problem.kept = flag.entry.get ? flag.entry.get() : std::string();
       problem.file = file;
       problem.detail = refusal;
-      registry().problems.push_back(std::move(problem));
+      TheRegistry().problems.push_back(std::move(problem));
     }
     return false;
   }
   flag.source = source;
-  for (auto& [id, sub] : registry().callbacks)
+  for (auto& [id, sub] : TheRegistry().callbacks)
     if (sub.name == flag.entry.name) toCall.emplace_back(sub.callback, value);
   return true;
 }
@@ -171,7 +171,7 @@ void RunCallbacks(std::string_view name, std::vector<std::pair<ChangeCallback, s
 }
 
 bool SetFromSource(std::string_view name, std::string_view value, FlagSource source) {
-  Registry& r = registry();
+  Registry& r = TheRegistry();
   std::vector<std::pair<ChangeCallback, std::string>> toCall;
   std::string flagName(name);
   {
@@ -217,9 +217,9 @@ std::string TomlValueText(const toml::node& node) {
 std::string TomlTypeRefusal(const std::string& name, const toml::node& node) {
   int32_t kind = 0;
   {
-    std::lock_guard<std::recursive_mutex> lock(registry().mutex);
-    auto it = registry().flags.find(name);
-    if (it == registry().flags.end()) return {};
+    std::lock_guard<std::recursive_mutex> lock(TheRegistry().mutex);
+    auto it = TheRegistry().flags.find(name);
+    if (it == TheRegistry().flags.end()) return {};
     kind = it->second.entry.kind;
   }
   switch (kind) {
@@ -258,9 +258,9 @@ std::string OneLine(std::string_view text) {
 // The log category table's levels: each a text the log_level flag takes.
 // A level that is none is said once; the category keeps the log's level.
 void CheckLogCategories(const toml::table& categories) {
-  std::lock_guard<std::recursive_mutex> lock(registry().mutex);
-  auto level = registry().flags.find("log_level");
-  if (level == registry().flags.end()) return;
+  std::lock_guard<std::recursive_mutex> lock(TheRegistry().mutex);
+  auto level = TheRegistry().flags.find("log_level");
+  if (level == TheRegistry().flags.end()) return;
   const std::vector<std::string>& choices = level->second.entry.choices;
   for (auto&& [key, node] : categories) {
     const toml::value<std::string>* text = node.as_string();
@@ -272,11 +272,11 @@ void CheckLogCategories(const toml::table& categories) {
     problem.source = FlagSource::kConfig;
     problem.name = std::string(key.str());
     problem.value = text != nullptr ? "\"" + text->get() + "\"" : TomlValueText(node);
-    problem.file = registry().loadingConfig;
+    problem.file = TheRegistry().loadingConfig;
     std::string list;
     for (const std::string& c : choices) list += (list.empty() ? "" : ", ") + c;
     problem.detail = "one of " + list + " in quotes";
-    registry().problems.push_back(std::move(problem));
+    TheRegistry().problems.push_back(std::move(problem));
   }
 }
 
@@ -320,8 +320,8 @@ std::vector<std::string> Init(int argc, char** argv) {
       FlagProblem problem;
       problem.kind = FlagProblem::Kind::kNoValue;
       problem.name = std::string(body);
-      std::lock_guard<std::recursive_mutex> lock(registry().mutex);
-      registry().problems.push_back(std::move(problem));
+      std::lock_guard<std::recursive_mutex> lock(TheRegistry().mutex);
+      TheRegistry().problems.push_back(std::move(problem));
       continue;
     }
     SetFromSource(body.substr(0, eq), body.substr(eq + 1), FlagSource::kCommandLine);
@@ -332,8 +332,8 @@ std::vector<std::string> Init(int argc, char** argv) {
 void ApplyEnvironment() {
   std::vector<std::string> names;
   {
-    std::lock_guard<std::recursive_mutex> lock(registry().mutex);
-    for (auto& [name, flag] : registry().flags) names.push_back(name);
+    std::lock_guard<std::recursive_mutex> lock(TheRegistry().mutex);
+    for (auto& [name, flag] : TheRegistry().flags) names.push_back(name);
   }
   for (const std::string& name : names) {
     std::string var = "ZORN_" + name;
@@ -358,8 +358,8 @@ bool LoadConfig(const std::filesystem::path& path) {
                      : std::filesystem::is_directory(status)     ? std::string("it is a folder")
                      : !std::filesystem::is_regular_file(status) ? std::string("it is not a file")
                                                                  : std::string(std::strerror(errno));
-    std::lock_guard<std::recursive_mutex> lock(registry().mutex);
-    registry().problems.push_back(std::move(problem));
+    std::lock_guard<std::recursive_mutex> lock(TheRegistry().mutex);
+    TheRegistry().problems.push_back(std::move(problem));
     return false;
   }
   try {
@@ -372,13 +372,13 @@ bool LoadConfig(const std::filesystem::path& path) {
     problem.line = error.source().begin.line;
     problem.column = error.source().begin.column;
     problem.detail = OneLine(error.description());
-    std::lock_guard<std::recursive_mutex> lock(registry().mutex);
-    registry().problems.push_back(std::move(problem));
+    std::lock_guard<std::recursive_mutex> lock(TheRegistry().mutex);
+    TheRegistry().problems.push_back(std::move(problem));
     return false;
   }
   {
-    std::lock_guard<std::recursive_mutex> lock(registry().mutex);
-    registry().loadingConfig = path;
+    std::lock_guard<std::recursive_mutex> lock(TheRegistry().mutex);
+    TheRegistry().loadingConfig = path;
   }
   auto applyTable = [](const toml::table& t, auto&& self, int depth) -> void {
     for (auto&& [key, node] : t) {
@@ -393,30 +393,30 @@ bool LoadConfig(const std::filesystem::path& path) {
       // A value of no flag's type (an array, a date, a table within a
       // table) is refused by the flag of its name, or unknown.
       if (const std::string expected = TomlTypeRefusal(name, node); !expected.empty()) {
-        std::lock_guard<std::recursive_mutex> lock(registry().mutex);
-        auto it = registry().flags.find(name);
+        std::lock_guard<std::recursive_mutex> lock(TheRegistry().mutex);
+        auto it = TheRegistry().flags.find(name);
         FlagProblem problem;
         problem.kind = FlagProblem::Kind::kBadValue;
         problem.source = FlagSource::kConfig;
         problem.name = name;
         problem.value = TomlValueText(node);
-        if (it != registry().flags.end() && it->second.entry.get) problem.kept = it->second.entry.get();
-        problem.file = registry().loadingConfig;
+        if (it != TheRegistry().flags.end() && it->second.entry.get) problem.kept = it->second.entry.get();
+        problem.file = TheRegistry().loadingConfig;
         problem.detail = expected;
-        registry().problems.push_back(std::move(problem));
+        TheRegistry().problems.push_back(std::move(problem));
         continue;
       }
       SetFromSource(name, TomlValueText(node), FlagSource::kConfig);
     }
   };
   applyTable(table, applyTable, 0);
-  std::lock_guard<std::recursive_mutex> lock(registry().mutex);
-  registry().loadingConfig.clear();
+  std::lock_guard<std::recursive_mutex> lock(TheRegistry().mutex);
+  TheRegistry().loadingConfig.clear();
   return true;
 }
 
 std::optional<FlagId> RegisterFlag(FlagEntry entry) {
-  Registry& r = registry();
+  Registry& r = TheRegistry();
   std::vector<std::pair<ChangeCallback, std::string>> toCall;
   std::string name = entry.name;
   FlagId id;
@@ -439,10 +439,10 @@ std::optional<FlagId> RegisterFlag(FlagEntry entry) {
 }
 
 bool UnregisterFlag(std::string_view name) {
-  std::lock_guard<std::recursive_mutex> lock(registry().mutex);
-  auto it = registry().flags.find(name);
-  if (it == registry().flags.end()) return false;
-  registry().flags.erase(it);
+  std::lock_guard<std::recursive_mutex> lock(TheRegistry().mutex);
+  auto it = TheRegistry().flags.find(name);
+  if (it == TheRegistry().flags.end()) return false;
+  TheRegistry().flags.erase(it);
   return true;
 }
 
@@ -454,22 +454,22 @@ void NoteIgnoredArgument(std::string_view argument) {
   FlagProblem problem;
   problem.kind = FlagProblem::Kind::kIgnoredArgument;
   problem.value = std::string(argument);
-  std::lock_guard<std::recursive_mutex> lock(registry().mutex);
-  registry().problems.push_back(std::move(problem));
+  std::lock_guard<std::recursive_mutex> lock(TheRegistry().mutex);
+  TheRegistry().problems.push_back(std::move(problem));
 }
 
 std::optional<std::string> GetFlagValue(std::string_view name) {
-  std::lock_guard<std::recursive_mutex> lock(registry().mutex);
-  auto it = registry().flags.find(name);
-  if (it == registry().flags.end()) return std::nullopt;
+  std::lock_guard<std::recursive_mutex> lock(TheRegistry().mutex);
+  auto it = TheRegistry().flags.find(name);
+  if (it == TheRegistry().flags.end()) return std::nullopt;
   return it->second.entry.get();
 }
 
 std::vector<FlagInfo> ListFlags() {
   std::vector<FlagInfo> list;
   {
-    std::lock_guard<std::recursive_mutex> lock(registry().mutex);
-    for (auto& [name, flag] : registry().flags) {
+    std::lock_guard<std::recursive_mutex> lock(TheRegistry().mutex);
+    for (auto& [name, flag] : TheRegistry().flags) {
       if (flag.entry.hidden) continue;
       list.push_back(FlagInfo{name, flag.entry.kind, flag.entry.category, flag.entry.description,
                               flag.entry.get(), flag.entry.defaultText, flag.source});
@@ -482,27 +482,27 @@ std::vector<FlagInfo> ListFlags() {
 }
 
 bool ModifyFlag(std::string_view name, const std::function<void(FlagEntry&)>& fn) {
-  std::lock_guard<std::recursive_mutex> lock(registry().mutex);
-  auto it = registry().flags.find(name);
-  if (it == registry().flags.end()) return false;
+  std::lock_guard<std::recursive_mutex> lock(TheRegistry().mutex);
+  auto it = TheRegistry().flags.find(name);
+  if (it == TheRegistry().flags.end()) return false;
   if (fn) fn(it->second.entry);
   return true;
 }
 
 uint64_t RegisterChangeCallback(std::string_view name, ChangeCallback callback) {
-  std::lock_guard<std::recursive_mutex> lock(registry().mutex);
-  uint64_t id = registry().nextCallbackId++;
-  registry().callbacks[id] = ChangeSubscription{std::string(name), std::move(callback)};
+  std::lock_guard<std::recursive_mutex> lock(TheRegistry().mutex);
+  uint64_t id = TheRegistry().nextCallbackId++;
+  TheRegistry().callbacks[id] = ChangeSubscription{std::string(name), std::move(callback)};
   return id;
 }
 
 void UnregisterChangeCallback(uint64_t id) {
-  std::lock_guard<std::recursive_mutex> lock(registry().mutex);
-  registry().callbacks.erase(id);
+  std::lock_guard<std::recursive_mutex> lock(TheRegistry().mutex);
+  TheRegistry().callbacks.erase(id);
 }
 
 std::vector<FlagProblem> TakeFlagProblems() {
-  Registry& r = registry();
+  Registry& r = TheRegistry();
   std::lock_guard<std::recursive_mutex> lock(r.mutex);
   std::vector<FlagProblem> problems = std::move(r.problems);
   r.problems.clear();
@@ -567,12 +567,12 @@ std::string DescribeFlagProblem(const FlagProblem& problem) {
 }
 
 void ResetSourcesForTesting() {
-  std::lock_guard<std::recursive_mutex> lock(registry().mutex);
-  registry().pending.clear();
-  registry().problems.clear();
-  registry().reportedUnknown.clear();
-  registry().loadingConfig.clear();
-  for (auto& [name, flag] : registry().flags) flag.source = FlagSource::kDefault;
+  std::lock_guard<std::recursive_mutex> lock(TheRegistry().mutex);
+  TheRegistry().pending.clear();
+  TheRegistry().problems.clear();
+  TheRegistry().reportedUnknown.clear();
+  TheRegistry().loadingConfig.clear();
+  for (auto& [name, flag] : TheRegistry().flags) flag.source = FlagSource::kDefault;
 }
 
 FlagRegistrar::FlagRegistrar(FlagEntry entry) {

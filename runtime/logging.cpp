@@ -45,7 +45,7 @@ struct LoggingState {
 };
 
 // Never destroyed: loggers may be used from static destructors.
-LoggingState& state() {
+LoggingState& State() {
   static LoggingState* s = new LoggingState();
   return *s;
 }
@@ -138,7 +138,7 @@ spdlog::level::level_enum ParseLogLevel(std::string_view text) {
 }
 
 void InitLoggingEarly() {
-  LoggingState& s = state();
+  LoggingState& s = State();
   std::lock_guard<std::mutex> lock(s.mutex);
   if (s.baseSinks.empty()) s.baseSinks.push_back(MakeConsoleSink());
   ApplySinksLocked(s);
@@ -175,7 +175,7 @@ LogConfig BuildLogConfig(const char* logFile, std::string_view level,
 }
 
 bool InitLogging(const LogConfig& config) {
-  LoggingState& s = state();
+  LoggingState& s = State();
   std::lock_guard<std::mutex> lock(s.mutex);
   bool ok = true;
   s.baseSinks.clear();
@@ -232,13 +232,13 @@ bool InitLogging(const LogConfig& config) {
 }
 
 void RegisterLogLevelCallback() {
-  LoggingState& s = state();
+  LoggingState& s = State();
   {
     std::lock_guard<std::mutex> lock(s.mutex);
     if (s.levelCallbackId) return;
   }
   uint64_t id = cvar::RegisterChangeCallback("log_level", [](std::string_view, std::string_view value) {
-    LoggingState& st = state();
+    LoggingState& st = State();
     std::lock_guard<std::mutex> lock(st.mutex);
     st.globalLevel = ParseLogLevel(value);
     ApplyLevelsLocked(st);
@@ -249,27 +249,27 @@ void RegisterLogLevelCallback() {
 
 void AddSink(std::shared_ptr<spdlog::sinks::sink> sink) {
   if (!sink) return;
-  LoggingState& s = state();
+  LoggingState& s = State();
   std::lock_guard<std::mutex> lock(s.mutex);
   s.extraSinks.push_back(std::move(sink));
   ApplySinksLocked(s);
 }
 
 void RemoveSink(const std::shared_ptr<spdlog::sinks::sink>& sink) {
-  LoggingState& s = state();
+  LoggingState& s = State();
   std::lock_guard<std::mutex> lock(s.mutex);
   std::erase(s.extraSinks, sink);
   ApplySinksLocked(s);
 }
 
 void FlushLogging() {
-  LoggingState& s = state();
+  LoggingState& s = State();
   s.dist->flush();
   std::fflush(stderr);
 }
 
 LogCategoryId RegisterLogCategory(std::string_view name) {
-  LoggingState& s = state();
+  LoggingState& s = State();
   std::lock_guard<std::mutex> lock(s.mutex);
   for (size_t i = 0; i < s.names.size(); ++i)
     if (s.names[i] == name) return LogCategoryId(i + 1);
@@ -285,35 +285,35 @@ LogCategoryId RegisterLogCategory(std::string_view name) {
 
 spdlog::logger* GetLoggerRaw(LogCategoryId id) {
   if (id == 0 || id > kMaxCategories) return nullptr;
-  return state().raw[id - 1].load(std::memory_order_acquire);
+  return State().raw[id - 1].load(std::memory_order_acquire);
 }
 
 std::filesystem::path CurrentLogFile() {
-  LoggingState& s = state();
+  LoggingState& s = State();
   std::lock_guard<std::mutex> lock(s.mutex);
   return s.logFile;
 }
 
 std::string LogFileProblem() {
-  LoggingState& s = state();
+  LoggingState& s = State();
   std::lock_guard<std::mutex> lock(s.mutex);
   return s.logFileProblem;
 }
 
 bool LoggingInitialized() {
-  LoggingState& s = state();
+  LoggingState& s = State();
   std::lock_guard<std::mutex> lock(s.mutex);
   return s.initialized;
 }
 
 void SetMessageBoxDisplay(std::function<bool(int, std::string_view)> display) {
-  LoggingState& s = state();
+  LoggingState& s = State();
   std::lock_guard<std::mutex> lock(s.mutex);
   s.messageBoxDisplay = std::move(display);
 }
 
 bool HasMessageBoxDisplay() {
-  LoggingState& s = state();
+  LoggingState& s = State();
   std::lock_guard<std::mutex> lock(s.mutex);
   return static_cast<bool>(s.messageBoxDisplay);
 }
@@ -321,7 +321,7 @@ bool HasMessageBoxDisplay() {
 void ShowSimpleMessageBox(int type, std::string_view text) {
   std::function<bool(int, std::string_view)> display;
   {
-    LoggingState& s = state();
+    LoggingState& s = State();
     std::lock_guard<std::mutex> lock(s.mutex);
     display = s.messageBoxDisplay;
   }

@@ -11,10 +11,10 @@
 
 namespace zorn {
 namespace {
-std::atomic<Memory*> activeMemory{nullptr};
+std::atomic<Memory*> gActiveMemory{nullptr};
 }
 
-Memory* ActiveMemory() { return activeMemory.load(std::memory_order_acquire); }
+Memory* ActiveMemory() { return gActiveMemory.load(std::memory_order_acquire); }
 
 Memory::Memory() : committed_(kBlockSize / kPageSize + 1, false) {
 #if defined(_WIN32)
@@ -24,12 +24,12 @@ Memory::Memory() : committed_(kBlockSize / kPageSize + 1, false) {
   void* p = mmap(nullptr, kBlockSize, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   base_ = p == MAP_FAILED ? nullptr : static_cast<uint8_t*>(p);
 #endif
-  if (base_) activeMemory.store(this, std::memory_order_release);
+  if (base_) gActiveMemory.store(this, std::memory_order_release);
 }
 
 Memory::~Memory() {
   Memory* self = this;
-  activeMemory.compare_exchange_strong(self, nullptr);
+  gActiveMemory.compare_exchange_strong(self, nullptr);
   if (!base_) return;
 #if defined(_WIN32)
   VirtualFree(base_, 0, MEM_RELEASE);

@@ -12,7 +12,7 @@ struct GuardState {
   int writes = 0;
 };
 
-GuardState& guard() {
+GuardState& Guard() {
   static GuardState* g = new GuardState();  // used up to the hard exit
   return *g;
 }
@@ -20,23 +20,23 @@ GuardState& guard() {
 }  // namespace
 
 void BeginStorageWrite() {
-  std::lock_guard<std::mutex> lock(guard().mutex);
-  ++guard().writes;
+  std::lock_guard<std::mutex> lock(Guard().mutex);
+  ++Guard().writes;
 }
 
 void EndStorageWrite() {
-  std::lock_guard<std::mutex> lock(guard().mutex);
-  if (guard().writes > 0 && --guard().writes == 0) guard().idle.notify_all();
+  std::lock_guard<std::mutex> lock(Guard().mutex);
+  if (Guard().writes > 0 && --Guard().writes == 0) Guard().idle.notify_all();
 }
 
 bool WaitForStorageWrites(std::chrono::milliseconds timeout) {
-  std::unique_lock<std::mutex> lock(guard().mutex);
-  return guard().idle.wait_for(lock, timeout, [] { return guard().writes == 0; });
+  std::unique_lock<std::mutex> lock(Guard().mutex);
+  return Guard().idle.wait_for(lock, timeout, [] { return Guard().writes == 0; });
 }
 
 int StorageWritesInProgress() {
-  std::lock_guard<std::mutex> lock(guard().mutex);
-  return guard().writes;
+  std::lock_guard<std::mutex> lock(Guard().mutex);
+  return Guard().writes;
 }
 
 }  // namespace zorn

@@ -19,45 +19,45 @@ struct ExitState {
   std::chrono::steady_clock::time_point closeDeadline{};
 };
 
-ExitState& state() {
+ExitState& State() {
   static ExitState* s = new ExitState();  // used up to the hard exit
   return *s;
 }
 
 }  // namespace
 
-void RequestTitleExit() { state().requested.store(true); }
+void RequestTitleExit() { State().requested.store(true); }
 
 void AttachTitleExit() {
-  std::lock_guard<std::mutex> lock(state().mutex);
-  state().attached = true;
+  std::lock_guard<std::mutex> lock(State().mutex);
+  State().attached = true;
 }
 
-bool TitleExitRequested() { return state().requested.load(); }
+bool TitleExitRequested() { return State().requested.load(); }
 
 void MarkTitleExitReady() {
-  std::lock_guard<std::mutex> lock(state().mutex);
-  state().done = true;
-  state().ready.notify_all();
+  std::lock_guard<std::mutex> lock(State().mutex);
+  State().done = true;
+  State().ready.notify_all();
 }
 
 void ExtendTitleExitWait(std::chrono::milliseconds extra) {
-  std::lock_guard<std::mutex> lock(state().mutex);
-  state().extension += extra;
-  state().ready.notify_all();
+  std::lock_guard<std::mutex> lock(State().mutex);
+  State().extension += extra;
+  State().ready.notify_all();
 }
 
 void BoundTitleCloseWait(std::chrono::milliseconds bound) {
-  std::lock_guard<std::mutex> lock(state().mutex);
-  if (state().bounded) return;
-  state().bounded = true;
-  state().closeDeadline = std::chrono::steady_clock::now() + bound;
+  std::lock_guard<std::mutex> lock(State().mutex);
+  if (State().bounded) return;
+  State().bounded = true;
+  State().closeDeadline = std::chrono::steady_clock::now() + bound;
 }
 
 std::chrono::milliseconds StorageWaitAtExit(std::chrono::milliseconds usual) {
-  std::lock_guard<std::mutex> lock(state().mutex);
-  if (!state().bounded) return usual;
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(state().closeDeadline -
+  std::lock_guard<std::mutex> lock(State().mutex);
+  if (!State().bounded) return usual;
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(State().closeDeadline -
                                                                           std::chrono::steady_clock::now());
   return std::clamp(left, std::chrono::milliseconds(0), usual);
 }
@@ -65,17 +65,17 @@ std::chrono::milliseconds StorageWaitAtExit(std::chrono::milliseconds usual) {
 bool WaitForTitleExit(std::chrono::milliseconds timeout, const std::function<void()>& meanwhile,
                       std::chrono::milliseconds every) {
   const auto start = std::chrono::steady_clock::now();
-  auto ended = [] { return !state().attached || state().done; };
-  std::unique_lock<std::mutex> lock(state().mutex);
+  auto ended = [] { return !State().attached || State().done; };
+  std::unique_lock<std::mutex> lock(State().mutex);
   for (;;) {
-    const auto deadline = start + timeout + state().extension;
+    const auto deadline = start + timeout + State().extension;
     const auto now = std::chrono::steady_clock::now();
     if (ended()) return true;
     if (now >= deadline) return false;
     const auto until = meanwhile ? std::min(deadline, now + every) : deadline;
     // An extension wakes the wait, which then looks at its deadline again.
-    const auto extension = state().extension;
-    state().ready.wait_until(lock, until, [&] { return ended() || state().extension != extension; });
+    const auto extension = State().extension;
+    State().ready.wait_until(lock, until, [&] { return ended() || State().extension != extension; });
     if (ended()) return true;
     if (meanwhile) {
       lock.unlock();
@@ -86,12 +86,12 @@ bool WaitForTitleExit(std::chrono::milliseconds timeout, const std::function<voi
 }
 
 void ResetTitleExitForTests() {
-  std::lock_guard<std::mutex> lock(state().mutex);
-  state().requested.store(false);
-  state().attached = false;
-  state().done = false;
-  state().extension = std::chrono::milliseconds(0);
-  state().bounded = false;
+  std::lock_guard<std::mutex> lock(State().mutex);
+  State().requested.store(false);
+  State().attached = false;
+  State().done = false;
+  State().extension = std::chrono::milliseconds(0);
+  State().bounded = false;
 }
 
 }  // namespace zorn

@@ -33,7 +33,7 @@ cvar::FlagRegistrar& RegisterGpuPluginFlag() {
 }
 
 // Registered before main, so the command line can set it.
-[[maybe_unused]] cvar::FlagRegistrar& gpuPluginRegistrar = RegisterGpuPluginFlag();
+[[maybe_unused]] cvar::FlagRegistrar& gGpuPluginRegistrar = RegisterGpuPluginFlag();
 
 }  // namespace
 }  // namespace zorn

@@ -40,7 +40,7 @@ class StateHash {
     F32(v.z);
     F32(v.w);
   }
-  uint64_t value() const { return value_; }
+  uint64_t Value() const { return value_; }
 
  private:
   uint64_t value_ = kFnvOffset;
@@ -129,7 +129,7 @@ uint64_t FrameStateHash() {
   // share: each console's own saves are not (after a first match the
   // winner's counters differ from the loser's).
   if (!SharedMatchClock().has_value()) HashKeptState(h);
-  return h.value();
+  return h.Value();
 }
 
 std::string_view CurrentSequenceName() {

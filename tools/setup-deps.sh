@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config
-  clang libclang-rt-14-dev clang-format python3
+  clang libclang-rt-14-dev clang-format clang-tidy python3
   libsdl2-dev libimgui-dev libspdlog-dev libfmt-dev libtomlplusplus-dev
   zlib1g-dev libpng-dev libjpeg-dev libsodium-dev libsqlite3-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev libglx-dev

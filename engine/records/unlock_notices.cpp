@@ -91,7 +91,7 @@ class TableAGroupList {
   TableAGroupList(const TableAGroupList&) = delete;
   TableAGroupList& operator=(const TableAGroupList&) = delete;
 
-  uint32_t count() const { return items_ ? list_.count : 0; }
+  uint32_t Count() const { return items_ ? list_.count : 0; }
   const TableAListItem& operator[](uint32_t i) const { return items_[i]; }
 
  private:
@@ -125,7 +125,7 @@ void RefreshItemUnlocks() {
 void RefreshTableAUnlocks() {
   for (int32_t group : kTableAGroups) {
     TableAGroupList list(group);
-    for (uint32_t i = 0; i < list.count(); ++i) {
+    for (uint32_t i = 0; i < list.Count(); ++i) {
       if (!list[i].entry) continue;
       const int32_t id = TableAEntryId(*list[i].entry);
       if (IsTableAEntryAlwaysAvailable(group, id) || TestTableAFlag(group, id, kUnlocked)) continue;
@@ -176,7 +176,7 @@ int32_t CollectTableAUnlockNotice(ServiceRequest* request) {
   int32_t n = 0;
   for (int32_t group : kTableAGroups) {
     TableAGroupList list(group);
-    for (uint32_t i = 0; i < list.count(); ++i) {
+    for (uint32_t i = 0; i < list.Count(); ++i) {
       if (!list[i].entry) continue;
       const int32_t id = TableAEntryId(*list[i].entry);
       if (IsTableAEntryAlwaysAvailable(group, id) || !TestTableAFlag(group, id, kUnlocked) ||

@@ -128,12 +128,12 @@ QImage makeIcon() {
   return image;
 }
 
-enum class Direction { Up, Down, Left, Right };
+enum class Direction { kUp, kDown, kLeft, kRight };
 
 // A filled triangle pointing one way, centred in a 10 x 6 image (up, down)
 // or a 6 x 10 one (left, right).
 QImage makeArrow(Direction direction, const QColor& colour) {
-  const bool across = direction == Direction::Left || direction == Direction::Right;
+  const bool across = direction == Direction::kLeft || direction == Direction::kRight;
   QImage image(across ? 6 : 10, across ? 10 : 6, QImage::Format_ARGB32);
   image.fill(Qt::transparent);
   QPainter p(&image);
@@ -141,16 +141,16 @@ QImage makeArrow(Direction direction, const QColor& colour) {
   p.setPen(Qt::NoPen);
   p.setBrush(colour);
   switch (direction) {
-    case Direction::Up:
+    case Direction::kUp:
       p.drawPolygon(QPolygonF{QPointF(0.5, 5.5), QPointF(9.5, 5.5), QPointF(5, 0.5)});
       break;
-    case Direction::Down:
+    case Direction::kDown:
       p.drawPolygon(QPolygonF{QPointF(0.5, 0.5), QPointF(9.5, 0.5), QPointF(5, 5.5)});
       break;
-    case Direction::Left:
+    case Direction::kLeft:
       p.drawPolygon(QPolygonF{QPointF(5.5, 0.5), QPointF(5.5, 9.5), QPointF(0.5, 5)});
       break;
-    case Direction::Right:
+    case Direction::kRight:
       p.drawPolygon(QPolygonF{QPointF(0.5, 0.5), QPointF(0.5, 9.5), QPointF(5.5, 5)});
       break;
   }
@@ -177,13 +177,13 @@ int main(int argc, char** argv) {
     QColor colour;
   };
   for (const Arrow& a :
-       {Arrow{"arrow-up.png", Direction::Up, kDimText}, Arrow{"arrow-down.png", Direction::Down, kDimText},
-        Arrow{"arrow-up-off.png", Direction::Up, kBorder},
-        Arrow{"arrow-down-off.png", Direction::Down, kBorder},
-        Arrow{"arrow-left.png", Direction::Left, kDimText},
-        Arrow{"arrow-right.png", Direction::Right, kDimText},
-        Arrow{"arrow-left-off.png", Direction::Left, kBorder},
-        Arrow{"arrow-right-off.png", Direction::Right, kBorder}}) {
+       {Arrow{"arrow-up.png", Direction::kUp, kDimText}, Arrow{"arrow-down.png", Direction::kDown, kDimText},
+        Arrow{"arrow-up-off.png", Direction::kUp, kBorder},
+        Arrow{"arrow-down-off.png", Direction::kDown, kBorder},
+        Arrow{"arrow-left.png", Direction::kLeft, kDimText},
+        Arrow{"arrow-right.png", Direction::kRight, kDimText},
+        Arrow{"arrow-left-off.png", Direction::kLeft, kBorder},
+        Arrow{"arrow-right-off.png", Direction::kRight, kBorder}}) {
     if (!makeArrow(a.direction, a.colour).save(out.filePath(QLatin1String(a.name)), "PNG", 9)) return 1;
   }
   return 0;

@@ -543,7 +543,7 @@ class BitReader {
     bit_ += uint64_t(k);
     return value;
   }
-  uint64_t bit() const { return bit_; }
+  uint64_t Bit() const { return bit_; }
 
  private:
   const uint8_t* data_;

@@ -39,9 +39,9 @@ class BodyRun {
     if (out_->resultCode != 0) done_ = true;
   }
 
-  bool done() const { return done_; }
-  bool conflict() const { return conflict_; }
-  UserManager* users() const { return users_; }
+  bool Done() const { return done_; }
+  bool Conflict() const { return conflict_; }
+  UserManager* Users() const { return users_; }
 
   OperationRecord Refuse(uint32_t code) {
     if (block_ != nullptr) {
@@ -66,7 +66,7 @@ class BodyRun {
     return *out_;
   }
 
-  OperationRecord record() const { return *out_; }
+  OperationRecord Record() const { return *out_; }
 
  private:
   OperationRecord* out_;
@@ -123,14 +123,14 @@ uint32_t Kind4ParamsSetQuery(Kind4Params* p, const PropertyList* source) {
 OperationRecord BeginNewSession(OperationRecord* out, const SessionDescriptor* sd, const void* d,
                                 uint32_t n) {
   BodyRun run(out, 13, {13, 14, 15, 18, 19, 21, 35, 1, 2, 6});
-  if (run.done()) return *out;
-  UserManager* users = run.users();
+  if (run.Done()) return *out;
+  UserManager* users = run.Users();
   if ((d == nullptr && n != 0) || (d != nullptr && (n < 1 || n > 512))) return run.Refuse(kOpBadArguments);
   if (sd == nullptr || users == nullptr) return run.Refuse(kOpBadArguments);
   if (OnlineGetFieldB(sd) == 0 && OnlineGetFieldC(sd) == 0) return run.Refuse(kOpBadArguments);
   if (uint64_t(OnlineGetFieldB(sd)) + OnlineGetFieldC(sd) > users->maxUsers)
     return run.Refuse(kOpBadArguments);
-  if (users->gateWord == 0 || users->sessionState != 0 || run.conflict()) return run.Refuse(kOpNotNow);
+  if (users->gateWord == 0 || users->sessionState != 0 || run.Conflict()) return run.Refuse(kOpNotNow);
   SessionOperation* block = run.Block();
   if (block == nullptr) return run.Refuse(kOpNoStorage);
   IdSessionRecord& p = block->sessionRecord;
@@ -145,10 +145,10 @@ OperationRecord BeginNewSession(OperationRecord* out, const SessionDescriptor* s
 
 OperationRecord BeginPendingDrain(OperationRecord* out, const SessionDescriptor* sd) {
   BodyRun run(out, 14, {13, 14, 18, 19, 21, 35, 1, 2, 6});
-  if (run.done()) return *out;
-  UserManager* users = run.users();
+  if (run.Done()) return *out;
+  UserManager* users = run.Users();
   if (GetSessionPeerManager() == nullptr || users == nullptr || users->gateWord == 0 ||
-      users->sessionState == 0 || run.conflict())
+      users->sessionState == 0 || run.Conflict())
     return run.Refuse(kOpNotNow);
   SessionOperation* block = run.Block();
   if (block == nullptr) return run.Refuse(kOpNoStorage);
@@ -163,10 +163,10 @@ OperationRecord BeginPendingDrain(OperationRecord* out, const SessionDescriptor*
 OperationRecord BeginSessionSearch(OperationRecord* out, const PropertyList* w, RequestCountObject* o,
                                    uint32_t c) {
   BodyRun run(out, 16, {13, 14, 15, 18, 19, 21, 1, 2, 6});
-  if (run.done()) return *out;
-  UserManager* users = run.users();
+  if (run.Done()) return *out;
+  UserManager* users = run.Users();
   if (o == nullptr || c == 0) return run.Refuse(kOpBadArguments);
-  if (users == nullptr || users->gateWord == 0 || run.conflict()) return run.Refuse(kOpNotNow);
+  if (users == nullptr || users->gateWord == 0 || run.Conflict()) return run.Refuse(kOpNotNow);
   if (!o->TakeCount(c)) return run.Refuse(kOpNoStorage);
   SessionOperation* block = run.Block();
   if (block == nullptr) return run.Refuse(kOpNoStorage);
@@ -182,10 +182,10 @@ OperationRecord BeginSessionSearch(OperationRecord* out, const PropertyList* w, 
 OperationRecord BeginSessionSearchWithBlock(OperationRecord* out, const OpaqueBlock* w,
                                             RequestCountObject* o) {
   BodyRun run(out, 17, {13, 14, 15, 18, 19, 21, 1, 2, 6});
-  if (run.done()) return *out;
-  UserManager* users = run.users();
+  if (run.Done()) return *out;
+  UserManager* users = run.Users();
   if (o == nullptr) return run.Refuse(kOpBadArguments);
-  if (users == nullptr || users->gateWord == 0 || users->sessionState != 0 || run.conflict())
+  if (users == nullptr || users->gateWord == 0 || users->sessionState != 0 || run.Conflict())
     return run.Refuse(kOpNotNow);
   if (!o->TakeCount(1)) return run.Refuse(kOpNoStorage);
   SessionOperation* block = run.Block();
@@ -206,9 +206,9 @@ OperationRecord BeginSessionSearchWithBlock(OperationRecord* out, const OpaqueBl
 
 OperationRecord BeginPendingDrainB(OperationRecord* out) {
   BodyRun run(out, 19, {35});
-  if (run.done()) return *out;
-  UserManager* users = run.users();
-  if (users == nullptr || users->sessionState == 0 || run.conflict() || GetSessionPeerManager() == nullptr)
+  if (run.Done()) return *out;
+  UserManager* users = run.Users();
+  if (users == nullptr || users->sessionState == 0 || run.Conflict() || GetSessionPeerManager() == nullptr)
     return run.Refuse(kOpNotNow);
   SessionOperation* block = run.Block();
   if (block == nullptr) return run.Refuse(kOpNoStorage);
@@ -222,9 +222,9 @@ OperationRecord BeginPendingDrainB(OperationRecord* out) {
 
 OperationRecord BeginMemberChange(OperationRecord* out, const SessionDescriptor* sd) {
   BodyRun run(out, 20, {13, 14, 18, 19, 21, 1, 2, 6});
-  if (run.done()) return *out;
-  UserManager* users = run.users();
-  if (GetSessionPeerManager() == nullptr || users == nullptr || users->gateWord == 0 || run.conflict())
+  if (run.Done()) return *out;
+  UserManager* users = run.Users();
+  if (GetSessionPeerManager() == nullptr || users == nullptr || users->gateWord == 0 || run.Conflict())
     return run.Refuse(kOpNotNow);
   SessionOperation* block = run.Block();
   if (block == nullptr) return run.Refuse(kOpNoStorage);
@@ -238,10 +238,10 @@ OperationRecord BeginMemberChange(OperationRecord* out, const SessionDescriptor*
 
 OperationRecord BeginMemberModeChange(OperationRecord* out, uint32_t f, void* o) {
   BodyRun run(out, 23, {13, 14, 18, 19, 21, 1, 2, 6});
-  if (run.done()) return *out;
-  UserManager* users = run.users();
+  if (run.Done()) return *out;
+  UserManager* users = run.Users();
   SessionPeerManager* sessionPeers = GetSessionPeerManager();
-  if (sessionPeers == nullptr || users == nullptr || users->gateWord == 0 || run.conflict())
+  if (sessionPeers == nullptr || users == nullptr || users->gateWord == 0 || run.Conflict())
     return run.Refuse(kOpNotNow);
   if (users->sessionState == 1 && o != nullptr) {
     if (sessionPeers->localIsHost == 0) return run.Refuse(kOpNotNow);
@@ -269,13 +269,13 @@ OperationRecord BeginMemberModeChange(OperationRecord* out, uint32_t f, void* o)
 
 OperationRecord BeginSessionHandover(OperationRecord* out, uint32_t peer, uint32_t word) {
   BodyRun run(out, 25, {13, 14, 18, 19, 21, 1, 2, 6, 25});
-  if (run.done()) return *out;
-  UserManager* users = run.users();
+  if (run.Done()) return *out;
+  UserManager* users = run.Users();
   SessionPeerManager* sessionPeers = GetSessionPeerManager();
   if (sessionPeers == nullptr || users == nullptr) return run.Refuse(kOpNotNow);
   NameAndId record;
   if (!SessionPeersFillRecord(sessionPeers, peer, &record)) return run.Refuse(kOpBadArguments);
-  if (users->gateWord == 0 || !IsUserStateAllowedBySession(users) || run.conflict())
+  if (users->gateWord == 0 || !IsUserStateAllowedBySession(users) || run.Conflict())
     return run.Refuse(kOpNotNow);
   if (word != 0) {
     if (peer == GetPeerKeysLocalKey()) return run.Refuse(kOpBadArguments);

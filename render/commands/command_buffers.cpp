@@ -253,7 +253,7 @@ void EmitBeginDisplayTargets(void*) { EmitMarker(RenderCommandType::CmdBeginDisp
 void EmitEndDisplayTargets(void*) { EmitMarker(RenderCommandType::CmdEndDisplayTargets); }
 void EmitSetDisplayArguments(void*, uint32_t a, uint32_t b) {
   using L = CmdSetDisplayArgumentsLayout;
-  constexpr uint32_t extra = FixedExtraUnits(RenderCommandType::CmdSetDisplayArguments);
+  const uint32_t extra = FixedExtraUnits(RenderCommandType::CmdSetDisplayArguments);
   const RecordSlot r = ReserveRecordSlot(uint32_t(RenderCommandType::CmdSetDisplayArguments), extra);
   if (!r) return;
   StoreField(r.at, L::first, a);

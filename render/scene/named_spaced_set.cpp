@@ -7,18 +7,18 @@
 
 namespace {
 
-constexpr float C0 = kMatrixOne;
-constexpr float C1 = kMatrixZero;
+constexpr float kC0 = kMatrixOne;
+constexpr float kC1 = kMatrixZero;
 
 constexpr Vector4 kFixedTable[8] = {
-    {kSpacedSetTintHalf, kSpacedSetTintHalf, kSpacedSetTintHalf, C1},
-    {kSpacedSetTintBright, kSpacedSetTintLow, kSpacedSetTintLow, C1},
-    {C0, kSpacedSetTintFaint, kSpacedSetTintFaint, C1},
-    {kSpacedSetTintHalf, kSpacedSetTintFaint, kSpacedSetTintMid, C1},
-    {kSpacedSetTintFaint, kSpacedSetTintFaint, C0, C1},
-    {kSpacedSetTintFaint, kSpacedSetTintLow, kSpacedSetTintFull, C1},
-    {kSpacedSetTintFaint, kSpacedSetTintMid, kSpacedSetTintFaint, C1},
-    {kSpacedSetTintLow, kSpacedSetTintHalf, kSpacedSetTintLow, C1},
+    {kSpacedSetTintHalf, kSpacedSetTintHalf, kSpacedSetTintHalf, kC1},
+    {kSpacedSetTintBright, kSpacedSetTintLow, kSpacedSetTintLow, kC1},
+    {kC0, kSpacedSetTintFaint, kSpacedSetTintFaint, kC1},
+    {kSpacedSetTintHalf, kSpacedSetTintFaint, kSpacedSetTintMid, kC1},
+    {kSpacedSetTintFaint, kSpacedSetTintFaint, kC0, kC1},
+    {kSpacedSetTintFaint, kSpacedSetTintLow, kSpacedSetTintFull, kC1},
+    {kSpacedSetTintFaint, kSpacedSetTintMid, kSpacedSetTintFaint, kC1},
+    {kSpacedSetTintLow, kSpacedSetTintHalf, kSpacedSetTintLow, kC1},
 };
 
 }  // namespace
@@ -28,7 +28,7 @@ void ClearNamedSpacedSet(NamedSpacedSet* set) {
   set->count = 0;
   set->wordD = 0;
   set->wordE = 0;
-  set->valueC = C1;
+  set->valueC = kC1;
 }
 
 uint32_t FillNamedSpacedSet(NamedSpacedSet* set, const char* name, uint32_t count, uint32_t entryWord,

@@ -8,8 +8,8 @@ std::atomic<SceneEffectSettings*> gSceneEffectSettings{nullptr};
 
 namespace {
 
-constexpr float C0 = kMatrixOne;
-constexpr float C1 = kMatrixZero;
+constexpr float kC0 = kMatrixOne;
+constexpr float kC1 = kMatrixZero;
 
 float HalfOf(uint32_t sizeWord) { return float(int32_t(sizeWord) / 2); }
 
@@ -28,40 +28,40 @@ SceneEffectSettings* InitSceneEffectSettings(void* block) {
   s->scalarsA[0] = kSceneEffectStrength;
   s->scalarsA[1] = kSceneEffectBlend;
   for (auto& g : s->groups) {
-    const float values[kSceneEffectGroupFloats] = {kSceneEffectGroupHead,  C1, kSceneEffectGroupMidpoint,
-                                                   kSceneEffectGroupRange, C1, kSceneEffectGroupMidpoint,
-                                                   kSceneEffectGroupRange, C1};
+    const float values[kSceneEffectGroupFloats] = {kSceneEffectGroupHead,  kC1, kSceneEffectGroupMidpoint,
+                                                   kSceneEffectGroupRange, kC1, kSceneEffectGroupMidpoint,
+                                                   kSceneEffectGroupRange, kC1};
     for (uint32_t i = 0; i < kSceneEffectGroupFloats; ++i) g[i] = values[i];
   }
   s->scalarsB[0] = kSceneEffectToneA;
   s->scalarsB[1] = kSceneEffectToneB;
   s->scalarsB[2] = kSceneEffectToneC;
-  s->scalarsC[0] = s->scalarsC[1] = C1;
+  s->scalarsC[0] = s->scalarsC[1] = kC1;
   s->wordsA[0] = s->wordsA[1] = 0;
-  s->scalarsD[0] = C1;
-  s->scalarsD[1] = C0;
+  s->scalarsD[0] = kC1;
+  s->scalarsD[1] = kC0;
   s->integerC = 0;
   s->switchA = 1;
   s->switchB = 0;
   s->integerD = 0;
   s->scalarsE[0] = kSceneEffectWeightE;
-  s->scalarsE[1] = C0;
+  s->scalarsE[1] = kC0;
   s->scalarsE[2] = kSceneEffectFalloff;
-  s->scalarsE[3] = C1;
+  s->scalarsE[3] = kC1;
   s->wordB = 0;
   s->switchC = 0;
   s->scalarsF[0] = kSceneEffectBlendA;
   s->scalarsF[1] = kSceneEffectBlendB;
-  s->scalarsF[2] = C1;
+  s->scalarsF[2] = kC1;
   ResetCentredEffect(s);
   s->switchD = 0;
   for (uint32_t& w : s->wordsD) w = 0;
   s->switchE = 0;
   s->switchF = 0;
-  s->scalarG = C0;
-  for (float& f : s->scalarsH) f = C1;
+  s->scalarG = kC0;
+  for (float& f : s->scalarsH) f = kC1;
   s->offsetEnable = 0;
-  s->offsetPixels = C0;
+  s->offsetPixels = kC0;
   s->wordF = 0;
   s->compositeEnable = 0;
   s->compositeConstant[0] = kSceneEffectCompositeA;
@@ -81,10 +81,10 @@ void ResetCentredEffect(SceneEffectSettings* block) {
   Renderer* renderer = gRenderer.load();
   CentredEffectGroup& g = block->centred;
   g.enable = 0;
-  g.firstValue = C1;
+  g.firstValue = kC1;
   g.centreX = renderer ? HalfOf(renderer->targetWidth) : 0.0f;
   g.centreY = renderer ? HalfOf(renderer->targetHeight) : 0.0f;
-  g.secondValue = C0;
+  g.secondValue = kC0;
   g.red = g.green = g.blue = kCentredEffectColour;
   g.wordA = 0;
   g.wordB = 0;

@@ -61,7 +61,7 @@ class Statement {
   ~Statement() { sqlite3_finalize(s_); }
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
-  bool ok() const { return s_ != nullptr; }
+  bool Ok() const { return s_ != nullptr; }
   Statement& Int(int at, int64_t v) {
     sqlite3_bind_int64(s_, at, v);
     return *this;

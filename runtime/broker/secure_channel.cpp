@@ -121,9 +121,9 @@ struct SecureChannel::State {
     }
     Bytes out(kxPublic, kxPublic + kKxKey);
     PutRaw(&out, own.publicKey.data(), kIdentityKeyBytes);
-    const Bytes signed_ = Transcript("zorn broker", peerKx, kxPublic, own.publicKey.data(), nullptr);
+    const Bytes transcript = Transcript("zorn broker", peerKx, kxPublic, own.publicKey.data(), nullptr);
     uint8_t signature[kSignature];
-    crypto_sign_detached(signature, nullptr, signed_.data(), signed_.size(), own.secretKey.data());
+    crypto_sign_detached(signature, nullptr, transcript.data(), transcript.size(), own.secretKey.data());
     PutRaw(&out, signature, kSignature);
     uint8_t header[kHeader];
     crypto_secretstream_xchacha20poly1305_init_push(&push, header, tx);
@@ -142,8 +142,8 @@ struct SecureChannel::State {
     std::memcpy(peerKx, m.data(), kKxKey);
     std::memcpy(peer.data(), m.data() + kKxKey, kIdentityKeyBytes);
     const uint8_t* signature = m.data() + kKxKey + kIdentityKeyBytes;
-    const Bytes signed_ = Transcript("zorn broker", kxPublic, peerKx, peer.data(), nullptr);
-    if (crypto_sign_verify_detached(signature, signed_.data(), signed_.size(), peer.data()) != 0) {
+    const Bytes transcript = Transcript("zorn broker", kxPublic, peerKx, peer.data(), nullptr);
+    if (crypto_sign_verify_detached(signature, transcript.data(), transcript.size(), peer.data()) != 0) {
       Break("the broker's signature does not hold");
       return false;
     }
@@ -188,9 +188,9 @@ struct SecureChannel::State {
       return false;
     }
     std::memcpy(peer.data(), proof, kIdentityKeyBytes);
-    const Bytes signed_ = Transcript("zorn console", peerKx, kxPublic, own.publicKey.data(), peer.data());
-    if (crypto_sign_verify_detached(proof + kIdentityKeyBytes, signed_.data(), signed_.size(), peer.data()) !=
-        0) {
+    const Bytes transcript = Transcript("zorn console", peerKx, kxPublic, own.publicKey.data(), peer.data());
+    if (crypto_sign_verify_detached(proof + kIdentityKeyBytes, transcript.data(), transcript.size(),
+                                    peer.data()) != 0) {
       Break("the console's signature does not hold");
       return false;
     }

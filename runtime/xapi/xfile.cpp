@@ -29,11 +29,11 @@ class XFile final : public zorn::xapi::KernelObject {
     if (fd_ >= 0) ::close(fd_);
     if (holdsExit_) zorn::EndStorageWrite();
   }
-  int fd() const { return fd_; }
-  DWORD access() const { return access_; }
-  DWORD flags() const { return flags_; }
-  uint32_t deviceId() const { return deviceId_; }
-  std::mutex& mutex() { return mutex_; }
+  int Fd() const { return fd_; }
+  DWORD Access() const { return access_; }
+  DWORD Flags() const { return flags_; }
+  uint32_t DeviceId() const { return deviceId_; }
+  std::mutex& Mutex() { return mutex_; }
   void BeforeClose() override;
   int64_t position = 0;
 
@@ -87,7 +87,7 @@ FILETIME ToFileTime(const struct timespec& ts) {
 bool ReadAt(XFile& f, void* buffer, DWORD count, int64_t offset, DWORD* done) {
   DWORD total = 0;
   while (total < count) {
-    ssize_t n = ::pread(f.fd(), static_cast<uint8_t*>(buffer) + total, count - total, offset + total);
+    ssize_t n = ::pread(f.Fd(), static_cast<uint8_t*>(buffer) + total, count - total, offset + total);
     if (n < 0) return Fail(ERROR_CRC);
     if (n == 0) break;
     total += DWORD(n);
@@ -330,10 +330,10 @@ BOOL ReadFile(HANDLE file, void* buffer, DWORD bytesToRead, DWORD* bytesRead, OV
   if (Injected("ReadFile")) return FALSE;
   auto f = FileOf(file);
   if (!f) return FALSE;
-  StorageCall("ReadFile", f->deviceId());
+  StorageCall("ReadFile", f->DeviceId());
   if (bytesToRead && !buffer) return Fail(ERROR_INVALID_PARAMETER);
-  if (DWORD e = DeviceError(f->deviceId())) return Fail(e);
-  std::lock_guard lock(f->mutex());
+  if (DWORD e = DeviceError(f->DeviceId())) return Fail(e);
+  std::lock_guard lock(f->Mutex());
   int64_t offset = overlapped ? (int64_t(overlapped->OffsetHigh) << 32 | overlapped->Offset) : f->position;
   DWORD done = 0;
   if (!ReadAt(*f, buffer, bytesToRead, offset, &done)) return FALSE;
@@ -356,9 +356,9 @@ BOOL ReadFileEx(HANDLE file, void* buffer, DWORD bytesToRead, OVERLAPPED* overla
   if (bytesToRead && !buffer) return Fail(ERROR_INVALID_PARAMETER);
   DWORD error = zorn::xapi::TakeInjectedError("ReadFileEx");
   DWORD done = 0;
-  if (error == 0) error = DeviceError(f->deviceId());
+  if (error == 0) error = DeviceError(f->DeviceId());
   if (error == 0) {
-    std::lock_guard lock(f->mutex());
+    std::lock_guard lock(f->Mutex());
     int64_t offset = int64_t(overlapped->OffsetHigh) << 32 | overlapped->Offset;
     if (!ReadAt(*f, buffer, bytesToRead, offset, &done)) error = GetLastError();
   }
@@ -378,18 +378,18 @@ BOOL WriteFile(HANDLE file, const void* buffer, DWORD bytesToWrite, DWORD* bytes
   if (Injected("WriteFile")) return FALSE;
   auto f = FileOf(file);
   if (!f) return FALSE;
-  StorageCall("WriteFile", f->deviceId());
+  StorageCall("WriteFile", f->DeviceId());
   if (bytesToWrite && !buffer) return Fail(ERROR_INVALID_PARAMETER);
-  if (!(f->access() & GENERIC_WRITE)) return Fail(ERROR_ACCESS_DENIED);
-  if (DWORD e = DeviceError(f->deviceId())) return Fail(e);
-  if (f->deviceId() && bytesToWrite > zorn::xapi::StorageDeviceFreeBytes(f->deviceId()))
+  if (!(f->Access() & GENERIC_WRITE)) return Fail(ERROR_ACCESS_DENIED);
+  if (DWORD e = DeviceError(f->DeviceId())) return Fail(e);
+  if (f->DeviceId() && bytesToWrite > zorn::xapi::StorageDeviceFreeBytes(f->DeviceId()))
     return Fail(ERROR_DISK_FULL);
-  std::lock_guard lock(f->mutex());
+  std::lock_guard lock(f->Mutex());
   int64_t offset = overlapped ? (int64_t(overlapped->OffsetHigh) << 32 | overlapped->Offset) : f->position;
   DWORD total = 0;
   while (total < bytesToWrite) {
     ssize_t n =
-        ::pwrite(f->fd(), static_cast<const uint8_t*>(buffer) + total, bytesToWrite - total, offset + total);
+        ::pwrite(f->Fd(), static_cast<const uint8_t*>(buffer) + total, bytesToWrite - total, offset + total);
     if (n < 0 && errno == EINTR) continue;
     // A host disk with no room says so (or writes nothing); any other
     // failure is a failed write, not a full device.
@@ -412,14 +412,14 @@ BOOL SetFilePointerEx(HANDLE file, LARGE_INTEGER distance, LARGE_INTEGER* newPos
   if (Injected("SetFilePointerEx")) return FALSE;
   auto f = FileOf(file);
   if (!f) return FALSE;
-  StorageCall("SetFilePointerEx", f->deviceId());
-  std::lock_guard lock(f->mutex());
+  StorageCall("SetFilePointerEx", f->DeviceId());
+  std::lock_guard lock(f->Mutex());
   int64_t base = 0;
   if (moveMethod == FILE_CURRENT) {
     base = f->position;
   } else if (moveMethod == FILE_END) {
     struct stat st {};
-    if (::fstat(f->fd(), &st) != 0) return Fail(ERROR_INVALID_HANDLE);
+    if (::fstat(f->Fd(), &st) != 0) return Fail(ERROR_INVALID_HANDLE);
     base = st.st_size;
   } else if (moveMethod != FILE_BEGIN) {
     return Fail(ERROR_INVALID_PARAMETER);
@@ -446,10 +446,10 @@ BOOL GetFileSizeEx(HANDLE file, LARGE_INTEGER* size) {
   if (Injected("GetFileSizeEx")) return FALSE;
   auto f = FileOf(file);
   if (!f) return FALSE;
-  StorageCall("GetFileSizeEx", f->deviceId());
+  StorageCall("GetFileSizeEx", f->DeviceId());
   if (!size) return Fail(ERROR_INVALID_PARAMETER);
   struct stat st {};
-  if (::fstat(f->fd(), &st) != 0) return Fail(ERROR_INVALID_HANDLE);
+  if (::fstat(f->Fd(), &st) != 0) return Fail(ERROR_INVALID_HANDLE);
   size->QuadPart = st.st_size;
   SetLastError(ERROR_SUCCESS);
   return TRUE;
@@ -467,9 +467,9 @@ BOOL GetFileTime(HANDLE file, FILETIME* creation, FILETIME* lastAccess, FILETIME
   if (Injected("GetFileTime")) return FALSE;
   auto f = FileOf(file);
   if (!f) return FALSE;
-  StorageCall("GetFileTime", f->deviceId());
+  StorageCall("GetFileTime", f->DeviceId());
   struct stat st {};
-  if (::fstat(f->fd(), &st) != 0) return Fail(ERROR_INVALID_HANDLE);
+  if (::fstat(f->Fd(), &st) != 0) return Fail(ERROR_INVALID_HANDLE);
   if (creation) *creation = ToFileTime(st.st_ctim);
   if (lastAccess) *lastAccess = ToFileTime(st.st_atim);
   if (lastWrite) *lastWrite = ToFileTime(st.st_mtim);
@@ -501,11 +501,11 @@ BOOL FlushFileBuffers(HANDLE file) {
   if (Injected("FlushFileBuffers")) return FALSE;
   auto f = FileOf(file);
   if (!f) return FALSE;
-  StorageCall("FlushFileBuffers", f->deviceId());
-  if (DWORD e = DeviceError(f->deviceId())) return Fail(e);
-  std::lock_guard lock(f->mutex());
+  StorageCall("FlushFileBuffers", f->DeviceId());
+  if (DWORD e = DeviceError(f->DeviceId())) return Fail(e);
+  std::lock_guard lock(f->Mutex());
   // A host disk that fills as the data is stored says so here.
-  if (::fsync(f->fd()) != 0)
+  if (::fsync(f->Fd()) != 0)
     return Fail(errno == ENOSPC || errno == EDQUOT ? ERROR_DISK_FULL : ERROR_WRITE_FAULT);
   SetLastError(ERROR_SUCCESS);
   return TRUE;

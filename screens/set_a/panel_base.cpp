@@ -167,13 +167,13 @@ struct SetAPanelHooks {
   static void Listen(ScreenSetAPanel* p) { p->input.StartListening(); }
   static void Leaving(ScreenSetAPanel* p) { p->OnLeaveStart(); }
   static bool IsHost(ScreenSetAPanel* p) { return dynamic_cast<ScreenSetAPanelHost*>(p) != nullptr; }
-  static inline bool tookPresses = false;
+  static inline bool TookPresses = false;
   static constexpr zorn::xapi::TestEvent kTakesPresses = zorn::xapi::TestEvent::kSetATakesPresses;
 };
 
 }  // namespace
 
-void NoteScreenSetAOpened() { SetAPanelHooks::tookPresses = false; }
+void NoteScreenSetAOpened() { SetAPanelHooks::TookPresses = false; }
 
 void PanelEnterIdle(ScreenSetAPanel* p) { panel_states::EnterIdle<SetAPanelHooks>(p); }
 void PanelBeginFadeIn(ScreenSetAPanel* p) { panel_states::BeginFadeIn<SetAPanelHooks>(p); }

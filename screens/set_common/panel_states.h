@@ -43,8 +43,8 @@ void BeginFadeIn(Panel* p) {
 template <class Hooks, class Panel>
 void EnterLive(Panel* p) {
   // The host only holds the panels the player works in.
-  if (!Hooks::tookPresses && !Hooks::IsHost(p)) {
-    Hooks::tookPresses = true;
+  if (!Hooks::TookPresses && !Hooks::IsHost(p)) {
+    Hooks::TookPresses = true;
     zorn::xapi::NoteTestEvent(Hooks::kTakesPresses);
   }
   SetObjectActive(p);

@@ -41,12 +41,12 @@ constexpr double kC[6] = {4.16666666666666019037e-02, -1.38888888888741095749e-0
                           2.48015872894767294178e-05, -2.75573143513906633035e-07,
                           2.08757232129817482790e-09, -1.13596475577881948265e-11};
 constexpr double kInvPio2 = 6.36619772367581382433e-01;
-constexpr double kPio2_1 = 1.57079632673412561417e+00;
-constexpr double kPio2_1t = 6.07710050650619224932e-11;
-constexpr double kPio2_2 = 6.07710050630396597660e-11;
-constexpr double kPio2_2t = 2.02226624879595063154e-21;
-constexpr double kPio2_3 = 2.02226624871116645580e-21;
-constexpr double kPio2_3t = 8.47842766036889956997e-32;
+constexpr double kPiOver2A = 1.57079632673412561417e+00;
+constexpr double kPiOver2ATail = 6.07710050650619224932e-11;
+constexpr double kPiOver2B = 6.07710050630396597660e-11;
+constexpr double kPiOver2BTail = 2.02226624879595063154e-21;
+constexpr double kPiOver2C = 2.02226624871116645580e-21;
+constexpr double kPiOver2CTail = 8.47842766036889956997e-32;
 // Beyond this the split constants lose their exactness; such arguments are
 // first brought below one turn with an exact fmod by the double nearest
 // 2 pi (off by its own rounding, which only matters far beyond any angle a
@@ -92,16 +92,16 @@ int ReduceQuarterTurns(double x, double* y0, double* y1) {
   double fn = x * kInvPio2;
   fn = fn < 0 ? -std::floor(-fn + 0.5) : std::floor(fn + 0.5);
   const int n = int(fn);
-  double r = x - fn * kPio2_1;
-  double w = fn * kPio2_1t;
+  double r = x - fn * kPiOver2A;
+  double w = fn * kPiOver2ATail;
   double t = r;
-  w = fn * kPio2_2;
+  w = fn * kPiOver2B;
   r = t - w;
-  w = fn * kPio2_2t - ((t - r) - w);
+  w = fn * kPiOver2BTail - ((t - r) - w);
   t = r;
-  w = fn * kPio2_3;
+  w = fn * kPiOver2C;
   r = t - w;
-  w = fn * kPio2_3t - ((t - r) - w);
+  w = fn * kPiOver2CTail - ((t - r) - w);
   *y0 = r - w;
   *y1 = (r - *y0) - w;
   return n & 3;

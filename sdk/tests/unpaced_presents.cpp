@@ -8,7 +8,7 @@
 
 namespace {
 
-const bool gUnpacedPresents = [] {
+const bool kUnpacedPresents = [] {
   d3d::SetVerticalBlankClock(std::make_shared<d3d::VirtualVerticalBlankClock>());
   return true;
 }();

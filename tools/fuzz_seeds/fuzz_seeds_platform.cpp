@@ -326,9 +326,9 @@ void PeerTransportSeeds(std::vector<Seed>& seeds) {
   seed("short_reads.bin", 0x02, {two, data});
   seed("connect.bin", 0x41, {accept, data, close});
   seed("answer.bin", 0x40, {connect, data, close});
-  const Bytes bad_marker = fixtures::WritePeerDatagram(kMembershipDatagramTag, 0, {{1, 2}});
+  const Bytes badMarker = fixtures::WritePeerDatagram(kMembershipDatagramTag, 0, {{1, 2}});
   seed("hostile.bin", 0x40,
-       {fixtures::WritePeerDatagram(marker, 0, {{1, 2}}, 900), bad_marker, Bytes(1500, 0), Bytes{0, 6, 'G'},
+       {fixtures::WritePeerDatagram(marker, 0, {{1, 2}}, 900), badMarker, Bytes(1500, 0), Bytes{0, 6, 'G'},
         Concat(data, {0}), data});
 }
 

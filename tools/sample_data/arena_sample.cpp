@@ -27,7 +27,7 @@
 namespace sample_data {
 
 std::vector<uint8_t> SampleStageTexture(uint32_t dark, uint32_t light) {
-  constexpr uint32_t n = kSampleStageTextureSize, square = kSampleStageTextureSquare;
+  const uint32_t n = kSampleStageTextureSize, square = kSampleStageTextureSquare;
   // The compressor's source: four bytes a texel, alpha, red, green, blue.
   std::vector<uint8_t> texels(size_t(n) * n * 4);
   for (uint32_t y = 0; y < n; ++y)
@@ -98,7 +98,7 @@ CrowdSetting SampleCrowdSetting() {
 // texel(dx, dy), its centre's offset from the image's centre.
 template <typename Texel>
 std::vector<uint8_t> CentredPng(Texel texel) {
-  constexpr uint32_t n = kSampleStageTextureSize;
+  const uint32_t n = kSampleStageTextureSize;
   std::vector<uint32_t> texels(size_t(n) * n);
   for (uint32_t y = 0; y < n; ++y)
     for (uint32_t x = 0; x < n; ++x)
@@ -112,7 +112,7 @@ std::vector<uint8_t> SampleStageLogo() {
   // A ring: opaque where the distance from the centre is between a third
   // and a half of the size.
   return CentredPng([](float dx, float dy) {
-    constexpr float n = kSampleStageTextureSize;
+    const float n = kSampleStageTextureSize;
     const float d2 = dx * dx + dy * dy;
     return d2 >= (n / 3.0f) * (n / 3.0f) && d2 <= (n / 2.0f) * (n / 2.0f) ? 0xFFE0B020u : 0x00000000u;
   });
@@ -179,7 +179,7 @@ std::vector<uint8_t> SampleStagePropModel() {
 
 std::vector<uint8_t> SampleStagePropRecords() {
   using fixtures::ObjectFrameWriter;
-  constexpr int32_t step = kSampleStagePropFrameStep;
+  const int32_t step = kSampleStagePropFrameStep;
   const float still[3] = {0.0f, 0.0f, 0.0f};
   const float turned[3] = {0.0f, kSampleStagePropTurn, 0.0f};
   const float back[3] = {0.0f, -kSampleStagePropTurn, 0.0f};
@@ -208,7 +208,7 @@ const SampleStageLook& SampleStageLookOf(int32_t code) {
 
 std::vector<std::pair<uint16_t, std::vector<uint8_t>>> SampleStageModels(int32_t code) {
   const SampleStageLook& look = SampleStageLookOf(code);
-  constexpr float h = kRingHalfSize;
+  const float h = kRingHalfSize;
   // The ring stands on the hall's floor; its canvas is the fighters' floor
   // (y 0). The boxes are laid out upright (SampleHeight turns a height into
   // the world's y).
@@ -279,7 +279,7 @@ std::vector<std::pair<uint16_t, std::vector<uint8_t>>> SampleStageModels(int32_t
   static_assert(kSampleCornerPostHeight > -kRopeHeightBase, "the posts reach above the top rope");
   for (size_t j = 0; j < std::size(kRingSideKeys); ++j) {
     const float* corner = kSampleCornerPostXZ[kRingSideOrder[j]];
-    constexpr float half = kSampleCornerPostHeight / 2.0f;
+    const float half = kSampleCornerPostHeight / 2.0f;
     models.push_back({uint16_t(kRingSideKeys[j]),
                       SampleBoxModel({{{corner[0] * kSampleCornerPostDistance, SampleHeight(half),
                                         corner[1] * kSampleCornerPostDistance},

@@ -94,7 +94,7 @@ namespace {
 // The logo: an orange plate with a dark two-texel border and a light band
 // across its middle, so flips and clips show.
 std::vector<uint8_t> SampleLogoPicture() {
-  constexpr uint32_t w = kSampleFrontEndLogoWidth, h = kSampleFrontEndLogoHeight;
+  const uint32_t w = kSampleFrontEndLogoWidth, h = kSampleFrontEndLogoHeight;
   std::vector<uint32_t> texels(size_t(w) * h);
   for (uint32_t y = 0; y < h; ++y)
     for (uint32_t x = 0; x < w; ++x) {
@@ -111,7 +111,7 @@ std::vector<uint8_t> SampleLogoPicture() {
 // Piece k of the panel frame: half-transparent blue-grey with an opaque
 // light edge on the sides of the frame the piece lies on.
 std::vector<uint8_t> SamplePanelPicture(uint32_t k) {
-  constexpr uint32_t n = kSampleFrontEndPanelPieceSize;
+  const uint32_t n = kSampleFrontEndPanelPieceSize;
   const uint32_t column = k % 3, row = k / 3;
   std::vector<uint32_t> texels(size_t(n) * n);
   for (uint32_t y = 0; y < n; ++y)

@@ -28,7 +28,7 @@ using draw2d_data::kPairDefault;
 
 namespace {
 
-enum class Rule { Linear, Colour, Extra, Step, Curve, None };
+enum class Rule { kLinear, kColour, kExtra, kStep, kCurve, kNone };
 
 Rule RuleOf(uint32_t type) {
   switch (type) {
@@ -40,22 +40,22 @@ Rule RuleOf(uint32_t type) {
     case 7:
     case 8:
     case 9:
-      return Rule::Linear;
+      return Rule::kLinear;
     case 2:
     case 10:
     case 11:
     case 12:
-      return Rule::Colour;
+      return Rule::kColour;
     case 4:
-      return Rule::Extra;
+      return Rule::kExtra;
     case 13:
-      return Rule::Curve;
+      return Rule::kCurve;
     case 14:
     case 15:
     case 16:
-      return Rule::Step;
+      return Rule::kStep;
     default:
-      return Rule::None;
+      return Rule::kNone;
   }
 }
 
@@ -252,7 +252,7 @@ template <class Keys>
 [[gnu::always_inline]] inline Value ReadValue(const Keys& image, uint32_t key, Rule rule) {
   Value v;
   switch (rule) {
-    case Rule::Colour: {
+    case Rule::kColour: {
       // Eight bytes of colour, stored as they are; the 16-bit field reads
       // big-endian as in the magic layout.
       Ag2dColourBlock block{};
@@ -263,14 +263,14 @@ template <class Keys>
       std::memcpy(v.bytes, &block, 8);
       break;
     }
-    case Rule::Extra: {
+    case Rule::kExtra: {
       Ag2dExtraBlock extra{};
       for (uint32_t b = 0; b < 4; ++b) extra.bytes[b] = image.U8(key + b);
       extra.value = image.Float(key + 4);
       std::memcpy(v.bytes, &extra, 8);
       break;
     }
-    case Rule::Step: {
+    case Rule::kStep: {
       // Flag pairs are words, the handles floats: the same eight bytes.
       const uint32_t w[2] = {image.Word(key), image.Word(key + 4)};
       std::memcpy(v.bytes, w, 8);
@@ -339,19 +339,19 @@ Value PairValue(const Keys& keys, uint32_t type, Rule rule, uint32_t next, uint3
   if (!next && !prev) return DefaultValue(type);
   if (!next) return ReadValue(keys, prev, rule);
   if (!prev) {
-    if (rule == Rule::Linear || rule == Rule::Colour || nextAtTime) return ReadValue(keys, next, rule);
-    return rule == Rule::Step ? DefaultValue(type) : Value{};
+    if (rule == Rule::kLinear || rule == Rule::kColour || nextAtTime) return ReadValue(keys, next, rule);
+    return rule == Rule::kStep ? DefaultValue(type) : Value{};
   }
 
   const Value a = ReadValue(keys, prev, rule), b = ReadValue(keys, next, rule);
   switch (rule) {
-    case Rule::Linear: {
+    case Rule::kLinear: {
       const float t = factor(prev, next);
       Value v;
       v.Floats(Lerp(a.F(0), b.F(0), t), Lerp(a.F(1), b.F(1), t));
       return v;
     }
-    case Rule::Colour: {
+    case Rule::kColour: {
       const float t = factor(prev, next);
       Ag2dColourBlock ca, cb, out{};
       std::memcpy(&ca, a.bytes, 8);
@@ -364,7 +364,7 @@ Value PairValue(const Keys& keys, uint32_t type, Rule rule, uint32_t next, uint3
       std::memcpy(v.bytes, &out, 8);
       return v;
     }
-    case Rule::Extra: {
+    case Rule::kExtra: {
       if (nextAtTime) return b;
       Ag2dExtraBlock ea, eb;
       std::memcpy(&ea, a.bytes, 8);
@@ -379,7 +379,7 @@ Value PairValue(const Keys& keys, uint32_t type, Rule rule, uint32_t next, uint3
       std::memcpy(v.bytes, &out, 8);
       return v;
     }
-    case Rule::Step:
+    case Rule::kStep:
       return nextAtTime ? b : a;
     default:
       return Value{};
@@ -389,8 +389,8 @@ Value PairValue(const Keys& keys, uint32_t type, Rule rule, uint32_t next, uint3
 template <class Keys>
 Value EvaluateTrack(const Ag2dImage& image, const Keys& keys, const Tracks& d, uint32_t type, float time) {
   const Rule rule = RuleOf(type);
-  if (rule == Rule::None) return Value{};
-  if (rule == Rule::Curve) {
+  if (rule == Rule::kNone) return Value{};
+  if (rule == Rule::kCurve) {
     const uint32_t p0 = PreviousKey(image, d, 13, time);
     const uint32_t p3 = NextKey(image, d, 13, time);
     const uint32_t h0 = PreviousKey(image, d, 14, time);

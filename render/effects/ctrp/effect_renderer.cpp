@@ -325,9 +325,10 @@ void FillDrawBuffer(EffectRenderer* r) {
 }
 
 void BuildQuadTemplate(const EffectDrawResources* resources, QuadTemplate* out, uint32_t k, uint32_t anchor) {
-  constexpr float A = kCtrpMirrorFactor;
-  static constexpr float kAnchors[9][2] = {{1.0f, A}, {0.0f, A},    {A, A},       {1.0f, 0.0f}, {0.0f, 0.0f},
-                                           {A, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}, {A, 1.0f}};
+  constexpr float kMirror = kCtrpMirrorFactor;
+  static constexpr float kAnchors[9][2] = {{1.0f, kMirror}, {0.0f, kMirror}, {kMirror, kMirror},
+                                           {1.0f, 0.0f},    {0.0f, 0.0f},    {kMirror, 0.0f},
+                                           {1.0f, 1.0f},    {0.0f, 1.0f},    {kMirror, 1.0f}};
   const float ax = anchor < 9 ? kAnchors[anchor][0] : 0.0f;
   const float ay = anchor < 9 ? kAnchors[anchor][1] : 0.0f;
   QuadTemplate t{};

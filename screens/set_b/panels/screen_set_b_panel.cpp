@@ -139,13 +139,13 @@ struct SetBPanelHooks {
   static void Listen(ScreenSetBPanel* p) { p->InputStep(); }
   static void Leaving(ScreenSetBPanel* p) { p->AfterEnterLeaving(); }
   static bool IsHost(ScreenSetBPanel* p) { return dynamic_cast<ScreenSetBHostPanel*>(p) != nullptr; }
-  static inline bool tookPresses = false;
+  static inline bool TookPresses = false;
   static constexpr zorn::xapi::TestEvent kTakesPresses = zorn::xapi::TestEvent::kSetBTakesPresses;
 };
 
 }  // namespace
 
-void NoteScreenSetBOpened() { SetBPanelHooks::tookPresses = false; }
+void NoteScreenSetBOpened() { SetBPanelHooks::TookPresses = false; }
 
 void PanelEnterIdle(ScreenSetBPanel* p) { panel_states::EnterIdle<SetBPanelHooks>(p); }
 void PanelBeginFadeIn(ScreenSetBPanel* p) { panel_states::BeginFadeIn<SetBPanelHooks>(p); }

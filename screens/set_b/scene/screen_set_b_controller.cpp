@@ -24,7 +24,7 @@ namespace {
 struct PictureNames {
   char names[sbd::kPictureCount][sbd::kPictureNameBytes] = {};
   PictureNames() {
-    constexpr int32_t b = sbd::kPictureNameBytes;
+    const int32_t b = sbd::kPictureNameBytes;
     for (int32_t s = 0; s < 8; ++s) std::snprintf(names[s], b, "SSB_CTX%c", char('1' + s));
     for (int32_t s = 0; s < 7; ++s)
       for (int32_t v = 0; v < 5; ++v)
