@@ -46,6 +46,7 @@
 #include "runtime/broker/broker_line.h"
 #include "runtime/broker/session_broker.h"
 #include "runtime/broker/tests/broker_test_client.h"
+#include "runtime/xapi/xsecure.h"
 #include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/match_clock_states.h"
@@ -407,6 +408,26 @@ std::vector<uint8_t> ThirdSealed(const uint8_t id[8], const uint8_t sender[32], 
   return d;
 }
 
+// The key a client's datagrams to the console of `peer` are sealed under
+// in the session (as the seal agrees a pair's); false when the exchange
+// fails.
+bool PairSendKey(const broker::ChannelIdentity& own, const uint8_t peer[32], const uint8_t id[8],
+                 const uint8_t key[16], uint8_t out[32]) {
+  uint8_t ownX[32], ownXs[32], peerX[32], rx[32], tx[32];
+  if (!zorn::xapi::IdentityExchangeKey(own.publicKey.data(), ownX) ||
+      crypto_sign_ed25519_sk_to_curve25519(ownXs, own.secretKey.data()) != 0 ||
+      !zorn::xapi::IdentityExchangeKey(peer, peerX))
+    return false;
+  if ((std::memcmp(ownX, peerX, 32) < 0 ? crypto_kx_client_session_keys(rx, tx, ownX, ownXs, peerX)
+                                        : crypto_kx_server_session_keys(rx, tx, ownX, ownXs, peerX)) != 0)
+    return false;
+  uint8_t context[28] = {'Z', 'S', 'A', '2'};
+  std::memcpy(context + 4, id, 8);
+  std::memcpy(context + 12, key, 16);
+  crypto_generichash(out, 32, context, sizeof context, tx, 32);
+  return true;
+}
+
 // A third client beside the pair: it says hello as a player of its own,
 // searches the host's session (its id and key in the answer) and reads the
 // consoles' identities; its requests' statuses by what they tried.
@@ -493,23 +514,11 @@ TEST_F(OnlineStormTest, AThirdClientHoldingTheSessionsKeyGetsNothingIntoTheMatch
     uint8_t sessionKeyMac[32] = {};
     std::memcpy(sessionKeyMac, key, 16);
     // Carol's own pair with Alice, as the seal agrees one.
-    uint8_t carolX[32], carolXs[32], aliceX[32], rx[32], tx[32], pair[32];
-    bool paired = crypto_sign_ed25519_pk_to_curve25519(carolX, own.publicKey.data()) == 0 &&
-                  crypto_sign_ed25519_sk_to_curve25519(carolXs, own.secretKey.data()) == 0 &&
-                  crypto_sign_ed25519_pk_to_curve25519(aliceX, alice) == 0;
-    if (paired) {
-      paired = (std::memcmp(carolX, aliceX, 32) < 0
-                    ? crypto_kx_client_session_keys(rx, tx, carolX, carolXs, aliceX)
-                    : crypto_kx_server_session_keys(rx, tx, carolX, carolXs, aliceX)) == 0;
-    }
-    if (!paired) {
+    uint8_t pair[32];
+    if (!PairSendKey(own, alice, id, key, pair)) {
       ADD_FAILURE() << "no pair of keys with Alice's identity";
       return;
     }
-    uint8_t context[28] = {'Z', 'S', 'A', '2'};
-    std::memcpy(context + 4, id, 8);
-    std::memcpy(context + 12, key, 16);
-    crypto_generichash(pair, 32, context, sizeof context, tx, 32);
     const uint16_t port = uint16_t(PortBase() + kConsolePort);
     for (int i = 0; i < kForgeries && !done; ++i) {
       const std::vector<uint8_t> payload = {0, 8, 0, 2, 0, 0, 0, uint8_t(i)};
@@ -585,26 +594,6 @@ TEST_F(OnlineStormTest, AThirdClientHoldingTheSessionsKeyGetsNothingIntoTheMatch
     ExpectInOrder(run->log, reached, who);
   }
   EXPECT_EQ(StopBroker(), 0);
-}
-
-// The key a client's datagrams to the console of `peer` are sealed under
-// in the session (as the seal agrees a pair's); false when the exchange
-// fails.
-bool PairSendKey(const broker::ChannelIdentity& own, const uint8_t peer[32], const uint8_t id[8],
-                 const uint8_t key[16], uint8_t out[32]) {
-  uint8_t ownX[32], ownXs[32], peerX[32], rx[32], tx[32];
-  if (crypto_sign_ed25519_pk_to_curve25519(ownX, own.publicKey.data()) != 0 ||
-      crypto_sign_ed25519_sk_to_curve25519(ownXs, own.secretKey.data()) != 0 ||
-      crypto_sign_ed25519_pk_to_curve25519(peerX, peer) != 0)
-    return false;
-  if ((std::memcmp(ownX, peerX, 32) < 0 ? crypto_kx_client_session_keys(rx, tx, ownX, ownXs, peerX)
-                                        : crypto_kx_server_session_keys(rx, tx, ownX, ownXs, peerX)) != 0)
-    return false;
-  uint8_t context[28] = {'Z', 'S', 'A', '2'};
-  std::memcpy(context + 4, id, 8);
-  std::memcpy(context + 12, key, 16);
-  crypto_generichash(out, 32, context, sizeof context, tx, 32);
-  return true;
 }
 
 // The open-slot window: while the host (Alice) waits alone in the lobby of
