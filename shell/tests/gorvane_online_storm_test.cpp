@@ -33,11 +33,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "base/blob.h"
@@ -458,24 +461,47 @@ struct ThirdClient {
     std::memcpy(key, found.data() + 4 + 44, 16);
     return true;
   }
-  // The identity of the console at `ip` the broker lists.
-  bool IdentityAt(uint32_t ip, uint8_t identity[32]) {
+  // A console the broker lists: where it is, its identity and the sessions
+  // it shares with this client, each with whether both consoles are in it.
+  struct Listed {
+    uint32_t at = 0;
+    std::array<uint8_t, 32> identity{};
+    std::vector<std::pair<std::array<uint8_t, 8>, bool>> shared;
+  };
+  // The consoles the broker lists (those read whole, when the list breaks
+  // off).
+  std::vector<Listed> Consoles() {
+    std::vector<Listed> consoles;
     broker::Bytes list;
-    if (Status(broker::kOpInstances, {}, &list) != 0) return false;
+    if (Status(broker::kOpInstances, {}, &list) != 0) return consoles;
     broker::BrokerReader r(list);
     uint32_t n = 0;
     r.U32(&n);
     for (uint32_t i = 0; i < n; ++i) {
-      uint32_t at = 0, shared = 0;
+      Listed c;
+      uint32_t shared = 0;
       uint64_t player = 0;
-      uint8_t block[36], key[32];
-      if (!r.U32(&at) || !r.Raw(block, 36) || !r.U64(&player) || !r.Raw(key, 32) || !r.U32(&shared))
-        return false;
-      for (uint32_t k = 0; k < shared; ++k) r.Raw(block, 9);
-      if (at != ip) continue;
-      std::memcpy(identity, key, 32);
-      return true;
+      uint8_t block[36];
+      if (!r.U32(&c.at) || !r.Raw(block, 36) || !r.U64(&player) || !r.Raw(c.identity.data(), 32) ||
+          !r.U32(&shared))
+        break;
+      for (uint32_t k = 0; k < shared; ++k) {
+        std::array<uint8_t, 8> id{};
+        uint8_t member = 1;
+        if (!r.Raw(id.data(), 8) || !r.U8(&member)) break;
+        c.shared.emplace_back(id, member != 0);
+      }
+      consoles.push_back(std::move(c));
     }
+    return consoles;
+  }
+  // The identity of the console at `ip` the broker lists.
+  bool IdentityAt(uint32_t ip, uint8_t identity[32]) {
+    for (const Listed& c : Consoles())
+      if (c.at == ip) {
+        std::memcpy(identity, c.identity.data(), 32);
+        return true;
+      }
     return false;
   }
   broker::BrokerLine line;
@@ -640,25 +666,10 @@ TEST_F(OnlineStormTest, AThirdClientOnItsWayInGetsNothingIntoTheHostsTransportWh
       copy.insert(copy.end(), id, id + 8);
       window.heldOpen = carol.Status(broker::kOpCreate, copy) == 0 && openSlot();
       // Alice's entry names the session, on its way in.
-      broker::Bytes list;
-      if (carol.IdentityAt(kAliceIp, alice32) && carol.Status(broker::kOpInstances, {}, &list) == 0) {
-        broker::BrokerReader r(list);
-        uint32_t n = 0;
-        r.U32(&n);
-        for (uint32_t i = 0; i < n; ++i) {
-          uint32_t at = 0, shared = 0;
-          uint64_t player = 0;
-          uint8_t block[36], identity[32];
-          if (!r.U32(&at) || !r.Raw(block, 36) || !r.U64(&player) || !r.Raw(identity, 32) || !r.U32(&shared))
-            break;
-          for (uint32_t k = 0; k < shared; ++k) {
-            uint8_t vouched[8], in = 1;
-            r.Raw(vouched, 8);
-            r.U8(&in);
-            if (at == kAliceIp && std::equal(id, id + 8, vouched) && in == 0) window.vouched = true;
-          }
-        }
-      }
+      if (carol.IdentityAt(kAliceIp, alice32))
+        for (const ThirdClient::Listed& c : carol.Consoles())
+          for (const auto& [session, member] : c.shared)
+            if (c.at == kAliceIp && std::equal(id, id + 8, session.begin()) && !member) window.vouched = true;
       uint8_t pair[32];
       const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
       sockaddr_in own{}, to{};
