@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <sodium.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -127,6 +128,25 @@ class SealTest : public ::testing::Test {
   Console alice_, bob_, carol_;
   uint64_t bobSent_ = 0, carolSent_ = 0;
 };
+
+// An identity's exchange key is the one its pairs are agreed from; bytes
+// that are no identity (the curve's small-order points, bytes off the
+// curve) have none, and the key asked for is left as it was.
+TEST(IdentityExchangeKeyTest, AnIdentityHasItsExchangeKeyAndBytesThatAreNoneHaveNone) {
+  const Console console;
+  uint8_t exchange[32] = {};
+  ASSERT_TRUE(zorn::xapi::IdentityExchangeKey(console.identity.publicKey.data(), exchange));
+  EXPECT_EQ(std::memcmp(exchange, console.exchangePublic, 32), 0);
+  uint8_t zeros[32] = {}, offCurve[32];
+  std::memset(offCurve, 0xFF, sizeof offCurve);
+  offCurve[31] = 0x7F;
+  for (const uint8_t* bad : {&zeros[0], &offCurve[0]}) {
+    uint8_t untouched[32];
+    std::memset(untouched, 0xA5, sizeof untouched);
+    EXPECT_FALSE(zorn::xapi::IdentityExchangeKey(bad, untouched));
+    EXPECT_TRUE(std::all_of(untouched, untouched + 32, [](uint8_t b) { return b == 0xA5; }));
+  }
+}
 
 TEST_F(SealTest, WithoutAKeyNothingIsSealedAndPlainDatagramsAreTaken) {
   std::vector<uint8_t> d = {1, 2, 3};

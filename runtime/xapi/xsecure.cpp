@@ -136,8 +136,7 @@ Peer* AddPeer(Associations& s, const uint8_t identity[kSealIdentityBytes]) {
   if (it != s.peers.end()) return &*it;
   Peer p;
   std::memcpy(p.identity.data(), identity, kSealIdentityBytes);
-  if (crypto_sign_ed25519_pk_to_curve25519(p.exchangeKey, identity) != 0)
-    return nullptr;  // no identity at all
+  if (!IdentityExchangeKey(identity, p.exchangeKey)) return nullptr;  // no identity at all
   p.fingerprint = SealFingerprint(identity);
   p.handle = s.nextHandle++;
   if (s.peers.size() == kMostPeers) s.peers.erase(s.peers.begin());
@@ -223,7 +222,7 @@ bool Refresh(std::unique_lock<std::mutex>* hold) {
 void SetSealIdentity(const uint8_t publicKey[kSealIdentityBytes], const uint8_t secretKey[64]) {
   Associations& s = State();
   std::lock_guard hold(s.lock);
-  s.identity = crypto_sign_ed25519_pk_to_curve25519(s.exchangePublic, publicKey) == 0 &&
+  s.identity = IdentityExchangeKey(publicKey, s.exchangePublic) &&
                crypto_sign_ed25519_sk_to_curve25519(s.exchangeSecret, secretKey) == 0;
   s.fingerprint = SealFingerprint(publicKey);
   // Pairs agreed under another identity no longer hold.
@@ -237,6 +236,15 @@ std::array<uint8_t, kSealFingerprintBytes> SealFingerprint(const uint8_t identit
   Fingerprint f{};
   crypto_generichash(f.data(), f.size(), identity, kSealIdentityBytes, nullptr, 0);
   return f;
+}
+
+bool IdentityExchangeKey(const uint8_t identity[kSealIdentityBytes], uint8_t exchange[kSealIdentityBytes]) {
+  static_assert(crypto_kx_PUBLICKEYBYTES == kSealIdentityBytes &&
+                crypto_sign_PUBLICKEYBYTES == kSealIdentityBytes);
+  uint8_t made[crypto_kx_PUBLICKEYBYTES];
+  if (crypto_sign_ed25519_pk_to_curve25519(made, identity) != 0) return false;
+  std::memcpy(exchange, made, sizeof made);
+  return true;
 }
 
 void HoldSessionKey(const uint8_t id[kSessionKeyIdBytes], const uint8_t key[kSessionKeyBytes]) {

@@ -50,6 +50,10 @@ struct SealEndpoint {
 void SetSealIdentity(const uint8_t publicKey[kSealIdentityBytes], const uint8_t secretKey[64]);
 // The fingerprint of an identity as the trailer carries it.
 std::array<uint8_t, kSealFingerprintBytes> SealFingerprint(const uint8_t identity[kSealIdentityBytes]);
+// The key-exchange (X25519) public key of an identity, from which the pair
+// keys are agreed; false, `exchange` unset, for bytes that are no identity
+// (no point of the curve).
+bool IdentityExchangeKey(const uint8_t identity[kSealIdentityBytes], uint8_t exchange[kSealIdentityBytes]);
 
 // A session this console created or joined: its key is held (kept after the
 // session ends, so a late datagram of it still opens and a copy of one is

@@ -283,6 +283,51 @@ class SharedAddressConsolesTest : public process_support::ConsolesFixture {
             {"ip", "-n", Ns(b), "link", "set", id_ + bEnd, "up"}};
   }
 
+  // What stands between the broker's machine and the consoles'.
+  enum class Router {
+    kNone,         // nothing: one machine on the broker's cable
+    kMasquerade,   // a home router: what leaves by its outside goes under its outside address
+    kMovingPorts,  // a home router that also moves the ports of the UDP leaving it (to 50000-50999)
+  };
+
+  // The broker's machine (w, 10.78.0.1) and, behind a router (r, its
+  // outside 10.78.0.2), the machines `inside` (a at 10.79.1.2, b at
+  // 10.79.2.2, c at 10.79.3.2), each routed through it; with no router the
+  // one machine of `inside` at 10.78.0.2 on the broker's cable. False as
+  // Make's.
+  bool MakeNetwork(Router router, const std::string& inside) {
+    std::vector<std::vector<std::string>> steps;
+    const auto add = [&steps](std::vector<std::vector<std::string>> more) {
+      steps.insert(steps.end(), more.begin(), more.end());
+    };
+    const std::string machines = (router == Router::kNone ? "w" : "wr") + inside;
+    if (router == Router::kNone) {
+      add(Cable('w', "w", "10.78.0.1/24", inside[0], inside.substr(0, 1), "10.78.0.2/24"));
+    } else {
+      // The inside machine n's network: 10.79.k.0/24, the router at .1 (its
+      // end named k), the machine at .2.
+      const auto net = [](char n) { return "10.79." + std::to_string(n - 'a' + 1) + "."; };
+      add(Cable('w', "w", "10.78.0.1/24", 'r', "o", "10.78.0.2/24"));
+      for (char n : inside)
+        add(Cable(n, std::string(1, n), net(n) + "2/24", 'r', std::to_string(n - 'a' + 1), net(n) + "1/24"));
+      for (char n : inside) add({{"ip", "-n", Ns(n), "route", "add", "default", "via", net(n) + "1"}});
+    }
+    for (char n : machines) add({{"ip", "-n", Ns(n), "link", "set", "lo", "up"}});
+    if (router != Router::kNone) {
+      const std::string r = Ns('r');
+      add({{"ip", "netns", "exec", r, "sysctl", "-qw", "net.ipv4.ip_forward=1"},
+           {"ip", "netns", "exec", r, "nft", "add", "table", "ip", "home"},
+           {"ip", "netns", "exec", r, "nft", "add", "chain", "ip", "home", "out",
+            "{ type nat hook postrouting priority 100 ; }"}});
+      if (router == Router::kMovingPorts)
+        add({{"ip", "netns", "exec", r, "nft", "add", "rule", "ip", "home", "out", "oifname", id_ + "o",
+              "meta", "l4proto", "udp", "masquerade", "to", ":50000-50999"}});
+      add({{"ip", "netns", "exec", r, "nft", "add", "rule", "ip", "home", "out", "oifname", id_ + "o",
+            "masquerade"}});
+    }
+    return Make(machines, steps);
+  }
+
   // A console of its own machine: its identity and the broker (no address
   // of its own: the broker says where it is reached), on `portBase`.
   std::vector<std::string> Flags(bool hostConsole, int portBase = 40000) const {
@@ -295,9 +340,9 @@ class SharedAddressConsolesTest : public process_support::ConsolesFixture {
 
   // One ranked match of the host in `hostNs` and the guest in `guestNs`
   // (their port bases given), the third client watching from `watchNs`;
-  // the broker reaches both consoles at `shared`.
+  // the broker reaches the host at `hostAt`, the guest at `guestAt`.
   void PlayWatched(char hostNs, int hostBase, char guestNs, int guestBase, char watchNs,
-                   const std::string& shared) {
+                   const std::string& hostAt, const std::string& guestAt) {
     ConsoleRun host, guest;
     std::atomic<bool> ended{false};
     LobbyWatch watch;
@@ -315,8 +360,8 @@ class SharedAddressConsolesTest : public process_support::ConsolesFixture {
     ended = true;
     watcher.join();
     ExpectMatchesPlayedAlike(host, guest, 1);
-    for (const ConsoleRun* run : {&host, &guest})
-      EXPECT_EQ(CountOf(run->log, LOGLINE_BROKER_REACHES_AT + shared + "\n"), 1u) << run->log;
+    EXPECT_EQ(CountOf(host.log, LOGLINE_BROKER_REACHES_AT + hostAt + "\n"), 1u) << host.log;
+    EXPECT_EQ(CountOf(guest.log, LOGLINE_BROKER_REACHES_AT + guestAt + "\n"), 1u) << guest.log;
     EXPECT_TRUE(watch.greeted);
     EXPECT_GT(watch.listedSessions, 0) << "the third client saw the session listed";
     EXPECT_GT(watch.lists, 0);
@@ -332,31 +377,9 @@ class SharedAddressConsolesTest : public process_support::ConsolesFixture {
 // The broker sees all three at 10.78.0.2 (it has no way back inside but
 // the router's); the consoles reach each other inside.
 TEST_F(SharedAddressConsolesTest, TwoConsolesBehindOneRouterPlayARankedMatchWhileAThirdThereWatches) {
-  std::vector<std::vector<std::string>> steps;
-  const auto add = [&steps](std::vector<std::vector<std::string>> more) {
-    steps.insert(steps.end(), more.begin(), more.end());
-  };
-  add(Cable('w', "w", "10.78.0.1/24", 'r', "o", "10.78.0.2/24"));
-  add(Cable('a', "a", "10.79.1.2/24", 'r', "1", "10.79.1.1/24"));
-  add(Cable('b', "b", "10.79.2.2/24", 'r', "2", "10.79.2.1/24"));
-  add(Cable('c', "c", "10.79.3.2/24", 'r', "3", "10.79.3.1/24"));
-  for (const char* inside : {"a", "b", "c"})
-    add({{"ip", "-n", Ns(inside[0]), "route", "add", "default", "via",
-          std::string("10.79.") +
-              (inside[0] == 'a'   ? "1"
-               : inside[0] == 'b' ? "2"
-                                  : "3") +
-              ".1"}});
-  for (char n : std::string("wrabc")) add({{"ip", "-n", Ns(n), "link", "set", "lo", "up"}});
-  add({{"ip", "netns", "exec", Ns('r'), "sysctl", "-qw", "net.ipv4.ip_forward=1"},
-       {"ip", "netns", "exec", Ns('r'), "nft", "add", "table", "ip", "home"},
-       {"ip", "netns", "exec", Ns('r'), "nft", "add", "chain", "ip", "home", "out",
-        "{ type nat hook postrouting priority 100 ; }"},
-       {"ip", "netns", "exec", Ns('r'), "nft", "add", "rule", "ip", "home", "out", "oifname", id_ + "o",
-        "masquerade"}});
-  if (!Make("wrabc", steps)) return;
+  if (!MakeNetwork(Router::kMasquerade, "abc")) return;
   ASSERT_FALSE(StartBroker(In('w'), "10.78.0.1").empty()) << "the session broker did not say its port";
-  PlayWatched('a', 40000, 'b', 40000, 'c', "10.78.0.2");
+  PlayWatched('a', 40000, 'b', 40000, 'c', "10.78.0.2", "10.78.0.2");
 }
 
 // A router that moves the ports of what leaves it (UDP to 50000-50999): Bob
@@ -365,56 +388,18 @@ TEST_F(SharedAddressConsolesTest, TwoConsolesBehindOneRouterPlayARankedMatchWhil
 // datagrams from a port his block does not name and answers there.
 TEST_F(SharedAddressConsolesTest,
        AConsoleBehindARouterThatMovesItsPortsJoinsOneOutsideWhileAThirdThereWatches) {
-  std::vector<std::vector<std::string>> steps;
-  const auto add = [&steps](std::vector<std::vector<std::string>> more) {
-    steps.insert(steps.end(), more.begin(), more.end());
-  };
-  add(Cable('w', "w", "10.78.0.1/24", 'r', "o", "10.78.0.2/24"));
-  add(Cable('b', "b", "10.79.2.2/24", 'r', "2", "10.79.2.1/24"));
-  add(Cable('c', "c", "10.79.3.2/24", 'r', "3", "10.79.3.1/24"));
-  add({{"ip", "-n", Ns('b'), "route", "add", "default", "via", "10.79.2.1"},
-       {"ip", "-n", Ns('c'), "route", "add", "default", "via", "10.79.3.1"}});
-  for (char n : std::string("wrbc")) add({{"ip", "-n", Ns(n), "link", "set", "lo", "up"}});
-  add({{"ip", "netns", "exec", Ns('r'), "sysctl", "-qw", "net.ipv4.ip_forward=1"},
-       {"ip", "netns", "exec", Ns('r'), "nft", "add", "table", "ip", "home"},
-       {"ip", "netns", "exec", Ns('r'), "nft", "add", "chain", "ip", "home", "out",
-        "{ type nat hook postrouting priority 100 ; }"},
-       {"ip", "netns", "exec", Ns('r'), "nft", "add", "rule", "ip", "home", "out", "oifname", id_ + "o",
-        "meta", "l4proto", "udp", "masquerade", "to", ":50000-50999"},
-       {"ip", "netns", "exec", Ns('r'), "nft", "add", "rule", "ip", "home", "out", "oifname", id_ + "o",
-        "masquerade"}});
-  if (!Make("wrbc", steps)) return;
+  if (!MakeNetwork(Router::kMovingPorts, "bc")) return;
   ASSERT_FALSE(StartBroker(In('w'), "10.78.0.1").empty()) << "the session broker did not say its port";
-  ConsoleRun host, guest;
-  std::atomic<bool> ended{false};
-  LobbyWatch watch;
-  std::thread watcher([&] { WatchLobby(Ns('c'), BrokerAddress(), ended, &watch); });
-  std::thread hostRun([&] {
-    host = RunConsole("host", scripted_roads::RankedConsoleScript(0, 1), Flags(true), {}, In('w'));
-  });
-  std::thread guestRun([&] {
-    guest = RunConsole("guest", scripted_roads::RankedConsoleScript(1, 1), Flags(false), {}, In('b'));
-  });
-  hostRun.join();
-  guestRun.join();
-  ended = true;
-  watcher.join();
-  ExpectMatchesPlayedAlike(host, guest, 1);
-  EXPECT_EQ(CountOf(host.log, LOGLINE_BROKER_REACHES_AT "10.78.0.1\n"), 1u) << host.log;
-  EXPECT_EQ(CountOf(guest.log, LOGLINE_BROKER_REACHES_AT "10.78.0.2\n"), 1u) << guest.log;
-  EXPECT_TRUE(watch.greeted);
-  EXPECT_GT(watch.listedSessions, 0);
+  PlayWatched('w', 40000, 'b', 40000, 'c', "10.78.0.1", "10.78.0.2");
 }
 
 // The broker on one machine (w, 10.78.0.1), both consoles and the watching
 // client on another (a, 10.78.0.2), the consoles on port bases of their own.
 TEST_F(SharedAddressConsolesTest,
        TwoConsolesOnOneAddressWithPortsOfTheirOwnPlayARankedMatchWhileAThirdWatches) {
-  std::vector<std::vector<std::string>> steps = Cable('w', "w", "10.78.0.1/24", 'a', "a", "10.78.0.2/24");
-  for (char n : std::string("wa")) steps.push_back({"ip", "-n", Ns(n), "link", "set", "lo", "up"});
-  if (!Make("wa", steps)) return;
+  if (!MakeNetwork(Router::kNone, "a")) return;
   ASSERT_FALSE(StartBroker(In('w'), "10.78.0.1").empty()) << "the session broker did not say its port";
-  PlayWatched('a', 40000, 'a', 41000, 'a', "10.78.0.2");
+  PlayWatched('a', 40000, 'a', 41000, 'a', "10.78.0.2", "10.78.0.2");
 }
 
 }  // namespace

@@ -33,11 +33,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "base/blob.h"
@@ -46,6 +49,7 @@
 #include "runtime/broker/broker_line.h"
 #include "runtime/broker/session_broker.h"
 #include "runtime/broker/tests/broker_test_client.h"
+#include "runtime/xapi/xsecure.h"
 #include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/match_clock_states.h"
@@ -407,6 +411,26 @@ std::vector<uint8_t> ThirdSealed(const uint8_t id[8], const uint8_t sender[32], 
   return d;
 }
 
+// The key a client's datagrams to the console of `peer` are sealed under
+// in the session (as the seal agrees a pair's); false when the exchange
+// fails.
+bool PairSendKey(const broker::ChannelIdentity& own, const uint8_t peer[32], const uint8_t id[8],
+                 const uint8_t key[16], uint8_t out[32]) {
+  uint8_t ownX[32], ownXs[32], peerX[32], rx[32], tx[32];
+  if (!zorn::xapi::IdentityExchangeKey(own.publicKey.data(), ownX) ||
+      crypto_sign_ed25519_sk_to_curve25519(ownXs, own.secretKey.data()) != 0 ||
+      !zorn::xapi::IdentityExchangeKey(peer, peerX))
+    return false;
+  if ((std::memcmp(ownX, peerX, 32) < 0 ? crypto_kx_client_session_keys(rx, tx, ownX, ownXs, peerX)
+                                        : crypto_kx_server_session_keys(rx, tx, ownX, ownXs, peerX)) != 0)
+    return false;
+  uint8_t context[28] = {'Z', 'S', 'A', '2'};
+  std::memcpy(context + 4, id, 8);
+  std::memcpy(context + 12, key, 16);
+  crypto_generichash(out, 32, context, sizeof context, tx, 32);
+  return true;
+}
+
 // A third client beside the pair: it says hello as a player of its own,
 // searches the host's session (its id and key in the answer) and reads the
 // consoles' identities; its requests' statuses by what they tried.
@@ -437,24 +461,47 @@ struct ThirdClient {
     std::memcpy(key, found.data() + 4 + 44, 16);
     return true;
   }
-  // The identity of the console at `ip` the broker lists.
-  bool IdentityAt(uint32_t ip, uint8_t identity[32]) {
+  // A console the broker lists: where it is, its identity and the sessions
+  // it shares with this client, each with whether both consoles are in it.
+  struct Listed {
+    uint32_t at = 0;
+    std::array<uint8_t, 32> identity{};
+    std::vector<std::pair<std::array<uint8_t, 8>, bool>> shared;
+  };
+  // The consoles the broker lists (those read whole, when the list breaks
+  // off).
+  std::vector<Listed> Consoles() {
+    std::vector<Listed> consoles;
     broker::Bytes list;
-    if (Status(broker::kOpInstances, {}, &list) != 0) return false;
+    if (Status(broker::kOpInstances, {}, &list) != 0) return consoles;
     broker::BrokerReader r(list);
     uint32_t n = 0;
     r.U32(&n);
     for (uint32_t i = 0; i < n; ++i) {
-      uint32_t at = 0, shared = 0;
+      Listed c;
+      uint32_t shared = 0;
       uint64_t player = 0;
-      uint8_t block[36], key[32];
-      if (!r.U32(&at) || !r.Raw(block, 36) || !r.U64(&player) || !r.Raw(key, 32) || !r.U32(&shared))
-        return false;
-      for (uint32_t k = 0; k < shared; ++k) r.Raw(block, 9);
-      if (at != ip) continue;
-      std::memcpy(identity, key, 32);
-      return true;
+      uint8_t block[36];
+      if (!r.U32(&c.at) || !r.Raw(block, 36) || !r.U64(&player) || !r.Raw(c.identity.data(), 32) ||
+          !r.U32(&shared))
+        break;
+      for (uint32_t k = 0; k < shared; ++k) {
+        std::array<uint8_t, 8> id{};
+        uint8_t member = 1;
+        if (!r.Raw(id.data(), 8) || !r.U8(&member)) break;
+        c.shared.emplace_back(id, member != 0);
+      }
+      consoles.push_back(std::move(c));
     }
+    return consoles;
+  }
+  // The identity of the console at `ip` the broker lists.
+  bool IdentityAt(uint32_t ip, uint8_t identity[32]) {
+    for (const Listed& c : Consoles())
+      if (c.at == ip) {
+        std::memcpy(identity, c.identity.data(), 32);
+        return true;
+      }
     return false;
   }
   broker::BrokerLine line;
@@ -493,23 +540,11 @@ TEST_F(OnlineStormTest, AThirdClientHoldingTheSessionsKeyGetsNothingIntoTheMatch
     uint8_t sessionKeyMac[32] = {};
     std::memcpy(sessionKeyMac, key, 16);
     // Carol's own pair with Alice, as the seal agrees one.
-    uint8_t carolX[32], carolXs[32], aliceX[32], rx[32], tx[32], pair[32];
-    bool paired = crypto_sign_ed25519_pk_to_curve25519(carolX, own.publicKey.data()) == 0 &&
-                  crypto_sign_ed25519_sk_to_curve25519(carolXs, own.secretKey.data()) == 0 &&
-                  crypto_sign_ed25519_pk_to_curve25519(aliceX, alice) == 0;
-    if (paired) {
-      paired = (std::memcmp(carolX, aliceX, 32) < 0
-                    ? crypto_kx_client_session_keys(rx, tx, carolX, carolXs, aliceX)
-                    : crypto_kx_server_session_keys(rx, tx, carolX, carolXs, aliceX)) == 0;
-    }
-    if (!paired) {
+    uint8_t pair[32];
+    if (!PairSendKey(own, alice, id, key, pair)) {
       ADD_FAILURE() << "no pair of keys with Alice's identity";
       return;
     }
-    uint8_t context[28] = {'Z', 'S', 'A', '2'};
-    std::memcpy(context + 4, id, 8);
-    std::memcpy(context + 12, key, 16);
-    crypto_generichash(pair, 32, context, sizeof context, tx, 32);
     const uint16_t port = uint16_t(PortBase() + kConsolePort);
     for (int i = 0; i < kForgeries && !done; ++i) {
       const std::vector<uint8_t> payload = {0, 8, 0, 2, 0, 0, 0, uint8_t(i)};
@@ -587,26 +622,6 @@ TEST_F(OnlineStormTest, AThirdClientHoldingTheSessionsKeyGetsNothingIntoTheMatch
   EXPECT_EQ(StopBroker(), 0);
 }
 
-// The key a client's datagrams to the console of `peer` are sealed under
-// in the session (as the seal agrees a pair's); false when the exchange
-// fails.
-bool PairSendKey(const broker::ChannelIdentity& own, const uint8_t peer[32], const uint8_t id[8],
-                 const uint8_t key[16], uint8_t out[32]) {
-  uint8_t ownX[32], ownXs[32], peerX[32], rx[32], tx[32];
-  if (crypto_sign_ed25519_pk_to_curve25519(ownX, own.publicKey.data()) != 0 ||
-      crypto_sign_ed25519_sk_to_curve25519(ownXs, own.secretKey.data()) != 0 ||
-      crypto_sign_ed25519_pk_to_curve25519(peerX, peer) != 0)
-    return false;
-  if ((std::memcmp(ownX, peerX, 32) < 0 ? crypto_kx_client_session_keys(rx, tx, ownX, ownXs, peerX)
-                                        : crypto_kx_server_session_keys(rx, tx, ownX, ownXs, peerX)) != 0)
-    return false;
-  uint8_t context[28] = {'Z', 'S', 'A', '2'};
-  std::memcpy(context + 4, id, 8);
-  std::memcpy(context + 12, key, 16);
-  crypto_generichash(out, 32, context, sizeof context, tx, 32);
-  return true;
-}
-
 // The open-slot window: while the host (Alice) waits alone in the lobby of
 // its ranked session, a third client that searched makes its own copy of
 // the session, as a joining console does, and so is on its way in: the
@@ -651,25 +666,10 @@ TEST_F(OnlineStormTest, AThirdClientOnItsWayInGetsNothingIntoTheHostsTransportWh
       copy.insert(copy.end(), id, id + 8);
       window.heldOpen = carol.Status(broker::kOpCreate, copy) == 0 && openSlot();
       // Alice's entry names the session, on its way in.
-      broker::Bytes list;
-      if (carol.IdentityAt(kAliceIp, alice32) && carol.Status(broker::kOpInstances, {}, &list) == 0) {
-        broker::BrokerReader r(list);
-        uint32_t n = 0;
-        r.U32(&n);
-        for (uint32_t i = 0; i < n; ++i) {
-          uint32_t at = 0, shared = 0;
-          uint64_t player = 0;
-          uint8_t block[36], identity[32];
-          if (!r.U32(&at) || !r.Raw(block, 36) || !r.U64(&player) || !r.Raw(identity, 32) || !r.U32(&shared))
-            break;
-          for (uint32_t k = 0; k < shared; ++k) {
-            uint8_t vouched[8], in = 1;
-            r.Raw(vouched, 8);
-            r.U8(&in);
-            if (at == kAliceIp && std::equal(id, id + 8, vouched) && in == 0) window.vouched = true;
-          }
-        }
-      }
+      if (carol.IdentityAt(kAliceIp, alice32))
+        for (const ThirdClient::Listed& c : carol.Consoles())
+          for (const auto& [session, member] : c.shared)
+            if (c.at == kAliceIp && std::equal(id, id + 8, session.begin()) && !member) window.vouched = true;
       uint8_t pair[32];
       const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
       sockaddr_in own{}, to{};

@@ -95,30 +95,12 @@ TEST_F(BrokerStoreFileTest, AReleasedPlayerLosesItsIdentityAloneAndKeepsItsStand
   EXPECT_EQ(store->PlayerIdentity(kReleasedPlayer), Key(0xA2));
 }
 
-class BrokerHelloTest : public ::testing::Test {
+class BrokerHelloTest : public broker_test::InProcessBrokerTest {
  protected:
-  BrokerHelloTest() {
-    broker_.SetLog([this](const std::string& line) { log_.push_back(line); });
-  }
   // The status of the hello of client `client`, whose channel proved `key`.
   uint32_t Hello(uint32_t client, uint64_t xuid, const broker::IdentityKey& key) {
-    broker_.Authenticate(client, key);
-    Bytes b;
-    broker::PutU64(&b, xuid);
-    broker::PutU8(&b, 1);
-    broker::PutU8(&b, 'A');
-    broker::PutU32(&b, 0x7F000002u);
-    broker::PutRaw(&b, Bytes(36, 2).data(), 36);
-    const Bytes reply = broker_.Handle(client, broker::kOpHello, b);
-    return reply.size() >= 4 ? LoadBE32(reply.data()) : 0xFFFFFFFFu;
+    return Status(InProcessBrokerTest::Hello(client, xuid, 2, key));
   }
-  size_t LinesWith(const std::string& text) const {
-    size_t n = 0;
-    for (const std::string& line : log_) n += line.find(text) != std::string::npos ? 1 : 0;
-    return n;
-  }
-  broker::SessionBroker broker_;
-  std::vector<std::string> log_;
 };
 
 // A player whose console lost its identity is refused under the new one,

@@ -8,10 +8,12 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "base/blob.h"
 #include "runtime/broker/broker_line.h"
 #include "runtime/broker/broker_protocol.h"
+#include "runtime/broker/session_broker.h"
 
 namespace broker_test {
 
@@ -132,6 +134,45 @@ class Client {
 
  private:
   broker::BrokerLine line_;
+};
+
+// The session broker in process, as the server calls it, with its log.
+class InProcessBrokerTest : public ::testing::Test {
+ protected:
+  InProcessBrokerTest() {
+    broker_.SetLog([this](const std::string& line) { log_.push_back(line); });
+  }
+  // The hello of a client whose channel proved `identity` (by default one
+  // of its player's), from 127.0.0.ipLast.
+  Bytes Hello(uint32_t client, uint64_t xuid, uint8_t ipLast) {
+    broker::IdentityKey identity{};
+    StoreBE64(identity.data(), xuid);
+    return Hello(client, xuid, ipLast, identity);
+  }
+  Bytes Hello(uint32_t client, uint64_t xuid, uint8_t ipLast, const broker::IdentityKey& identity) {
+    broker_.Authenticate(client, identity);
+    Bytes b;
+    broker::PutU64(&b, xuid);
+    broker::PutU8(&b, 1);
+    broker::PutU8(&b, uint8_t('A' + ipLast));
+    broker::PutU32(&b, 0x7F000000u | ipLast);
+    broker::PutRaw(&b, Bytes(36, ipLast).data(), 36);
+    return broker_.Handle(client, broker::kOpHello, b);
+  }
+  static uint32_t Status(const Bytes& reply) {
+    return reply.size() >= 4 ? LoadBE32(reply.data()) : 0xFFFFFFFFu;
+  }
+  uint32_t Ask(uint32_t client, uint16_t op, const Bytes& body) {
+    return Status(broker_.Handle(client, op, body));
+  }
+  // The log's lines that hold `text`.
+  size_t LinesWith(const std::string& text) const {
+    size_t n = 0;
+    for (const std::string& line : log_) n += line.find(text) != std::string::npos ? 1 : 0;
+    return n;
+  }
+  broker::SessionBroker broker_;
+  std::vector<std::string> log_;
 };
 
 }  // namespace broker_test

@@ -31,32 +31,8 @@ constexpr uint16_t kWinsColumn = 0x8202, kStrayColumn = 0x8282;
 // them: the host's session of two public slots with its own player in one,
 // the guest's copy of it, the guest's join of its own player and the
 // host's join of it.
-class BrokerSessionRightsTest : public ::testing::Test {
+class BrokerSessionRightsTest : public broker_test::InProcessBrokerTest {
  protected:
-  BrokerSessionRightsTest() {
-    broker_.SetLog([this](const std::string& line) { log_.push_back(line); });
-  }
-  // The hello of a client whose channel proved an identity of its player's.
-  Bytes Hello(uint32_t client, uint64_t xuid, uint8_t ipLast) {
-    broker::IdentityKey identity{};
-    StoreBE64(identity.data(), xuid);
-    broker_.Authenticate(client, identity);
-    Bytes b;
-    broker::PutU64(&b, xuid);
-    broker::PutU8(&b, 1);
-    broker::PutU8(&b, uint8_t('A' + ipLast));
-    broker::PutU32(&b, 0x7F000000u | ipLast);
-    broker::PutRaw(&b, Bytes(36, ipLast).data(), 36);
-    return broker_.Handle(client, broker::kOpHello, b);
-  }
-  static uint32_t Status(const Bytes& reply) {
-    return reply.size() >= 4 ? LoadBE32(reply.data()) : 0xFFFFFFFFu;
-  }
-  size_t LinesWith(const std::string& text) const {
-    size_t n = 0;
-    for (const std::string& line : log_) n += line.find(text) != std::string::npos ? 1 : 0;
-    return n;
-  }
   void SetUp() override {
     ASSERT_EQ(Status(Hello(1, kHostPlayer, 2)), 0u);
     ASSERT_EQ(Status(Hello(2, kGuestPlayer, 3)), 0u);
@@ -65,9 +41,6 @@ class BrokerSessionRightsTest : public ::testing::Test {
     ASSERT_EQ(Ask(2, broker::kOpCreate, Copy()), 0u);
     ASSERT_EQ(Ask(2, broker::kOpJoin, Members(id_.data(), {{kGuestPlayer, 0}})), 0u);
     ASSERT_EQ(Ask(1, broker::kOpJoin, Members(id_.data(), {{kGuestPlayer, 0}})), 0u);
-  }
-  uint32_t Ask(uint32_t client, uint16_t op, const Bytes& body) {
-    return Status(broker_.Handle(client, op, body));
   }
   // Every client lets the session go (each drops its holds): its
   // statistics are kept as it goes.
@@ -107,8 +80,6 @@ class BrokerSessionRightsTest : public ::testing::Test {
     if (rows.size() < columns + 4 + 3 + 4 + 4 || LoadBE32(rows.data() + columns) == 0) return -1;
     return LoadBE32(rows.data() + columns + 4 + 3 + 4);
   }
-  broker::SessionBroker broker_;
-  std::vector<std::string> log_;
   Bytes id_;
 };
 

@@ -800,36 +800,7 @@ TEST_F(BrokerTest, PresenceAndTheConnectedConsolesAreAnswered) {
   EXPECT_EQ(LoadBE32(consoles.data() + 4 + kEntry), 0x7F000003u);
 }
 
-// The session broker in process, as the server calls it, with its log.
-class BrokerInProcessTest : public ::testing::Test {
- protected:
-  BrokerInProcessTest() {
-    broker_.SetLog([this](const std::string& line) { log_.push_back(line); });
-  }
-  // The hello of a client whose channel proved an identity of its player's.
-  Bytes Hello(uint32_t client, uint64_t xuid, uint8_t ipLast) {
-    broker::IdentityKey identity{};
-    StoreBE64(identity.data(), xuid);
-    broker_.Authenticate(client, identity);
-    Bytes b;
-    broker::PutU64(&b, xuid);
-    broker::PutU8(&b, 1);
-    broker::PutU8(&b, uint8_t('A' + ipLast));
-    broker::PutU32(&b, 0x7F000000u | ipLast);
-    broker::PutRaw(&b, Bytes(36, ipLast).data(), 36);
-    return broker_.Handle(client, broker::kOpHello, b);
-  }
-  static uint32_t Status(const Bytes& reply) {
-    return reply.size() >= 4 ? LoadBE32(reply.data()) : 0xFFFFFFFFu;
-  }
-  size_t LinesWith(const std::string& text) const {
-    size_t n = 0;
-    for (const std::string& line : log_) n += line.find(text) != std::string::npos ? 1 : 0;
-    return n;
-  }
-  broker::SessionBroker broker_;
-  std::vector<std::string> log_;
-};
+using BrokerInProcessTest = broker_test::InProcessBrokerTest;
 
 TEST_F(BrokerInProcessTest, WithoutTestOperationsTheScriptsAreRefusedNamedAndScriptNothing) {
   ASSERT_EQ(Status(Hello(1, 0x0009000000000001ull, 2)), 0u);
