@@ -436,7 +436,7 @@ HmclModePanel::~HmclModePanel() { DestroyHmclModeTable(gHmclModeTable, 1); }
 void HmclModePanel::FrameRun() { UpdateHmclModePanel(this); }
 
 void HmclModePanel::BeginOpening(float duration) {
-  if (panelPhase == 1 || panelPhase == 2) {
+  if (panelPhase == kLayoutSlideByWidth || panelPhase == kLayoutSlideByRange) {
     RunHmclModePhaseA(this, duration);
   } else {
     StartHmclOpeningKeys(this, duration);
@@ -589,7 +589,8 @@ float ReversedDuration(const FloatParam& param, float duration) {
 void StartHmclModePanelTransition(HmclModePanel* panel, int32_t open) {
   if (panel == nullptr) return;
   const int32_t old = panel->panelTransition;
-  const float shownValue = panel->panelPhase == 0 ? hd::kModeShownA : hd::kModeShownB;
+  const float shownValue =
+      panel->panelPhase == HmclModePanel::kLayoutAnimated ? hd::kModeShownA : hd::kModeShownB;
   float block[6] = {hd::kFadeLow, hd::kFadeLow, shownValue, hd::kFadeDuration, hd::kFadeLow, hd::kFadeLow};
   if (open == 0) {
     block[0] = block[1] = shownValue;
@@ -597,6 +598,9 @@ void StartHmclModePanelTransition(HmclModePanel* panel, int32_t open) {
   }
   panel->panelTransition = open != 0 ? 1 : 2;
   panel->phase = panel->panelTransition;
+  // Without the 2D object there is no animation to play: the panel slides.
+  if (panel->panelPhase == HmclModePanel::kLayoutAnimated && panel->panelObject == nullptr)
+    panel->panelPhase = HmclModePanel::kLayoutSlideByWidth;
   if ((open != 0 && old == 2) || (open == 0 && old == 1)) {
     block[0] = block[1] = panel->fadeParam.Current();
     block[3] = ReversedDuration(panel->fadeParam, hd::kFadeDuration);
@@ -690,14 +694,14 @@ void SlideHmclPanelOutByRange(HmclModePanel* panel, float duration) {
 
 void RunHmclModePhaseA(HmclModePanel* panel, float duration) {
   if (panel == nullptr) return;
-  if (panel->panelPhase == 1) SlideHmclPanelInByWidth(panel, duration);
-  if (panel->panelPhase == 2) SlideHmclPanelInByRange(panel, duration);
+  if (panel->panelPhase == HmclModePanel::kLayoutSlideByWidth) SlideHmclPanelInByWidth(panel, duration);
+  if (panel->panelPhase == HmclModePanel::kLayoutSlideByRange) SlideHmclPanelInByRange(panel, duration);
 }
 
 void RunHmclModePhaseB(HmclModePanel* panel, float duration) {
   if (panel == nullptr) return;
-  if (panel->panelPhase == 1) SlideHmclPanelOutByWidth(panel, duration);
-  if (panel->panelPhase == 2) SlideHmclPanelOutByRange(panel, duration);
+  if (panel->panelPhase == HmclModePanel::kLayoutSlideByWidth) SlideHmclPanelOutByWidth(panel, duration);
+  if (panel->panelPhase == HmclModePanel::kLayoutSlideByRange) SlideHmclPanelOutByRange(panel, duration);
 }
 
 HmclTargetSet::HmclTargetSet(HandlerGroup frameGroup, HandlerGroup jobGroup)

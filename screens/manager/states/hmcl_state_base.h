@@ -157,8 +157,13 @@ class HmclModePanel final : public HmclStateBase {
   // AddHmclModeLine (operation 3).
   virtual void AddLine(int32_t mainTextId, int32_t shortTextId);
 
+  // The panel's layouts (`panelPhase`): 0 plays the 2D object's open and
+  // close animations, 1 slides the panel in by its width, 2 over the move
+  // range. A transition start on a panel without the 2D object takes the
+  // width slide, so every opening after it slides in.
+  enum : int32_t { kLayoutAnimated = 0, kLayoutSlideByWidth = 1, kLayoutSlideByRange = 2 };
   FloatParam moveParam;
-  int32_t panelPhase = 0;
+  int32_t panelPhase = kLayoutAnimated;
   int32_t twoRows = 0;
   FloatParam fadeParam;
   int32_t panelTransition = 0;
@@ -243,6 +248,8 @@ void AddHmclModeLine(HmclModePanel* panel, int32_t mainTextId, int32_t shortText
 // dest emptied, then at most maxChars whole characters of src in capacity bytes.
 void CopyTextLimited(const void* owner, char* dest, int32_t capacity, const char* src, int32_t maxChars);
 void ShowHmclModePanel(HmclModePanel* panel, int32_t show);
+// The panel's fade toward shown or hidden; a panel without its 2D object
+// takes the width slide from here on (`panelPhase` 1).
 void StartHmclModePanelTransition(HmclModePanel* panel, int32_t open);
 void StartHmclOpeningKeys(HmclModePanel* panel, float duration);
 void StartHmclClosingKeys(HmclModePanel* panel, float duration);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -219,6 +220,63 @@ TEST_F(HmclModePanelTest, SlidesRestAtTheirPositionsAndAZeroRangeSlidesNothing) 
   RunHmclModePhaseB(panel_, 10.0f);
   EXPECT_FLOAT_EQ(panel_->moveParam.target, 95.0f);
   EXPECT_FLOAT_EQ(panel_->moveParam.duration, 9.5f);
+}
+
+// Frames of the panel's own tweens: its move and its line keys.
+void RunPanelFrames(HmclModePanel* panel, int frames) {
+  for (int f = 0; f < frames; ++f) {
+    panel->moveParam.Run();
+    for (int i = 0; i < panel->paramCount; ++i) panel->params[i].Run();
+  }
+}
+
+TEST_F(HmclModePanelTest, AfterItsFirstTransitionThePanelSlidesInByItsWidthAndRests) {
+  panel_->keyCount = 3;
+  panel_->keyStep = 2;
+  panel_->maxWidth = 500;
+  const float x1 = std::max(float(hd::kModeRightEdge - 500), hd::kModeMinRest);
+  ASSERT_EQ(panel_->panelPhase, HmclModePanel::kLayoutAnimated);
+  // The hide of a panel with no state: the closing starts and takes the width slide.
+  ShowHmclModePanel(panel_, 0);
+  EXPECT_EQ(panel_->panelPhase, HmclModePanel::kLayoutSlideByWidth);
+  EXPECT_EQ(panel_->phase, HmclStateBase::kPhaseClosing);
+  // The closing over (no line was keyed), the bookkeeping opens again: the
+  // lines key open and the panel comes in from off-screen.
+  panel_->VisitTransition();
+  EXPECT_EQ(panel_->phase, HmclStateBase::kPhaseOpening);
+  EXPECT_EQ(panel_->params[2].delay, 4.0f);
+  EXPECT_EQ(panel_->moveParam.start, hd::kModeOffScreen);
+  EXPECT_EQ(panel_->moveParam.target, x1);
+  EXPECT_EQ(panel_->moveParam.duration, hd::kFadeDuration);
+  const int half = int(hd::kFadeDuration) / 2;
+  RunPanelFrames(panel_, half);
+  EXPECT_FLOAT_EQ(panel_->moveParam.Current(), (hd::kModeOffScreen + x1) / 2.0f);
+  RunPanelFrames(panel_, half);
+  EXPECT_EQ(panel_->moveParam.Current(), x1);
+  // The last line's key ends later; the opening ends with it and the panel rests.
+  panel_->VisitTransition();
+  EXPECT_EQ(panel_->phase, HmclStateBase::kPhaseOpening);
+  RunPanelFrames(panel_, 2 * panel_->keyStep);
+  panel_->VisitTransition();
+  EXPECT_EQ(panel_->phase, HmclStateBase::kPhaseNone);
+  RunPanelFrames(panel_, 5);
+  EXPECT_EQ(panel_->moveParam.Current(), x1);
+  // A show now slides in again and fades to the sliding layout's shown value.
+  ShowHmclModePanel(panel_, 1);
+  EXPECT_EQ(panel_->moveParam.Current(), hd::kModeOffScreen);
+  EXPECT_EQ(panel_->fadeParam.target, hd::kModeShownB);
+}
+
+TEST_F(HmclModePanelTest, APanelWithItsObjectKeepsTheAnimatedLayoutAndDoesNotSlide) {
+  int object = 0;
+  panel_->panelObject = &object;
+  panel_->keyCount = 2;
+  ShowHmclModePanel(panel_, 0);
+  EXPECT_EQ(panel_->panelPhase, HmclModePanel::kLayoutAnimated);
+  panel_->VisitTransition();
+  EXPECT_EQ(panel_->phase, HmclStateBase::kPhaseOpening);
+  EXPECT_EQ(panel_->moveParam.active, 0u);
+  EXPECT_EQ(panel_->fadeParam.start, hd::kModeShownA);
 }
 
 }  // namespace
