@@ -151,7 +151,7 @@ TEST_F(OnlineHostileClientTest, AThirdClientWithItsOwnCopyOfTheSessionChangesNot
   std::vector<Attempt> attempts;
   const auto third = [&](const std::atomic<bool>& ended) {
     broker_test::Client mallory(PortOf(BrokerAddress()));
-    if (!mallory.ok() || mallory.Hello(kMallory, "Mallory", 4) != 0) return;
+    if (!mallory.Ok() || mallory.Hello(kMallory, "Mallory", 4) != 0) return;
     // The first session listed with both players in it: the first match's,
     // in its lobby.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kConsoleTimeoutSeconds);

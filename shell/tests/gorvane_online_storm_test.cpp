@@ -102,7 +102,7 @@ class RawUdp {
     if (send_ >= 0) ::close(send_);
     if (listen_ >= 0) ::close(listen_);
   }
-  bool usable() const { return send_ >= 0 && listen_ >= 0; }
+  bool Usable() const { return send_ >= 0 && listen_ >= 0; }
   // The UDP payload of the next datagram from `from` to `to` (both
   // 127.0.0.x:port) within `waitMs`; empty when none.
   std::vector<uint8_t> Catch(uint32_t from, uint32_t to, uint16_t port, int waitMs) {
@@ -198,7 +198,7 @@ class OnlineStormKindTest : public OnlineStormTest, public ::testing::WithParamI
 TEST_P(OnlineStormKindTest, ForgedDatagramsFromThePeersAddressAreDroppedNamedAndTheMatchGoesOn) {
   const StormCase& c = GetParam();
   RawUdp raw;
-  if (!raw.usable()) GTEST_SKIP() << "no raw socket here: the forged source cannot be sent";
+  if (!raw.Usable()) GTEST_SKIP() << "no raw socket here: the forged source cannot be sent";
   // The road of the two-console match: the host's own session, the guest
   // joins it; both fight to the bell and A confirms judging and results
   // until the entry search opens again, however late the storm's load
@@ -320,7 +320,7 @@ TEST_P(OnlineStormKindTest, ForgedDatagramsFromThePeersAddressAreDroppedNamedAnd
 // entry search.
 TEST_F(OnlineStormTest, ReplaysOfAnEarlierSessionDuringTheNextMatchReachNoConsole) {
   RawUdp raw;
-  if (!raw.usable()) GTEST_SKIP() << "no raw socket here: the forged source cannot be sent";
+  if (!raw.Usable()) GTEST_SKIP() << "no raw socket here: the forged source cannot be sent";
   constexpr int kMatches = 2;
   const uint32_t aliceIp = 0x7F000002u, bobIp = 0x7F000003u;
   int sent = 0;
@@ -518,7 +518,7 @@ struct ThirdClient {
 // the match plays to its end on both consoles, and so does the next.
 TEST_F(OnlineStormTest, AThirdClientHoldingTheSessionsKeyGetsNothingIntoTheMatchAndChangesNothing) {
   RawUdp raw;
-  if (!raw.usable()) GTEST_SKIP() << "no raw socket here: the forged source cannot be sent";
+  if (!raw.Usable()) GTEST_SKIP() << "no raw socket here: the forged source cannot be sent";
   constexpr int kMatches = 2;
   constexpr int kForgeries = 40;
   const uint32_t aliceIp = 0x7F000002u, bobIp = 0x7F000003u, carolIp = 0x7F000004u;

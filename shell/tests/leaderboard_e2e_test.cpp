@@ -117,7 +117,7 @@ class LeaderboardE2eTest : public GameRunFixture {
     EXPECT_TRUE(server.Start(0, true));  // a broker for tests: the road's script is taken
     broker_test::Client alice(server.Port());
     broker_test::Client bob(server.Port());
-    EXPECT_TRUE(alice.ok() && bob.ok());
+    EXPECT_TRUE(alice.Ok() && bob.Ok());
     EXPECT_EQ(alice.Hello(kAlice, "Alice", 4), 0u);
     EXPECT_EQ(bob.Hello(kBob, "Bob", 5), 0u);
     Bytes create, session;

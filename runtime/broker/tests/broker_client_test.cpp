@@ -794,7 +794,7 @@ class BrokerScriptFlagTest : public BrokerClientTest {
 TEST_F(BrokerScriptFlagTest, ThisConsolesFirstRequestOfTheKindIsRefusedAndOnlyAsManyAsScripted) {
   FLAGS_broker_script_fail_storage_() = "1,0x80155100,2";
   broker_test::Client other(server_.Port());
-  ASSERT_TRUE(other.ok());
+  ASSERT_TRUE(other.Ok());
   ASSERT_EQ(other.Hello(0x99, "Other", 9), 0u);
   EXPECT_EQ(OtherCreate(&other), 0u);
   uint8_t identity[60] = {};
@@ -808,7 +808,7 @@ TEST_F(BrokerScriptFlagTest, ThisConsolesFirstRequestOfTheKindIsRefusedAndOnlyAs
 TEST_F(BrokerScriptFlagTest, AScriptAtAnotherKindFailsAnyConsolesRequestsOfItsKind) {
   FLAGS_broker_script_fail_storage_() = "2,0x80150007,18,2";
   broker_test::Client other(server_.Port());
-  ASSERT_TRUE(other.ok());
+  ASSERT_TRUE(other.Ok());
   ASSERT_EQ(other.Hello(0x99, "Other", 9), 0u);
   // Before this console's create nothing is scripted: the other's (empty,
   // malformed) write is answered as such.
@@ -826,7 +826,7 @@ TEST_F(BrokerScriptFlagTest, AScriptAtAnotherKindFailsAnyConsolesRequestsOfItsKi
 TEST_F(BrokerScriptFlagTest, AScriptOfThisConsolesOwnLeavesTheOtherConsolesRequestsAlone) {
   FLAGS_broker_script_fail_storage_() = "2,0x80155100,2,2,2,own";
   broker_test::Client other(server_.Port());
-  ASSERT_TRUE(other.ok());
+  ASSERT_TRUE(other.Ok());
   ASSERT_EQ(other.Hello(0x99, "Other", 9), 0u);
   uint8_t identity[60] = {};
   EXPECT_EQ(Create(7, 0x401, identity), 0u);
@@ -873,7 +873,7 @@ TEST_F(OwnRefusalTest, ThisConsoleRefusesItsOwnRequestsOfTheKindWithoutReachingT
 TEST_F(OwnRefusalTest, AScriptAtAnotherKindRefusesOnlyThisConsolesRequestsOfItsKind) {
   FLAGS_broker_script_fail_storage_() = "2,0x80155100,3,2";
   broker_test::Client other(server_.Port());
-  ASSERT_TRUE(other.ok());
+  ASSERT_TRUE(other.Ok());
   ASSERT_EQ(other.Hello(0x99, "Other", 9), 0u);
   uint8_t identity[60] = {};
   ASSERT_EQ(Create(7, 0x401, identity), 0u);

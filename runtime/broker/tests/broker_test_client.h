@@ -102,7 +102,7 @@ class Client {
   const std::array<uint8_t, 32>& Identity() const { return line_.Identity().publicKey; }
   const std::array<uint8_t, 32>& BrokerIdentity() const { return line_.BrokerIdentity(); }
   void Close() { line_.Close(); }
-  bool ok() const { return line_.ok(); }
+  bool Ok() const { return line_.ok(); }
   void SendRaw(const uint8_t* bytes, size_t n) { EXPECT_TRUE(line_.SendRaw(bytes, n)); }
   bool SendFrame(const broker::BrokerFrame& frame) { return line_.SendFrame(frame); }
   // Sends a request and waits for its reply's body.

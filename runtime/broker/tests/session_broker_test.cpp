@@ -78,7 +78,7 @@ class BrokerTest : public ::testing::Test {
 
 TEST_F(BrokerTest, AHostsSessionIsFoundJoinedAndDeleted) {
   Client host(server_.Port()), client(server_.Port());
-  ASSERT_TRUE(host.ok() && client.ok());
+  ASSERT_TRUE(host.Ok() && client.Ok());
   EXPECT_EQ(client.Status(broker::kOpSearch, Bytes{0, 0, 0, 8}), broker::kBrokerNoHello);
   ASSERT_EQ(host.Hello(0x0009000000000001ull, "Alice", 2), 0u);
   ASSERT_EQ(client.Hello(0x0009000000000002ull, "Bob", 3), 0u);
@@ -140,7 +140,7 @@ TEST_F(BrokerTest, AHostsSessionIsFoundJoinedAndDeleted) {
 
 TEST_F(BrokerTest, ASearchByIdsAnswersTheKnownSessionsInTheirOrder) {
   Client host(server_.Port()), client(server_.Port());
-  ASSERT_TRUE(host.ok() && client.ok());
+  ASSERT_TRUE(host.Ok() && client.Ok());
   ASSERT_EQ(host.Hello(0x0009000000000001ull, "Alice", 2), 0u);
   ASSERT_EQ(client.Hello(0x0009000000000002ull, "Bob", 3), 0u);
   Bytes create;
@@ -218,7 +218,7 @@ TEST_F(BrokerTest, AScriptOfOneKindFailsOnlyThatKind) {
 // comes first.
 TEST_F(BrokerTest, AScriptOfOnesOwnRequestsFailsOnlyThatClientsAsManyAsScripted) {
   Client a(server_.Port()), b(server_.Port());
-  ASSERT_TRUE(a.ok() && b.ok());
+  ASSERT_TRUE(a.Ok() && b.Ok());
   ASSERT_EQ(a.Hello(1, "A", 2), 0u);
   ASSERT_EQ(b.Hello(2, "B", 3), 0u);
   const Bytes search = Words({8});
@@ -611,7 +611,7 @@ TEST_F(BrokerTest, AFoundSessionNamesItsHost) {
 // more, and the session goes with the other's own delete.
 TEST_F(BrokerTest, AHostsDeleteLeavesTheSessionToAMemberStillInIt) {
   Client host(server_.Port()), client(server_.Port()), third(server_.Port());
-  ASSERT_TRUE(host.ok() && client.ok() && third.ok());
+  ASSERT_TRUE(host.Ok() && client.Ok() && third.Ok());
   ASSERT_EQ(host.Hello(1, "Alice", 2), 0u);
   ASSERT_EQ(client.Hello(2, "Bob", 3), 0u);
   ASSERT_EQ(third.Hello(3, "Carol", 4), 0u);
