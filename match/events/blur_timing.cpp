@@ -5,6 +5,7 @@
 #include "engine/core/frame_note.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/math/saturating_truncate.h"
 #include "match/events/events_data.h"
 #include "match/events/task_blur.h"
@@ -33,7 +34,7 @@ void SetBlurTiming(TaskBLUR* blur, uint32_t a, uint32_t b) {
     blur->blurTimed = 0;
   }
   blur->blurStarted = 1;
-  EngineLog().debug("blur: timed {} for {} frames, its effect {}{}", blur->blurTimed, blur->blurFrames,
+  EngineLog().debug(LOGLINE_BLUR_TIMED({}, {}, {}) "{}", blur->blurTimed, blur->blurFrames,
                     int32_t(2u * uint32_t(frameCountB)), ScriptFrameNote());
 }
 
@@ -89,5 +90,5 @@ void StepSceneBlur() {
   const bool wasRunning = blur->payload != nullptr;
   const float level = StepBlurTask(blur);
   if (level > 0.0f || wasRunning) SetScreenBlur(level);
-  if (wasRunning && blur->payload == nullptr) EngineLog().debug("blur: ends{}", ScriptFrameNote());
+  if (wasRunning && blur->payload == nullptr) EngineLog().debug(LOGLINE_BLUR_ENDS "{}", ScriptFrameNote());
 }

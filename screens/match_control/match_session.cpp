@@ -672,7 +672,7 @@ void RequestManagedIntro(MatchSceneHandler* h) {
     CutViewBlend(gCameraManager);
     gCameraManager->Run();
   }
-  EngineLog().debug("match scene: the intro's fixed shot starts{}", ScriptFrameNote());
+  EngineLog().debug(LOGLINE_INTRO_FIXED_SHOT_STARTS "{}", ScriptFrameNote());
 }
 
 void StepSceneIntro(MatchSceneHandler* h) {
@@ -711,7 +711,7 @@ void StepSceneIntro(MatchSceneHandler* h) {
   } else if (introCamera) {
     // The intro's end: its camera switched off hands the view back.
     ManagerObjectStep(managed, 0);
-    EngineLog().debug("match scene: the intro's fixed shot ends{}", ScriptFrameNote());
+    EngineLog().debug(LOGLINE_INTRO_FIXED_SHOT_ENDS "{}", ScriptFrameNote());
   }
 }
 
