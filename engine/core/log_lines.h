@@ -321,8 +321,7 @@
 // (screens/match_control/match_session.cpp).
 #define LOGLINE_MATCH_SCENE_PLACEMENT_STEP(from, to) "match scene: placement step " #from " -> " #to
 #define LOGLINE_MATCH_SCENE_FIGHTERS_OUT "match scene: the fighters are taken out of play"
-// The staged intro's fixed shot on screen and handed back
-// (screens/match_control/match_session.cpp).
+// The staged intro's fixed shot on and off (screens/match_control/match_session.cpp).
 #define LOGLINE_INTRO_FIXED_SHOT_STARTS "match scene: the intro's fixed shot starts"
 #define LOGLINE_INTRO_FIXED_SHOT_ENDS "match scene: the intro's fixed shot ends"
 // The match session's set-up steps and end phases (screens/match_control/match_session.cpp).
@@ -942,8 +941,7 @@
 #define LOGLINE_CAMERA_PAIR_RETARGETED(rule) \
   LOGLINE_MATCH_CAMERA_START LOGLINE_CAMERA_PAIR_WORDS LOGLINE_CAMERA_BY_RULE(rule)
 #define LOGLINE_CAMERA_DEFAULT LOGLINE_MATCH_CAMERA_START LOGLINE_CAMERA_DEFAULT_WORDS
-// The scene's blur timed by a camera event (timed, its frames, its effect's
-// frames) and its end (match/events/blur_timing.cpp).
+// A camera event's blur timed, and its end (match/events/blur_timing.cpp).
 #define LOGLINE_BLUR_TIMED(timed, frames, effect) \
   "blur: timed " #timed " for " #frames " frames, its effect " #effect
 #define LOGLINE_BLUR_ENDS "blur: ends"
