@@ -114,14 +114,16 @@ const char kBloomBlurPixel[] =
     "in vec2 vTexCoord;\n"
     "void main() {\n"
     "  vec3 sum = vec3(0.0);\n"
-    "  for (int i = 0; i < 16; ++i) sum += texture(s0, vTexCoord + zornConst(i).xy).rgb * zornConst(16 + i).rgb;\n"
+    "  for (int i = 0; i < 16; ++i) sum += texture(s0, vTexCoord + zornConst(i).xy).rgb * zornConst(16 + "
+    "i).rgb;\n"
     "  zornWrite(vec4(sum, 1.0));\n"
     "}\n";
 const char kStreakPixel[] =
     "in vec2 vTexCoord;\n"
     "void main() {\n"
     "  vec3 sum = vec3(0.0);\n"
-    "  for (int i = 0; i < 8; ++i) sum += texture(s0, vTexCoord + zornConst(i).xy).rgb * zornConst(16 + i).rgb;\n"
+    "  for (int i = 0; i < 8; ++i) sum += texture(s0, vTexCoord + zornConst(i).xy).rgb * zornConst(16 + "
+    "i).rgb;\n"
     "  zornWrite(vec4(sum, 1.0));\n"
     "}\n";
 
@@ -130,8 +132,8 @@ const char kStreakPixel[] =
 std::string StreakCombinePixel(uint32_t n) {
   std::string body = "in vec2 vTexCoord;\nvoid main() {\n  vec3 c = vec3(0.0);\n";
   for (uint32_t d = 0; d < n; ++d)
-    body += "  c += texture(s" + std::to_string(d) + ", vTexCoord).rgb * zornConst(" + std::to_string(16 + d) +
-            ").rgb;\n";
+    body += "  c += texture(s" + std::to_string(d) + ", vTexCoord).rgb * zornConst(" +
+            std::to_string(16 + d) + ").rgb;\n";
   return body + "  zornWrite(vec4(c, 1.0));\n}\n";
 }
 
@@ -166,8 +168,8 @@ std::string AdaptedPull(float low, float high) {
 }
 
 std::string SceneCompositePixel(uint32_t mask) {
-  std::string body = std::string(kBilinear) +
-                     "in vec2 vTexCoord;\nvoid main() {\n  vec4 c = texture(s0, vTexCoord);\n";
+  std::string body =
+      std::string(kBilinear) + "in vec2 vTexCoord;\nvoid main() {\n  vec4 c = texture(s0, vTexCoord);\n";
   if (mask & 8)
     body += "  c.rgb *= mix(1.0, " + AdaptedPull(kSampleExposureRange[0], kSampleExposureRange[1]) +
             ", clamp(zornConst(33).x, 0.0, 1.0));\n";
@@ -179,7 +181,8 @@ std::string SceneCompositePixel(uint32_t mask) {
         std::to_string(kSampleGlareShare) + ");\n";
   if (mask & 2) {
     body +=
-        "  vec3 glow = bilinear(s7, vTexCoord) * zornConst(31).x + bilinear(s8, vTexCoord) * zornConst(31).y;\n";
+        "  vec3 glow = bilinear(s7, vTexCoord) * zornConst(31).x + bilinear(s8, vTexCoord) * "
+        "zornConst(31).y;\n";
     if (mask & 4)
       body += "  glow *= " + AdaptedPull(kSampleGlowAdaptRange[0], kSampleGlowAdaptRange[1]) + ";\n";
     body += "  c.rgb += clamp(glow, 0.0, 1.0) * (1.0 - clamp(c.rgb, 0.0, 1.0));\n";
@@ -191,15 +194,19 @@ std::vector<uint8_t> MeasureEffect() {
   fx::EffectBuilder b;
   const int32_t vs = b.AddShader(d3d::ShaderStage::Vertex, kBloomQuadVertexCode, kBloomQuadVertex);
   b.AddTechnique(
-      {kMeasureLogTechnique, {{vs, b.AddShader(d3d::ShaderStage::Pixel, kMeasureLogPixelCode, MeasureLogPixel()), {}, {}}}});
-  b.AddTechnique({kMeasureAverageTechnique,
+      {kMeasureLogTechnique,
+       {{vs, b.AddShader(d3d::ShaderStage::Pixel, kMeasureLogPixelCode, MeasureLogPixel()), {}, {}}}});
+  b.AddTechnique(
+      {kMeasureAverageTechnique,
+       {{vs,
+         b.AddShader(d3d::ShaderStage::Pixel, kMeasureAveragePixelCode, MeasureAveragePixel(false)),
+         {},
+         {}}}});
+  b.AddTechnique({kMeasureFinalTechnique,
                   {{vs,
-                    b.AddShader(d3d::ShaderStage::Pixel, kMeasureAveragePixelCode, MeasureAveragePixel(false)),
+                    b.AddShader(d3d::ShaderStage::Pixel, kMeasureFinalPixelCode, MeasureAveragePixel(true)),
                     {},
                     {}}}});
-  b.AddTechnique(
-      {kMeasureFinalTechnique,
-       {{vs, b.AddShader(d3d::ShaderStage::Pixel, kMeasureFinalPixelCode, MeasureAveragePixel(true)), {}, {}}}});
   return b.Build();
 }
 
@@ -223,7 +230,10 @@ std::vector<uint8_t> BlurEffect() {
   fx::TechniqueSpec combine{kStreakCombineTechnique, {}};
   for (uint32_t n = 1; n <= kStreakMaxDirections; ++n)
     combine.passes.push_back(
-        {vs, b.AddShader(d3d::ShaderStage::Pixel, kStreakCombinePixelCode + n - 1, StreakCombinePixel(n)), {}, {}});
+        {vs,
+         b.AddShader(d3d::ShaderStage::Pixel, kStreakCombinePixelCode + n - 1, StreakCombinePixel(n)),
+         {},
+         {}});
   b.AddTechnique(combine);
   return b.Build();
 }
@@ -232,7 +242,8 @@ std::vector<uint8_t> BlurEffect() {
 std::vector<uint8_t> SceneCompositeEffect() {
   fx::EffectBuilder b;
   const int32_t quad = b.AddShader(d3d::ShaderStage::Vertex, kBloomQuadVertexCode, kBloomQuadVertex);
-  b.AddTechnique({kAdaptTechnique, {{quad, b.AddShader(d3d::ShaderStage::Pixel, kAdaptPixelCode, AdaptPixel()), {}, {}}}});
+  b.AddTechnique({kAdaptTechnique,
+                  {{quad, b.AddShader(d3d::ShaderStage::Pixel, kAdaptPixelCode, AdaptPixel()), {}, {}}}});
   const int32_t vs = b.AddShader(d3d::ShaderStage::Vertex, kSceneCompositeVertexCode, kSceneCompositeVertex);
   // The pass is the switch mask. Bits 0 and 4 (the range blend and the
   // colour block) are not in the sample: their passes draw as the mask
