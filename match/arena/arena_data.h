@@ -74,6 +74,15 @@ inline constexpr uint32_t kStageAllowedTags[] = {
 // code's crowd loops and levels): a free key beside the light records'.
 inline constexpr uint32_t kStageCrowdSettingKey = 30010;
 
+// --- the stage's bloom setting -------------------------------------------------
+// The stage pack's entry that holds how the hall's bright areas glow (the
+// bloom chain's switches and strengths): the next free key after the
+// crowd's.
+inline constexpr uint32_t kStageBloomSettingKey = 30020;
+// A glow or streak strength past this is refused (the composite adds the
+// glow times it: 4 already washes the frame out).
+inline constexpr float kStageBloomStrengthLimit = 4.0f;
+
 // --- the stage layout text ---------------------------------------------------------
 inline constexpr int32_t kLayoutLineCount = 400;
 inline constexpr int32_t kLayoutLineBytes = 64;  // 63 characters and a terminator

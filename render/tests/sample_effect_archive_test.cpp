@@ -11,6 +11,7 @@
 #include "engine/core/thread_heap.h"
 #include "render/effects/ctrp/ctrp_data.h"
 #include "render/effects/effect_data.h"
+#include "render/effects/post/post_effect_data.h"
 #include "render/passes/pass_data.h"
 #include "render/resources/effect_technique.h"
 #include "render/resources/shader_library.h"
@@ -46,6 +47,13 @@ TEST_F(SampleEffectArchiveTest, EveryLookedUpEffectAndTechniqueExists) {
       {kFixedHandleNames[5], {kFixedPassName}},
       {kEffectShaderA, {kStarProgramNameA, kStarProgramNameB, kCompositeProgramName, kQuarterProgramName}},
       {kEffectShaderB, {kMergeProgramName}},
+      // The bloom chain's: the measure, the bright pass, the blurs and
+      // streaks, the adaptation with the scene composite.
+      {kBloomMeasureName, {kMeasureLogTechnique, kMeasureAverageTechnique, kMeasureFinalTechnique}},
+      {kBloomDownsampleName, {kBloomDownsampleTechnique}},
+      {kBloomBlurName,
+       {kBloomBlur2DTechnique, kBloomBlur1DTechnique, kStreakTechnique, kStreakCombineTechnique}},
+      {kBloomAdaptName, {kAdaptTechnique, kCompositeTechnique}},
       // The effect sets' two drawing variants and the renderers' own check.
       {kEffectParamNameA, {kEffectPassNameA}},
       {kEffectParamNameB, {kEffectPassNameB}},
@@ -75,6 +83,10 @@ TEST_F(SampleEffectArchiveTest, EveryLookedUpEffectAndTechniqueExists) {
       {kFixedHandleNames[5], 0, kFixedPassName, 2},
       {kEffectShaderA, 0, kCompositeProgramName, 1u << 3},
       {kEffectShaderB, 0, kMergeProgramName, kStarLineLimit},
+      // The streaks' combine by its direction count, the scene composite by
+      // its six switches.
+      {kBloomBlurName, 0, kStreakCombineTechnique, kStreakMaxDirections},
+      {kBloomAdaptName, 0, kCompositeTechnique, 1u << 6},
   };
   for (const Passes& p : passes) {
     SCOPED_TRACE(p.effect);

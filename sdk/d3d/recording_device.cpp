@@ -313,6 +313,10 @@ Surface* RecordingDevice::CreateSurface(uint32_t width, uint32_t height, uint32_
 void RecordingDevice::SetRenderTarget(uint32_t index, Surface* surface) {
   Trace(Op::SetRenderTarget, index, ResArg(surface));
   if (index < kRenderTargetCount) targets_[index] = surface;
+  // A new first target takes its whole surface as the viewport, as the
+  // console's library does: a pass that drew into a corner of a small
+  // target leaves the next target whole.
+  if (index == 0) viewport_ = Viewport{};
 }
 
 Surface* RecordingDevice::GetRenderTarget(uint32_t index) {

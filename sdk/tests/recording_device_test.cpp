@@ -116,7 +116,23 @@ TEST_F(RecordingDeviceTest, AViewportNeverSetCoversTheBoundTarget) {
   EXPECT_EQ(vp.width, 64.0f);
   EXPECT_EQ(vp.height, 32.0f);
   EXPECT_EQ(vp.maxZ, 0.75f);
+  // A second target leaves it; a new first target is whole again (a pass
+  // into a corner of a small target does not shrink the next one).
+  device.SetRenderTarget(1, target);
+  device.GetViewport(&vp);
+  EXPECT_EQ(vp.width, 64.0f);
+  Surface* other = device.CreateSurface(160, 90, 0x18280186, 0, &params);
+  ASSERT_NE(other, nullptr);
+  device.SetRenderTarget(0, other);
+  device.GetViewport(&vp);
+  EXPECT_EQ(vp.x, 0.0f);
+  EXPECT_EQ(vp.y, 0.0f);
+  EXPECT_EQ(vp.width, 160.0f);
+  EXPECT_EQ(vp.height, 90.0f);
+  EXPECT_EQ(vp.maxZ, 1.0f);
+  device.SetRenderTarget(1, nullptr);
   device.SetRenderTarget(0, nullptr);
+  device.Release(other);
   device.Release(target);
 }
 

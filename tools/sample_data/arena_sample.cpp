@@ -373,6 +373,8 @@ std::vector<uint8_t> SampleStagePack(int32_t code) {
   recipe.otherEntries.push_back({30001, SampleStagePropRecords()});
   recipe.otherEntries.push_back(
       {uint16_t(kStageCrowdSettingKey), fixtures::WriteCrowdSettingRecord(SampleCrowdSetting())});
+  recipe.otherEntries.push_back(
+      {uint16_t(kStageBloomSettingKey), fixtures::WriteStageBloomRecord(kSampleStageBloom)});
   // The stage figures: their texture set and the shared figure, a small
   // skeleton that every kind's model node takes its bones from.
   fixtures::ModelNodeDataSpec figure;

@@ -22,6 +22,7 @@
 #include "tools/fixtures/model_data_writer.h"
 #include "tools/fixtures/resource_set_writer.h"
 #include "tools/fixtures/resource_table_writer.h"
+#include "tools/sample_data/sample_bloom.h"
 #include "tools/sample_data/sample_count.h"
 #include "tools/sample_data/sample_moves.h"
 #include "tools/sample_data/sample_values.h"

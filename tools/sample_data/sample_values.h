@@ -580,10 +580,10 @@ std::vector<SampleQuadPass> SampleQuadPasses();
 // .cpp): the model nodes' shadow casters ("modelskinned", the reduced
 // technique) and fixed pass ("modelfixedpass", the fighter alone for its
 // glare), the glare's star, composite and quarter programs and the merge,
-// and the scene post-process composite ("bloomadapt") that lays the
-// fighters' glare and afterimage over the frame. The fighters' composite
-// has one pass per combination of its three sources, the scene's one per
-// combination of its six switches; a shaded point keeps this share of its
+// (the scene post-process composite that lays the fighters' glare and
+// afterimage over the frame is with the bloom's, sample_bloom.h). The
+// fighters' composite has one pass per combination of its three sources,
+// the scene's one per combination of its six switches; a shaded point keeps this share of its
 // light; the frame takes the glare and afterimage at this share, so they
 // light the ring round the fighters faintly, without tinting the fight.
 inline constexpr uint32_t kSampleCompositeVariants = 8;

@@ -317,6 +317,7 @@ std::vector<uint8_t> SampleEffectArchive() {
     effects.push_back(std::move(effect));
   for (fixtures::ResourceSetEntrySpec& effect : SampleScreenTintEffects())
     effects.push_back(std::move(effect));
+  for (fixtures::ResourceSetEntrySpec& effect : SampleBloomEffects()) effects.push_back(std::move(effect));
   return fixtures::WriteResourceSet(effects);
 }
 

@@ -9,8 +9,9 @@
 //     weighted samples, the merge of the streaks, the composite of the
 //     fighter, its glare and its afterimage, and the quarter-size copy that
 //     is the next afterimage;
-//   - the scene post-process composite, which lays both fighters' glare
-//     and afterimage over the frame.
+// The scene post-process composite, which lays both fighters' glare and
+// afterimage over the frame, is with the bloom chain's effects
+// (bloom_sample.cpp).
 #include <cstring>
 #include <string>
 #include <vector>
@@ -35,9 +36,6 @@ enum ServiceShaderCode : uint32_t {
   kEffectQuadVertexCode,
   kStarPixelCode,
   kQuarterPixelCode,
-  kSceneCompositeVertexCode,
-  kSceneCompositeCopyCode,
-  kSceneCompositeAuxCode,
   kCompositePixelCode,                                               // then one per composite variant
   kMergePixelCode = kCompositePixelCode + kSampleCompositeVariants,  // then one per line count
 };
@@ -150,30 +148,6 @@ std::string CompositePixel(uint32_t variant) {
   return body + "  zornWrite(vec4(c, f.a));\n}\n";
 }
 
-// --- The scene post-process composite: the frame capture (sampler 0) and,
-// with switch bit 5, the fighters' composites (samplers 10 and 12, T1 and
-// T2) at the service's strength (register 34's x) and the sample's share,
-// except where a fighter itself stands (their alpha). The sample's other
-// switches stay off: their passes copy the frame. Its quad is given in
-// target pixels over the viewport, from texture coordinates 0 to 1, so the
-// position comes from those.
-const char kSceneCompositeVertex[] =
-    "out vec2 vTexCoord;\n"
-    "void main() {\n"
-    "  vTexCoord = inTexCoord0.xy;\n"
-    "  zornSetPosition(vec4(inTexCoord0.x * 2.0 - 1.0, 1.0 - inTexCoord0.y * 2.0, 0.0, 1.0));\n"
-    "}\n";
-std::string SceneCompositePixel(bool auxiliary) {
-  std::string body = "in vec2 vTexCoord;\nvoid main() {\n  vec4 c = texture(s0, vTexCoord);\n";
-  if (auxiliary)
-    body +=
-        "  vec4 a = texture(s10, vTexCoord), b = texture(s12, vTexCoord);\n"
-        "  vec3 glow = a.rgb * (1.0 - a.a) + b.rgb * (1.0 - b.a);\n"
-        "  c.rgb += glow * (zornConst(34).x * " +
-        std::to_string(kSampleGlareShare) + ");\n";
-  return body + "  zornWrite(vec4(c.rgb, 1.0));\n}\n";
-}
-
 // Merge variant n - 1: the n streaks (samplers 0 to n - 1) times their
 // shares (registers 16 on).
 std::string MergePixel(uint32_t lines) {
@@ -221,20 +195,6 @@ std::vector<uint8_t> GlareEffect() {
   return b.Build();
 }
 
-std::vector<uint8_t> SceneCompositeEffect() {
-  fx::EffectBuilder b;
-  const int32_t vs = b.AddShader(d3d::ShaderStage::Vertex, kSceneCompositeVertexCode, kSceneCompositeVertex);
-  const int32_t copy =
-      b.AddShader(d3d::ShaderStage::Pixel, kSceneCompositeCopyCode, SceneCompositePixel(false));
-  const int32_t aux = b.AddShader(d3d::ShaderStage::Pixel, kSceneCompositeAuxCode, SceneCompositePixel(true));
-  // The pass is the switch mask; bit 5 is the auxiliary textures.
-  fx::TechniqueSpec composite{kCompositeTechnique, {}};
-  for (uint32_t mask = 0; mask < kSampleSceneCompositeVariants; ++mask)
-    composite.passes.push_back({vs, (mask & 32) != 0 ? aux : copy, {}, {}});
-  b.AddTechnique(composite);
-  return b.Build();
-}
-
 std::vector<uint8_t> MergeEffect() {
   fx::EffectBuilder b;
   const int32_t vs = b.AddShader(d3d::ShaderStage::Vertex, kEffectQuadVertexCode, kEffectQuadVertex);
@@ -252,8 +212,7 @@ std::vector<fixtures::ResourceSetEntrySpec> SampleRenderServiceEffects() {
   return {{kFixedHandleNames[4], CasterEffect()},
           {kFixedHandleNames[5], FixedPassEffect()},
           {kEffectShaderA, GlareEffect()},
-          {kEffectShaderB, MergeEffect()},
-          {kBloomAdaptName, SceneCompositeEffect()}};
+          {kEffectShaderB, MergeEffect()}};
 }
 
 std::string ShadowReceiverVertexDeclarations() {

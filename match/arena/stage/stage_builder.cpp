@@ -13,6 +13,7 @@
 #include "match/arena/stage/arena_parts.h"
 #include "match/arena/stage/node_tree_holder.h"
 #include "match/arena/stage/object_tasks.h"
+#include "match/arena/stage/stage_bloom.h"
 #include "match/arena/stage/stage_crowd.h"
 #include "match/arena/stage/stage_draw_list.h"
 #include "match/arena/stage/stage_layout.h"
@@ -126,6 +127,7 @@ void BuildArena(TaskgSTG* stage, const PachHandle* pack) {
   LoadStageConfigText(stage, pack);
   LoadStageRegistry(stage, pack);
   LoadStageCrowdSetting(stage, pack);
+  LoadStageBloomSetting(stage, pack);
   LoadStageTextures(stage, pack);
   CreateNodeTreeHolderA();
   LoadNodeTreeHolder(gNodeTreeHolderA, pack);

@@ -18,6 +18,7 @@
 #include "match/arena/stage/part_object.h"
 #include "match/arena/stage/part_registry.h"
 #include "match/arena/stage/shared_data.h"
+#include "match/arena/stage/stage_bloom.h"
 #include "match/arena/stage/stage_crowd.h"
 #include "match/arena/stage/stage_globals.h"
 #include "match/arena/stage/stage_loaders.h"
@@ -113,6 +114,8 @@ TaskgSTG::TaskgSTG(uint32_t stageNumber, const uintptr_t params[3])
 TaskgSTG::~TaskgSTG() {
   // The sound code stops reading the stage's crowd setting.
   UnlinkStageCrowdSetting(this);
+  // The hall's glow goes with it.
+  UnloadStageBloomSetting(this);
   // The collision pass stops reading the stage's regions first.
   if (gArenaCollision == &collision) gArenaCollision = nullptr;
   // The stage and its parts are switched off and the root's handlers leave

@@ -91,6 +91,8 @@ class TaskgSTG : public SerialHandler, public StageFramePart, public StageJobPar
   int32_t registryIndex[kStageObjectCount] = {};
   // The arena's crowd setting read from the stage pack (loop count 0: none).
   CrowdSetting crowdSetting;
+  // 1 while the stage's bloom setting stands in the scene effect settings.
+  uint32_t bloomSet = 0;
   // Each object's part lists in node-tree holder A's and B's trees (null:
   // its model's name has no leaf there).
   PartTreeList* linkA[kStageObjectCount] = {};

@@ -88,7 +88,9 @@ void ReleaseBloomChainTargets(BloomChain* chain) {
 
 uint32_t AdaptLuminance(BloomChain* chain, float rate) {
   const SceneEffectSettings* s = gSceneEffectSettings.load(std::memory_order_acquire);
-  if (s == nullptr || (post_settings::AdaptationA(*s) == 0 && post_settings::AdaptationB(*s) == 0)) return 1;
+  if (s == nullptr || (post_settings::Load(post_settings::AdaptationA(*s)) == 0 &&
+                       post_settings::Load(post_settings::AdaptationB(*s)) == 0))
+    return 1;
   // Mended: without its effect the pass would replay with no effect behind it.
   if (!RefreshEffectHandle(&chain->adaptShader)) return 0;
   std::swap(chain->adaptTextureA, chain->adaptTextureB);
@@ -126,8 +128,9 @@ uint32_t DownsampleBloomSource(BloomChain* chain) {
   Vector4 offsets[kKernelRegisters] = {};
   BuildSampleOffsets2x2(chain, chain->width / 4 + 2, chain->height / 4 + 2, offsets);
   EmitPixelFloatConstants(scratch.bytes, 0, offsets, kKernelRegisters);
-  const float r16[4] = {s ? post_settings::AsFloat(post_settings::DownsampleScalar(*s)) : kMatrixZero, 0.0f,
-                        0.0f, 0.0f};
+  const float r16[4] = {
+      s ? post_settings::AsFloat(post_settings::Load(post_settings::DownsampleScalar(*s))) : kMatrixZero,
+      0.0f, 0.0f, 0.0f};
   EmitPixelFloatConstants(scratch.bytes, 16, r16, 1);
   DrawFullScreenRect(chain->owner);
   EmitEndPass(scratch.bytes, &chain->downsampleShader);
@@ -171,7 +174,9 @@ uint32_t BlurBloomTexture(BloomChain* chain) {
 void RunBloomChain(BloomChain* chain) {
   const SceneEffectSettings* s = gSceneEffectSettings.load(std::memory_order_acquire);
   using namespace post_settings;
-  if (s == nullptr || (BloomEnable(*s) == 0 && AdaptationB(*s) == 0 && AdaptationA(*s) == 0)) return;
+  if (s == nullptr ||
+      (Load(BloomEnable(*s)) == 0 && Load(AdaptationB(*s)) == 0 && Load(AdaptationA(*s)) == 0))
+    return;
   RenderInterface* ri = gRenderInterface;
   SetAlphaBlendEnable(ri, 0);
   SetAlphaTestEnable(ri, 0);

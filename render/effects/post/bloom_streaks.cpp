@@ -52,7 +52,8 @@ uint32_t RenderBloomStreaks(BloomChain* chain) {
   RebuildStreakColours(chain);
   const PresetViewBlock& view = chain->preset.presetView;
   const SceneEffectSettings* s = gSceneEffectSettings.load(std::memory_order_acquire);
-  const float rotation = s ? post_settings::AsFloat(post_settings::StreakRotation(*s)) : kMatrixZero;
+  const float rotation =
+      s ? post_settings::AsFloat(post_settings::Load(post_settings::StreakRotation(*s))) : kMatrixZero;
   const float base = (rotation + view.baseAngle) + values[5];
   RenderInterface* ri = gRenderInterface;
   SetPixelSamplerAddress(ri, 0, kEffectAddressClamp);

@@ -30,7 +30,7 @@ void MeasurePass(BloomChain* chain, uint32_t step, const char* technique, const 
 
 uint32_t MeasureSceneBrightness(BloomChain* chain) {
   const SceneEffectSettings* s = gSceneEffectSettings.load(std::memory_order_acquire);
-  if (s == nullptr || post_settings::BlurSwitchMeasure(*s) == 0) return 1;
+  if (s == nullptr || post_settings::Load(post_settings::BlurSwitchMeasure(*s)) == 0) return 1;
   if (!RefreshEffectHandle(&chain->measureShader)) return 0;
   RenderInterface* ri = gRenderInterface;
   EffectScratch scratch;

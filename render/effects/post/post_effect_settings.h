@@ -28,9 +28,13 @@
 // Each accessor answers the field itself (const for a const block), so the
 // effects read it and tests set it by the same name; words that hold a
 // float in an integer field are read through AsFloat and set through
-// SetFloat. The block is read without a lock.
+// SetFloat. The block is read without a lock; the words that the game
+// thread writes while the drawing jobs run (the stage's bloom words,
+// render/services/stage_bloom_words.h) are read through Load, as relaxed
+// atomics.
 #pragma once
 
+#include <atomic>
 #include <bit>
 #include <cstdint>
 
@@ -40,6 +44,14 @@ namespace post_settings {
 
 inline float AsFloat(uint32_t w) { return std::bit_cast<float>(w); }
 inline void SetFloat(uint32_t& w, float f) { w = std::bit_cast<uint32_t>(f); }
+template <class T>
+T Load(const T& field) {
+  return std::atomic_ref<T>(const_cast<T&>(field)).load(std::memory_order_relaxed);
+}
+template <class T>
+void Store(T& field, T value) {
+  std::atomic_ref<T>(field).store(value, std::memory_order_relaxed);
+}
 
 // Scene blur and screen filter. Each of the four blur switches asks for the
 // blurred capture when it is 1: the main one (on under the defaults), the

@@ -123,8 +123,8 @@ uint32_t DrawSceneBlurEffect(SceneBlurEffect* effect) {
   const SceneEffectSettings* s = gSceneEffectSettings.load(std::memory_order_acquire);
   if (effect == nullptr || s == nullptr) return 0;
   using namespace post_settings;
-  const bool enabled = BlurSwitchMain(*s) == 1 || BlurSwitchPaired(*s) == 1 || BlurSwitchMeasure(*s) == 1 ||
-                       BlurSwitchExtra(*s) == 1;
+  const bool enabled = BlurSwitchMain(*s) == 1 || BlurSwitchPaired(*s) == 1 ||
+                       Load(BlurSwitchMeasure(*s)) == 1 || BlurSwitchExtra(*s) == 1;
   RenderInterface* ri = gRenderInterface;
   SetPixelSamplerAddress(ri, 0, kEffectAddressClamp);
   SetPixelSamplerFilter(ri, 0, kEffectFilterLinear);

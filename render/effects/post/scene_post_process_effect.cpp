@@ -86,9 +86,9 @@ void CompositeScenePostProcess(ScenePostProcessEffect* effect) {
   using namespace post_settings;
   const uint32_t range = RangeEnable(*s) != 0 && ThreadView() != nullptr ? 1 : 0;
   const uint32_t colour = ColourBlockEnable(*s) != 0 ? 1 : 0;
-  const uint32_t bloom = BloomEnable(*s) != 0 ? 1 : 0;
-  const uint32_t adaptB = AdaptationB(*s) != 0 ? 1 : 0;
-  const uint32_t adaptA = AdaptationA(*s) != 0 ? 1 : 0;
+  const uint32_t bloom = Load(BloomEnable(*s)) != 0 ? 1 : 0;
+  const uint32_t adaptB = Load(AdaptationB(*s)) != 0 ? 1 : 0;
+  const uint32_t adaptA = Load(AdaptationA(*s)) != 0 ? 1 : 0;
   const uint32_t auxiliary = aux->enable != 0 && ThreadView() != nullptr ? 1 : 0;
   const uint32_t mask = range | bloom << 1 | adaptB << 2 | adaptA << 3 | colour << 4 | auxiliary << 5;
   RenderInterface* ri = gRenderInterface;
@@ -191,8 +191,8 @@ void SetColourTermConstants(ScenePostProcessEffect*) {
 void SetBloomConstants(ScenePostProcessEffect*) {
   const SceneEffectSettings* s = gSceneEffectSettings.load(std::memory_order_acquire);
   if (s == nullptr) return;
-  const float p = post_settings::AsFloat(post_settings::BloomScalarP(*s));
-  const float q = post_settings::AsFloat(post_settings::BloomScalarQ(*s));
+  const float p = post_settings::AsFloat(post_settings::Load(post_settings::BloomScalarP(*s)));
+  const float q = post_settings::AsFloat(post_settings::Load(post_settings::BloomScalarQ(*s)));
   // The words the registers leave unspecified are zero.
   Upload(31, p, q, 0.0f, 0.0f);
   Upload(32, q, 0.0f, 0.0f, 0.0f);

@@ -133,7 +133,7 @@ uint32_t DrawScreenFilterEffect(ScreenFilterEffect* effect) {
   using namespace post_settings;
   if (effect == nullptr || s == nullptr || FilterEnable(*s) == 0) return 0;
   // One combination of five words suppresses the filter.
-  if (BlurSwitchMain(*s) == 1 && BlurSwitchPaired(*s) == 1 && BlurSwitchMeasure(*s) == 0 &&
+  if (BlurSwitchMain(*s) == 1 && BlurSwitchPaired(*s) == 1 && Load(BlurSwitchMeasure(*s)) == 0 &&
       FilterSuppressWordA(*s) == 0 && FilterSuppressWordB(*s) == 1)
     return 0;
   if (!BeginScreenPass(&effect->param)) return 0;  // mended as for the composite

@@ -179,11 +179,18 @@ void GuestRenderer::Replay::ApplyDrawState(const Target& t, const Impl::Program&
   float vx, vy, vw, vh;
   ViewportOf(t, &vx, &vy, &vw, &vh);
   const float* vp = st.d.viewport;
+  const bool screenSpace = st.rs(g::kViewportEnable) == 0;
+  // Positions in pixels are the target's own pixels, wherever the viewport
+  // lies (a quad placed from a corner viewport covers that corner).
+  if (screenSpace) {
+    vx = vy = 0;
+    vw = float(t.width);
+    vh = float(t.height);
+  }
   gl.Viewport(GLint(vx), GLint(vy), GLsizei(vw), GLsizei(vh));
   // A viewport never set covers the target with the whole depth range.
   const bool viewportSet = vp[2] > 0 && vp[3] > 0;
   gl.DepthRange(viewportSet ? vp[4] : 0.0, viewportSet ? vp[5] : 1.0);
-  const bool screenSpace = st.rs(g::kViewportEnable) == 0;
   // Positions in pixels go over the whole target; clip space over the viewport.
   const float screen[4] = {screenSpace ? 1.0f : 0.0f, 0, 2.0f / float(t.width), 2.0f / float(t.height)};
   // Without the half-pixel offset, pixel centres lie on whole coordinates:

@@ -308,7 +308,11 @@ void GuestRenderer::Replay::SetState(const GuestCall& call, const uint8_t* data)
       break;
     }
     case GuestOp::SetRenderTarget:
-      if (call.Arg(0) == 0) st.d.renderTarget = call.Arg(1);
+      // A new first target is drawn whole until a viewport is set for it.
+      if (call.Arg(0) == 0) {
+        st.d.renderTarget = call.Arg(1);
+        std::fill(std::begin(st.d.viewport), std::end(st.d.viewport), 0.0f);
+      }
       break;
     case GuestOp::SetDepthStencilSurface:
       st.d.depthStencil = call.Arg(0);
