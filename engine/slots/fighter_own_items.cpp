@@ -5,16 +5,16 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/core/engine_heap.h"
 #include "engine/files/pach.h"
 #include "engine/files/resource_handle.h"
-#include "engine/core/engine_heap.h"
 #include "engine/slots/category_ids.h"
 
 namespace {
 
 struct Row {
   std::atomic<FighterItemsState> state{FighterItemsState::kNotAsked};
-  std::mutex lock;            // the delivered bytes, written on the I/O thread
+  std::mutex lock;  // the delivered bytes, written on the I/O thread
   bool delivered = false;
   std::vector<uint8_t> bytes;
   FighterOwnItems items;
@@ -105,8 +105,7 @@ std::string ReadFighterOwnItems(ByteView file, FighterOwnItems* out) {
     if (item.place < 1 || item.place > kFighterItemMax)
       return "lists an item in place " + std::to_string(item.place) + " (places are 1 to 10)";
     for (uint32_t j = 0; j < i; ++j)
-      if (items.items[j].place == item.place)
-        return "lists two items in place " + std::to_string(item.place);
+      if (items.items[j].place == item.place) return "lists two items in place " + std::to_string(item.place);
   }
   items.count = count;
   *out = items;
@@ -136,7 +135,7 @@ FighterItemsState FighterOwnItemsState(int32_t category) {
 const FighterOwnItems* LoadedFighterOwnItems(int32_t category) {
   Row* row = RowOf(category);
   return row != nullptr && FighterOwnItemsState(category) == FighterItemsState::kLoaded ? &row->items
-                                                                                          : nullptr;
+                                                                                        : nullptr;
 }
 
 std::string FighterOwnItemsFault(int32_t category) {

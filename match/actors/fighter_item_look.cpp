@@ -84,17 +84,19 @@ int32_t ApplyFighterItemLook(Actor* actor) {
   if (actor == nullptr) return 0;
   const int32_t builtId = GetEntryBuiltId(actor->tableIndex);
   if (!IsValidCategory(builtId) && FighterOwnItemsState(builtId) == FighterItemsState::kFailed)
-    EngineLog().error(LOGLINE_FIGHTER_DEFAULT_ITEMS({}) "{}", actor->tableIndex, FighterOwnItemsFault(builtId));
+    EngineLog().error(LOGLINE_FIGHTER_DEFAULT_ITEMS({}) "{}", actor->tableIndex,
+                      FighterOwnItemsFault(builtId));
   int32_t ids[kItemTintPlaces + 1];
   const ItemTintSet set = FighterItemTints(actor->tableIndex, ids);
   int32_t tinted = TintModelItemColours(actor->skeletonModel, set);
   if (TaskSUBM* subm = GetTaskSUBM(&actor->taskRoot))
-    for (uint32_t i = 0; i < subm->EntryCount(); ++i) tinted += TintModelItemColours(subm->begin[i].skeleton, set);
+    for (uint32_t i = 0; i < subm->EntryCount(); ++i)
+      tinted += TintModelItemColours(subm->begin[i].skeleton, set);
   for (int32_t place = 1; place <= kItemTintPlaces; ++place) {
     if (!set.has[place]) continue;
     const uint8_t* c = set.tint[place].colour;
     EngineLog().debug(LOGLINE_FIGHTER_WEARS({}, {}, {}) "{:02X}{:02X}{:02X}{:02X}" LOGLINE_FIGHTER_ITEM_MODE
-                      "{}",
+                                                        "{}",
                       actor->tableIndex, ids[place], place, c[0], c[1], c[2], c[3], set.tint[place].mode);
   }
   return tinted;

@@ -70,8 +70,8 @@ int32_t TintModelItemColours(SkeletonModel* model, const ItemTintSet& set) {
     for (size_t i = 0; i < batches.size(); ++i) {
       int32_t index = -1;
       const uint8_t* source = ColourRecord(model, batches[i], &index);
-      std::vector<uint8_t>& record = model->tintRecords.emplace_back(
-          source, source + kValueRecordDataOffset + 4 * sizeof(float));
+      std::vector<uint8_t>& record =
+          model->tintRecords.emplace_back(source, source + kValueRecordDataOffset + 4 * sizeof(float));
       const float rgba[4] = {out[4 * i + 1] / 255.0f, out[4 * i + 2] / 255.0f, out[4 * i + 3] / 255.0f,
                              out[4 * i] / 255.0f};
       std::memcpy(record.data() + kValueRecordDataOffset, rgba, sizeof rgba);

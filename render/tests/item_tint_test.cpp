@@ -1,11 +1,12 @@
 // The item colours on a model: the batches of an item's place tinted as
 // one palette range (modulated, or shifted in HSV), the data's colour kept
 // for the next tint, the other batches and places left alone.
+#include "render/appearance/item_tint.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "render/appearance/item_tint.h"
 #include "render/appearance/palette_ops.h"
 #include "render/models/skeleton_model.h"
 #include "render/passes/pass_data.h"
@@ -29,7 +30,8 @@ class ItemTintTest : public PassWorld {
     for (const auto& [place, c] : batches) {
       ModelBatchSpec b = fixtures::SimpleModelBatch(3, kSharedMaterialName);
       b.selectionKey = place;
-      b.parameters = {ModelParameter{kItemTintParameter, 0, {Word(c[0]), Word(c[1]), Word(c[2]), Word(c[3])}}};
+      b.parameters = {
+          ModelParameter{kItemTintParameter, 0, {Word(c[0]), Word(c[1]), Word(c[2]), Word(c[3])}}};
       recipe.batches.push_back(b);
     }
     AddEffect(kSharedMaterialName);

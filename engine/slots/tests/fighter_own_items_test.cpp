@@ -16,7 +16,8 @@ std::vector<uint8_t> Items(std::initializer_list<std::array<uint8_t, 8>> items, 
   return out;
 }
 
-std::vector<uint8_t> FileWith(std::vector<uint8_t> list, fixtures::PackEntryKind kind = fixtures::PackEntryKind::Plain) {
+std::vector<uint8_t> FileWith(std::vector<uint8_t> list,
+                              fixtures::PackEntryKind kind = fixtures::PackEntryKind::Plain) {
   return fixtures::WritePack({{0, fixtures::PackEntryKind::Plain, {1, 2, 3, 4}},
                               {uint16_t(kFighterItemsEntry), kind, std::move(list)}});
 }
