@@ -83,9 +83,15 @@ ItemTintSet FighterItemTints(int32_t tableIndex, int32_t itemIds[kItemTintPlaces
 int32_t ApplyFighterItemLook(Actor* actor) {
   if (actor == nullptr) return 0;
   const int32_t builtId = GetEntryBuiltId(actor->tableIndex);
-  if (!IsValidCategory(builtId) && FighterOwnItemsState(builtId) == FighterItemsState::kFailed)
-    EngineLog().error(LOGLINE_FIGHTER_DEFAULT_ITEMS({}) "{}", actor->tableIndex,
-                      FighterOwnItemsFault(builtId));
+  if (!IsValidCategory(builtId) && builtId >= 0) {
+    const FighterItemsState state = FighterOwnItemsState(builtId);
+    if (state == FighterItemsState::kFailed)
+      EngineLog().error(LOGLINE_FIGHTER_DEFAULT_ITEMS({}) "{}", actor->tableIndex,
+                        FighterOwnItemsFault(builtId));
+    else if (state == FighterItemsState::kLoading)
+      EngineLog().warn(LOGLINE_FIGHTER_DEFAULT_ITEMS({}) "its data file has not arrived yet",
+                       actor->tableIndex);
+  }
   int32_t ids[kItemTintPlaces + 1];
   const ItemTintSet set = FighterItemTints(actor->tableIndex, ids);
   int32_t tinted = TintModelItemColours(actor->skeletonModel, set);

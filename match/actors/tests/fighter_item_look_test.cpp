@@ -64,7 +64,7 @@ TEST_F(FighterItemLookTest, APlayersItemTakesTheColourOfItsStoredSet) {
   ASSERT_TRUE(set.has[3]);
   EXPECT_EQ(std::memcmp(set.tint[3].colour, picked, 4), 0);
   EXPECT_EQ(set.tint[3].mode, 1);
-  EXPECT_EQ(ids_[3], -1);  // the record names no item: the place's first
+  EXPECT_EQ(ids_[3], -1);    // the record names no item: the place's first
   EXPECT_FALSE(set.has[1]);  // no stored record there, no catalogue
   // A stored set that fails its check gives nothing.
   GetPlayerStateRecords()[2 * PlayerStateRecordLayout::kSize + PlayerStateRecordLayout::kLastWord] ^= 1;
