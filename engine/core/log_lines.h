@@ -736,6 +736,12 @@
 #define LOGLINE_CMIF_OPPONENT_AWAY ", its opponent "
 #define LOGLINE_CMIF_AWAY " away"
 #define LOGLINE_CMIF_MANAGER_THREAD "CMIF manager thread"
+// The item colours a fighter's parts take, and a computer fighter whose own
+// data gives it no items (match/actors/fighter_item_look.cpp).
+#define LOGLINE_FIGHTER_WEARS(fighter, item, place) \
+  LOGLINE_FIGHTER(fighter) "wears item " #item " in place " #place ": colour "
+#define LOGLINE_FIGHTER_ITEM_MODE " mode "
+#define LOGLINE_FIGHTER_DEFAULT_ITEMS(fighter) LOGLINE_FIGHTER(fighter) "wears the default items: "
 // The level a computer fighter plays at (match/actors/setup_actor_tasks.cpp).
 #define LOGLINE_CMIF_PLAYS_AT_LEVEL(fighter, level) "CMIF: fighter " #fighter " plays at level " #level
 // Bodies parting, an actor held at the stage's edge and let go, a body's item

@@ -9,6 +9,8 @@
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
 #include "engine/records/records_data.h"
+#include "engine/slots/category_ids.h"
+#include "engine/slots/fighter_own_items.h"
 
 uint8_t** gActorRecordTableHolder = nullptr;
 
@@ -18,7 +20,12 @@ constexpr size_t kEntrySize = ActorRecordEntryLayout::kSize;
 constexpr size_t kTableSize = kEntrySize * size_t(kActorRecordEntries);
 constexpr size_t kLevelBytes = 8;
 
+// The id each entry was last built from (-1: none).
+int32_t gEntryIds[kActorRecordEntries] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
+
 }  // namespace
+
+int32_t GetEntryBuiltId(int32_t i) { return i >= 0 && i < kActorRecordEntries ? gEntryIds[i] : -1; }
 
 void CreateEntryTable(uint8_t** holder) {
   if (!holder) return;
@@ -85,6 +92,12 @@ int32_t BuildEntryA(uint8_t* const* holder, int32_t i, int32_t id, const uint8_t
     uint8_t level = local[k] / records_data::kLevelDivisor;
     local[k] = level > records_data::kLevelCap ? records_data::kLevelCap : level;
   }
-  if (uint8_t* entry = GetEntryC(holder, i)) std::memcpy(entry, local, kEntrySize);
+  if (uint8_t* entry = GetEntryC(holder, i)) {
+    std::memcpy(entry, local, kEntrySize);
+    gEntryIds[i] = id;
+  }
+  // A computer fighter's own items come from its data file, asked for as
+  // the match takes it on.
+  if (!IsValidCategory(id)) RequestFighterOwnItems(id);
   return 1;
 }

@@ -27,6 +27,9 @@ struct EntrySource {
 };
 int32_t BuildEntry(uint8_t* entry, const EntrySource& source);
 int32_t BuildEntryA(uint8_t* const* holder, int32_t i, int32_t id, const uint8_t* image);
+// The id entry i was last built from by BuildEntryA (its player category, or
+// a computer fighter's category); -1 before.
+int32_t GetEntryBuiltId(int32_t i);
 int32_t RecordRating(const uint8_t* record);
 
 // The boot-created holder of the actor record table (null when absent).

@@ -5,6 +5,7 @@
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
 #include "engine/slots/category_ids.h"
+#include "engine/slots/fighter_own_items.h"
 
 static_assert(RecordStoreBaseLayout::kIdEntryCount >= kSlotItemTableRows);
 
@@ -58,7 +59,21 @@ bool ReadActorTableEntry(int32_t index, SlotEntryTableEntry* out) {
   const uint8_t* entry = GetEntryC(gActorRecordTableHolder, index);
   if (!entry || !out) return false;
   *out = SlotEntryTableEntry{int16_t(-1), ReadRecordSlotEntries(entry)};
+  // A computer fighter's record keeps no items: it wears those of its own
+  // data file once that has been read.
+  const int32_t id = GetEntryBuiltId(index);
+  if (!IsValidCategory(id)) {
+    if (const FighterOwnItems* own = LoadedFighterOwnItems(id)) out->slots = OwnItemSlotEntries(*own);
+  }
   return true;
+}
+
+SlotEntryRecord OwnItemSlotEntries(const FighterOwnItems& own) {
+  SlotEntryRecord slots;
+  for (SlotEntry& e : slots.entries) e = SlotEntry{kUnusedSlotHalfword, 0, kUnusedSlotHalfword, 0, 0};
+  for (uint32_t k = 0; k < own.count && k < kFighterItemMax; ++k)
+    slots.entries[k] = SlotEntry{uint16_t(k), own.items[k].place, own.items[k].itemId, 0, 0};
+  return slots;
 }
 
 const SlotRecordStoreView kRecordStoreSlotView = {&PlayerSlotEntries, &StoreSlotAssignment, nullptr,

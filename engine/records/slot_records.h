@@ -9,6 +9,8 @@
 #include "engine/slots/slot_entries.h"
 #include "engine/slots/slot_sources.h"
 
+struct FighterOwnItems;
+
 // The store's item table that a slot entry's index names: 1,000 rows of
 // {slot, item id, value, extra}, the value a big-endian halfword at +4.
 inline constexpr uint16_t kSlotItemTableRows = 1000;
@@ -27,6 +29,8 @@ SlotEntryRecord ReadRecordSlotEntries(const uint8_t* record);
 // The actor record table's entry at index (no category, the record's slot
 // entries); false outside the table or without it.
 bool ReadActorTableEntry(int32_t index, SlotEntryTableEntry* out);
+// A computer fighter's own items as slot entries (unused entries after them).
+SlotEntryRecord OwnItemSlotEntries(const FighterOwnItems& own);
 
 // The store's views for the slot library (gSlotRecordStore): the player
 // records' slot entries, the slot-assignment table of the store's base block

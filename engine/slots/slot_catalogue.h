@@ -44,6 +44,9 @@ struct CatalogueExtraLayout {
   // Of a skinned item (row 0): bit k flattens its skin's base range k, bit 4
   // the indices after the last range, instead of tinting them.
   static constexpr size_t kRecolourMethods = 7;
+  // Bit 5 of the same byte: the item's parts on a fighter in a match shift
+  // hue, saturation and value by its colour instead of taking it.
+  static constexpr uint8_t kRecolourShiftBit = 0x20;
   // Of a skin layer's item (row 1): how the layer combines with the skin's
   // base, kLayerRuleMultiply or kLayerRuleReplace; any other value skips it.
   static constexpr size_t kLayerRule = 1;

@@ -10,6 +10,7 @@
 #include "match/actors/actor.h"
 #include "match/actors/actor_round.h"
 #include "match/actors/actor_runs.h"
+#include "match/actors/fighter_item_look.h"
 #include "match/cmif/cmif_data.h"
 #include "match/cmif/task_cmif.h"
 #include "match/collision/task_refl.h"
@@ -93,6 +94,8 @@ void SetupActorTasks(TaskBase* head) {
     actor->skeletonModel->AttachSharedObject(
         gSlotDataTables != nullptr ? gSlotDataTables->modelResources.second : nullptr);
   }
+  // The items' colours on its model and parts, before the first frame draws it.
+  ApplyFighterItemLook(actor);
   AddCataCallbackForActor(actor->tableIndex);
   actor->viewOverride = nullptr;
   actor->savedJobGroup = 0;

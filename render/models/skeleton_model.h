@@ -104,6 +104,9 @@ class SkeletonModel : public ModelRenderNode {
   const uint8_t* materialData = nullptr;
   uint32_t materialDataSize = 0;
   std::vector<ModelParamOverride> paramOverrides;
+  // The value records an item's tint gave its batches
+  // (render/appearance/item_tint.h), which the batches' parameter sets point to.
+  std::vector<std::vector<uint8_t>> tintRecords;
 
   // What a push of the collision pass moves within the frame
   // (TranslateModelMatrices): the placement's position and the world and

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/log_lines.h"
+#include "engine/slots/fighter_data_table.h"
 #include "shell/tests/computer_fight_checks.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
@@ -128,13 +129,37 @@ int RoundStartFrame(const FightRound& round) {
   return note == std::string::npos ? 0 : std::atoi(round.text.c_str() + note + sizeof LOGLINE_FRAME_NOTE - 1);
 }
 
+// The computer's fighter wears the items its own data file lists (row
+// `row` of the sample's, its fighter-data row), in their colours and
+// modes, and the player its starting items in their catalogue colours.
+void ExpectTheOwnItems(const std::string& log, uint32_t row) {
+  EXPECT_EQ(log.find(LOGLINE_FIGHTER_DEFAULT_ITEMS(1)), std::string::npos) << log;
+  for (const sample_data::SampleOwnItem& own : sample_data::kSampleOwnItems[row]) {
+    const std::string line = fmt::format(
+        LOGLINE_FIGHTER_WEARS({}, {}, {}) "{:02X}{:02X}{:02X}{:02X}" LOGLINE_FIGHTER_ITEM_MODE "{}", 1,
+        sample_data::SampleCatalogueItemId(0, own.place, own.k), own.place, own.colour[0], own.colour[1],
+        own.colour[2], own.colour[3], own.mode);
+    EXPECT_NE(log.find(line), std::string::npos) << line;
+  }
+  for (const sample_data::SampleItemColour& c : sample_data::kSampleItemColours) {
+    if (c.k != 0) continue;
+    const std::string line = fmt::format(LOGLINE_FIGHTER_WEARS({}, {}, {}) "{:02X}{:02X}{:02X}{:02X}", 0, -1,
+                                         c.slot, c.colour[3], c.colour[0], c.colour[1], c.colour[2]);
+    EXPECT_NE(log.find(line), std::string::npos) << line;
+  }
+}
+
 // The ladder's opponents differ: the first plays at the easiest level, the
 // last at the hardest, and on a player who stands still the last lands its
 // blows faster (its tenth of the first round sooner after the fight's
-// start) and wins as well.
+// start) and wins as well. Each wears the items of its own data file.
 TEST_F(ComputerFightTest, TheLaddersFirstOpponentIsTheEasiestAndItsLastTheHardest) {
   const RunResult first = Run(scripted_roads::StandStillScript(), "first");
   const RunResult last = Run(scripted_roads::StandStillLastOpponentScript(), "last");
+  static_assert(fighter_data::kFighterDataRows[0].category == sample_data::kSampleLastOpponentCategory);
+  static_assert(fighter_data::kFighterDataRows[1].category == sample_data::kSampleOpponentCategory);
+  ExpectTheOwnItems(first.log, 1);
+  ExpectTheOwnItems(last.log, 0);
   EXPECT_NE(first.log.find(LOGLINE_CMIF_PLAYS_AT_LEVEL(1, 0)), std::string::npos) << first.log;
   EXPECT_NE(last.log.find(LOGLINE_CMIF_PLAYS_AT_LEVEL(1, 4)), std::string::npos) << last.log;
   int tenth[2] = {};

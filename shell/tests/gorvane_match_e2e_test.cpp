@@ -915,8 +915,9 @@ TEST_F(ScriptedRunTest, AScriptedPlayerWhoWalksAwayFromTheComputersFighterIsHeld
 // --- The fighters' collision bodies from their items ----------------------
 // The boot installs the bodies' item records (the boot line names no empty
 // hook for them), and each fighter's body is set up from its items: the
-// sample's fighters name no items, so both wear every body slot's default
-// item, all thirteen item shapes, before the fight starts.
+// player names no items and the computer's data file names the first item
+// of its body slots, so both wear every body slot's default item, all
+// thirteen item shapes, before the fight starts.
 TEST_F(ScriptedRunTest, BothFightersBodiesAreSetUpFromTheirItemsBeforeTheFightStarts) {
   constexpr int kCloseFrame = 6530;
   Result r = RunScript(MatchSceneRoadScript(kCloseFrame), dir_ / "hashes.txt", {}, {"--log_level=debug"});

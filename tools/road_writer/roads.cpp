@@ -408,7 +408,11 @@ void AddComputerFightRoads(std::vector<Road>* out) {
 // the measures of whether the fight is one of skill (the stand-still road
 // against the last opponent above is one of them).
 void AddStrategyRoads(std::vector<Road>* out) {
-  const std::vector<std::string> lastOpponent = {LOGLINE_CMIF_PLAYS_AT_LEVEL(1, 4),
+  // Each opponent wears its own data file's trunks: the last its orange
+  // shift, the first its blue (tools/sample_data/sample_item_colours.h).
+  const std::string lastTrunks = LOGLINE_FIGHTER_WEARS(1, 1031, 3) "FF156EE2" LOGLINE_FIGHTER_ITEM_MODE "1";
+  const std::string firstTrunks = LOGLINE_FIGHTER_WEARS(1, 1031, 3) "FF334DBF" LOGLINE_FIGHTER_ITEM_MODE "0";
+  const std::vector<std::string> lastOpponent = {LOGLINE_CMIF_PLAYS_AT_LEVEL(1, 4), lastTrunks,
                                                  LOGLINE_MATCH_FLOW_STEP(8, 9),
                                                  LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_FRONT_END_STEP(9)};
   out->push_back(
@@ -432,8 +436,8 @@ void AddStrategyRoads(std::vector<Road>* out) {
        "The whole match against the ladder's first opponent with a player who only kicks (A) every 40 "
        "frames without moving, on through the end screens; the front end again.",
        scripted_roads::KicksFirstOpponentScript(scripted_roads::kSlowKickEvery),
-       {LOGLINE_CMIF_PLAYS_AT_LEVEL(1, 0), LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_MATCH_FLOW_STEP(17, 0),
-        LOGLINE_FRONT_END_STEP(9)}});
+       {LOGLINE_CMIF_PLAYS_AT_LEVEL(1, 0), firstTrunks, LOGLINE_MATCH_FLOW_STEP(8, 9),
+        LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_FRONT_END_STEP(9)}});
   out->push_back(
       {"circling_last_opponent", kDebugLog,
        "The whole match against the ladder's last opponent with a player who holds the stick sideways "
@@ -446,8 +450,8 @@ void AddStrategyRoads(std::vector<Road>* out) {
        "with two hooks, steps out and guards again, through both rounds; the end screens and the "
        "front end again.",
        scripted_roads::GuardCounterFirstOpponentScript(),
-       {LOGLINE_CMIF_PLAYS_AT_LEVEL(1, 0), LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_MATCH_FLOW_STEP(17, 0),
-        LOGLINE_FRONT_END_STEP(9)}});
+       {LOGLINE_CMIF_PLAYS_AT_LEVEL(1, 0), firstTrunks, LOGLINE_MATCH_FLOW_STEP(8, 9),
+        LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_FRONT_END_STEP(9)}});
 }
 
 // The whole matches, the title and the fight's pauses.

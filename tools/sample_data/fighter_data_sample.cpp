@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "engine/slots/fighter_data_table.h"
+#include "engine/slots/fighter_own_items.h"
 #include "engine/slots/game_data_files.h"
 #include "engine/slots/slot_catalogue.h"
 #include "engine/slots/slot_tuning_data.h"
@@ -108,6 +109,12 @@ std::vector<uint8_t> SampleCatalogueBlob() {
         if (row == 0) item.nameTextId = SampleItemNameText(slot, k);
         std::array<uint8_t, 40> extra{};
         if (row == 0 && uint32_t(slot) == kSampleSkinCategory && k == 0) SkinItem(&item, &extra);
+        for (const SampleItemColour& c : kSampleItemColours)
+          if (row == 0 && c.slot == slot && c.k == k) {
+            for (size_t b = 0; b < 4; ++b) extra[13 + b] = c.colour[b];
+            if (c.shift)
+              extra[CatalogueExtraLayout::kRecolourMethods] |= CatalogueExtraLayout::kRecolourShiftBit;
+          }
         if (row == 0 && slot == kSamplePartsItemSlot && k == 0)
           for (int32_t part = 0; part < kSamplePartsItemParts; ++part)
             extra[CatalogueExtraLayout::kPartNumbers + size_t(part)] = uint8_t(part + 1);
@@ -281,6 +288,15 @@ std::vector<uint8_t> SampleFighterDataFile(uint32_t fighter) {
     }
     entries.push_back(std::move(entry));
   }
+  // The fighter's own items.
+  static_assert(kSampleOwnItemFighters == kSampleFighterCount);
+  std::vector<uint8_t> items{uint8_t(kSampleOwnItemCount)};
+  for (const SampleOwnItem& own : kSampleOwnItems[fighter]) {
+    const uint16_t id = SampleCatalogueItemId(0, own.place, own.k);
+    items.insert(items.end(), {own.place, own.mode, uint8_t(id >> 8), uint8_t(id)});
+    items.insert(items.end(), own.colour, own.colour + 4);
+  }
+  entries.push_back({uint16_t(kFighterItemsEntry), fixtures::PackEntryKind::Plain, items});
   return fixtures::WritePack(std::move(entries));
 }
 

@@ -271,7 +271,11 @@ std::vector<uint8_t> FigureFile(std::initializer_list<PieceColour> pieces, float
         {part.half[0] + margin, part.half[1] + margin, part.half[2] + margin},
         {colour[0], colour[1], colour[2], colour[3]},
         bone};
-    figure.batches.push_back(SampleBoxBatch(box));
+    fixtures::ModelBatchSpec batch = SampleBoxBatch(box);
+    batch.selectionKey = part.piece == Piece::kTrunks   ? kSampleTrunksPlace
+                         : part.piece == Piece::kGloves ? kSampleGlovesPlace
+                                                        : 0;
+    figure.batches.push_back(std::move(batch));
   }
   return fixtures::WriteModelDataFile(figure);
 }
@@ -280,8 +284,8 @@ std::vector<uint8_t> FigureFile(std::initializer_list<PieceColour> pieces, float
 
 std::vector<uint8_t> SampleFighterFigure() {
   return FigureFile({{Piece::kSkin, kSampleSkinColour},
-                     {Piece::kTrunks, kSamplePlainTrunks},
-                     {Piece::kGloves, kSamplePlainGloves}});
+                     {Piece::kTrunks, kSampleItemWhite},
+                     {Piece::kGloves, kSampleItemWhite}});
 }
 
 std::vector<uint8_t> SampleFighterParts() {
@@ -289,9 +293,9 @@ std::vector<uint8_t> SampleFighterParts() {
   return fixtures::WritePack({{kSampleBodyPartKey, fixtures::PackEntryKind::Plain,
                                FigureFile({{Piece::kSkin, kSampleSkinColour}}, m)},
                               {kSampleTrunksPartKey, fixtures::PackEntryKind::Zlib,
-                               FigureFile({{Piece::kTrunks, kSampleItemTrunks}}, m)},
+                               FigureFile({{Piece::kTrunks, kSampleItemWhite}}, m)},
                               {kSampleGlovesPartKey, fixtures::PackEntryKind::Plain,
-                               FigureFile({{Piece::kGloves, kSampleItemGloves}}, m)}});
+                               FigureFile({{Piece::kGloves, kSampleItemWhite}}, m)}});
 }
 
 SampleBonePlace SampleFighterBonePlace(int32_t slot) {

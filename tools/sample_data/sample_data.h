@@ -292,12 +292,19 @@ inline constexpr float kSampleCrowdYaw = 3.1415927f;
 // above the floor; the punching arm's chain stands kSampleGuardReach
 // forward in the guard, and the punch carries it on to kSampleArmReach. A
 // fighter whose figure record holds no figure of its own (the second
-// placeholder fighter) wears it, in the figure's trunks and gloves.
+// placeholder fighter) wears it, its trunks and gloves in the colours of
+// the items it wears.
 inline constexpr float kSampleHipHeight = 90.0f;
 inline constexpr float kSampleGuardReach = 20.0f;
 inline constexpr float kSampleArmReach = 35.0f;
+// The trunks and the gloves are white in the figure and the parts, each
+// batch keyed by its item's place (its selection key): the items' colours
+// tint them in a match. The first opponent's own colours draw its trunks
+// and gloves kSamplePlainTrunks and kSamplePlainGloves.
 inline constexpr float kSamplePlainTrunks[4] = {0.2f, 0.3f, 0.75f, 1.0f};
 inline constexpr float kSamplePlainGloves[4] = {0.9f, 0.9f, 0.9f, 1.0f};
+inline constexpr float kSampleItemWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+inline constexpr uint32_t kSampleGlovesPlace = 1, kSampleTrunksPlace = 3;
 std::vector<uint8_t> SampleFighterFigure();
 // The created fighters' parts (game_data_files' parts file): a pack of
 // three node data files with the figure's bones, keyed as a figure record's
@@ -312,6 +319,8 @@ inline constexpr float kSamplePartMargin = 0.5f;
 inline constexpr uint16_t kSampleBodyPartKey = 1;
 inline constexpr uint16_t kSampleTrunksPartKey = 10000;
 inline constexpr uint16_t kSampleGlovesPartKey = 10001;
+// The colours the starting trunks and gloves (item 0 of their places) draw
+// in: their catalogue colours on the white parts.
 inline constexpr float kSampleItemTrunks[4] = {0.2f, 0.7f, 0.25f, 1.0f};
 inline constexpr float kSampleItemGloves[4] = {0.95f, 0.75f, 0.15f, 1.0f};
 std::vector<uint8_t> SampleFighterParts();

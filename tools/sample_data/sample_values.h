@@ -22,6 +22,7 @@
 #include "tools/fixtures/model_data_writer.h"
 #include "tools/fixtures/resource_set_writer.h"
 #include "tools/fixtures/resource_table_writer.h"
+#include "tools/sample_data/sample_item_colours.h"
 #include "ui/draw2d/draw2d_data.h"
 
 namespace sample_data {

@@ -6,6 +6,11 @@
 #include "engine/records/actor_records.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
+#include "engine/slots/category_ids.h"
+#include "engine/slots/fighter_data_table.h"
+#include "engine/slots/fighter_own_items.h"
+#include "engine/slots/slot_entry_lookup.h"
+#include "tools/fixtures/pack_writer.h"
 
 namespace {
 
@@ -124,6 +129,45 @@ TEST(RecordStoreSlotView, ActorRecordTableEntriesGiveTheirSlotEntries) {
   gActorRecordTableHolder = nullptr;
   EXPECT_FALSE(kRecordStoreSlotView.entry(3, &entry));
   gActorRecordTableHolder = saved;
+}
+
+// A computer fighter's record keeps no items: once its own data file has
+// been read, its entry reads with that file's items in their places, and
+// before that (or when the file failed) as its record has it.
+TEST(RecordStoreSlotView, AComputerFightersEntryTakesTheItemsOfItsOwnDataFile) {
+  CreatePlayerRecordStore();
+  InstallFighterDataTable();
+  ResetFighterOwnItems();
+  static uint8_t table[kActorRecordEntries * ActorRecordEntryLayout::kSize] = {};
+  uint8_t* base = table;
+  uint8_t** saved = gActorRecordTableHolder;
+  gActorRecordTableHolder = &base;
+  const int32_t fighter = fighter_data::kFighterDataRows[1].category;
+  BuildEntryA(gActorRecordTableHolder, 1, fighter, nullptr);
+  BuildEntryA(gActorRecordTableHolder, 0, 2, nullptr);  // a player's category
+  EXPECT_EQ(GetEntryBuiltId(1), fighter);
+  EXPECT_EQ(FighterOwnItemsState(fighter), FighterItemsState::kLoading);  // asked for by the build
+  SlotEntryTableEntry entry{};
+  ASSERT_TRUE(kRecordStoreSlotView.entry(1, &entry));
+  EXPECT_EQ(GetEntrySlotItemId(&entry, 3), -1);
+  const std::vector<uint8_t> list = {2, 3, 0, 0x04, 0x0C, 255, 1, 2, 3, 9, 1, 0x04, 0x5B, 255, 0, 0, 0};
+  const std::vector<uint8_t> file =
+      fixtures::WritePack({{uint16_t(kFighterItemsEntry), fixtures::PackEntryKind::Plain, list}});
+  DeliverFighterOwnItemsFile(fighter, file.data(), uint32_t(file.size()));
+  ASSERT_TRUE(kRecordStoreSlotView.entry(1, &entry));
+  EXPECT_EQ(GetEntrySlotItemId(&entry, 3), 0x040C);
+  EXPECT_EQ(GetEntrySlotItemId(&entry, 9), 0x045B);
+  EXPECT_EQ(GetEntrySlotItemId(&entry, 1), -1);  // a place it lists nothing for: the first item
+  ASSERT_TRUE(kRecordStoreSlotView.entry(0, &entry));
+  EXPECT_EQ(GetEntrySlotItemId(&entry, 3), -1);  // the player's record is its own
+  // A failed file leaves the record's own entries.
+  DeliverFighterOwnItemsFile(fighter, nullptr, 0);
+  ASSERT_TRUE(kRecordStoreSlotView.entry(1, &entry));
+  EXPECT_EQ(GetEntrySlotItemId(&entry, 3), -1);
+  gActorRecordTableHolder = saved;
+  ResetFighterOwnItems();
+  UninstallFighterDataTable();
+  DestroyPlayerRecordStore();
 }
 
 }  // namespace
