@@ -146,6 +146,12 @@ void TakeActor(CmifActorSnapshot* s, Actor* a) {
   s->busyByteB = a->busyByteB;
   s->eventSource = a->eventSource;
   s->eventFlag = a->eventFlag;
+  // A fighter without a computer control has no latch of its own to spend
+  // its event: the pass that takes it in is the one that sees it.
+  if (s->cmifTask == nullptr) {
+    a->eventSource = -1;
+    a->eventFlag = 0;
+  }
   s->counterWord = a->counterWord;
   s->statusCountA = a->statusCountA;
   s->statusCountB = a->statusCountB;

@@ -71,6 +71,12 @@ uint32_t HitDamageClass(uint32_t flags) {
   return flags;
 }
 
+void SignalActorEvent(Actor* actor, const Actor* source) {
+  if (actor == nullptr || source == nullptr) return;
+  actor->eventSource = source->assignedIndex;
+  actor->eventFlag = 1;
+}
+
 void RegisterHit(Actor* attacker, Actor* defender, uint32_t flags, const uint32_t* record) {
   if (attacker != nullptr && defender != nullptr) {
     defender->lastHitSlotA = attacker->slotIndex;
@@ -90,6 +96,9 @@ void RegisterHit(Actor* attacker, Actor* defender, uint32_t flags, const uint32_
     return;
   }
   gPendingHitRecord.registered = 1;
+  // The blow is the event the computer control watches for on the
+  // defender: its flag, with the attacker as the source.
+  SignalActorEvent(defender, attacker);
   uint32_t headWord = 0;
   if (record == nullptr) {
     headWord = LoadBE32(gPendingHitRecord.head);

@@ -46,6 +46,9 @@ uint32_t HitDamageClass(uint32_t flags);
 // a replay of a pending record without both actors, or a call with only one
 // actor, is refused (logged) and changes nothing.
 void RegisterHit(Actor* attacker, Actor* defender, uint32_t flags, const uint32_t* record);
+// Signals an event on the actor: its flag set, the source's index as the
+// source (the computer control sees it in one pass, then it is spent).
+void SignalActorEvent(Actor* actor, const Actor* source);
 
 // The class of slot damage: every part.
 inline constexpr uint32_t kSlotDamageClass = 255;

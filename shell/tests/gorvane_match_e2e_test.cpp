@@ -337,6 +337,38 @@ void ExpectTheComputersJabsAreSpecialAndStartThePlayersDamageReaction(const std:
   }
 }
 
+// The computer's kick steps watch their exchange: a kick that lands on the
+// player's fighter (the blow signals its event there, which the computer's
+// next pass sees) takes the exchange wait to its third state; one that
+// does not land leaves it short of it. Its fighter opens no follow-up window,
+// so no kick step passes its gate: each gives up once its kick has played.
+void ExpectTheComputersKicksSeeTheirBlowsLand(const std::string& log) {
+  const uint16_t kick = sample_data::kSampleCmifKickMove;
+  const std::string step = fmt::format(LOGLINE_CMIF_FIGHTER_STEP(1, {}), kick);
+  const std::string start = step + LOGLINE_CMIF_WAITS_ON_GATES;
+  const std::string exchanged =
+      step + fmt::format(LOGLINE_CMIF_GATE_WAIT_STATE({}, 2, 6), sample_data::kSampleCmifExchangeWait);
+  const std::string landed = LOGLINE_HIT_LANDS(1);
+  int steps = 0, seen = 0;
+  for (size_t at = log.find(start); at != std::string::npos;) {
+    const size_t next = log.find(start, at + start.size());
+    const size_t end = log.find(step + LOGLINE_CMIF_GATE_STOPS, at);
+    ASSERT_NE(end, std::string::npos) << log.substr(at);
+    EXPECT_TRUE(next == std::string::npos || end < next) << log.substr(at, next - at);
+    const std::string segment = log.substr(at, end - at);
+    const size_t six = segment.find(exchanged);
+    const size_t blow = segment.find(landed);
+    if (six != std::string::npos) {
+      ++seen;
+      EXPECT_LT(blow, six) << segment;
+    }
+    ++steps;
+    at = next;
+  }
+  EXPECT_GT(seen, 0) << steps;
+  EXPECT_EQ(log.find(step + LOGLINE_CMIF_GATE_PASSED), std::string::npos);
+}
+
 }  // namespace
 
 // The knock-out from the title: the road to the match scene, then through
@@ -355,7 +387,8 @@ void ExpectTheComputersJabsAreSpecialAndStartThePlayersDamageReaction(const std:
 // confirms the screens), the front end's records step, and the saved game
 // counts the win (a count-out is no special win). The computer's jabs land
 // on the player's fighter below the first grade, special, and start its
-// damage reaction. The road is the knock-out road's.
+// damage reaction, and its kicks that land are seen to land by its kick
+// steps' exchange waits. The road is the knock-out road's.
 TEST_F(ScriptedRunTest, AScriptedPlayerPunchesTheComputersFighterOutAndTheKnockOutIsBooked) {
   const std::string script = scripted_roads::KnockOutScript();
   Result r = RunScript(script, dir_ / "hashes.txt", {}, {"--log_level=debug"});
@@ -364,6 +397,7 @@ TEST_F(ScriptedRunTest, AScriptedPlayerPunchesTheComputersFighterOutAndTheKnockO
   // The special blows, read first: a fight without them need not reach
   // the knock-out.
   ExpectTheComputersJabsAreSpecialAndStartThePlayersDamageReaction(r.log);
+  ExpectTheComputersKicksSeeTheirBlowsLand(r.log);
   // The knock-down, then the count's decision in a round of the match.
   const size_t down = r.log.find(LOGLINE_KNOCKED_DOWN(1));
   ASSERT_NE(down, std::string::npos) << r.log;

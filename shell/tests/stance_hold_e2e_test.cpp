@@ -63,7 +63,7 @@ int DecisionSlot(const std::string& log, uint32_t trigger, size_t from, size_t* 
 }
 
 // The stance command taken with the stick up starts the hold: one decision
-// takes the hold's slot, its step issues the hold's move and names its four
+// takes the hold's slot, its step issues the hold's move and names its
 // gate waits; word A is clear, so the toggle's wait passes its first state
 // at once and waits there, and word A's wait never finishes: the gate
 // never passes and no other move or first-routine decision comes until the

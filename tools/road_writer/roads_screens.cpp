@@ -251,9 +251,9 @@ void AddFightRoads(std::vector<Road>* out) {
        kDebugLog,
        "The computer's hold, its answer to the stance command taken with the stick held up: "
        "in the fight the player takes it and the computer's fighter holds its ground with its "
-       "third routine's step, its gate group waiting on word A toggling, word A, an exchange and the "
-       "opponent past its action mark; the command taken with the stick held "
-       "down then has the second routine's answer take over.",
+       "third routine's step, its gate group waiting on word A toggling, word A, an exchange, the "
+       "opponent past its action mark and the fighters no longer facing; the command taken with "
+       "the stick held down then has the second routine's answer take over.",
        scripted_roads::StanceHoldRoad(),
        {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_FIGHTER_ACTION(0, 20500, 2020),
         LOGLINE_CMIF_DECISION_RESPONSE(0) "4",

@@ -104,6 +104,12 @@ fixtures::CmifSampleSet SampleCmifBehaviour() {
   fixtures::CmifDataPackSpec& data = set.dataSpec;
   for (const SampleCmifMove& move : kSampleCmifFightMoves)
     data.gates[move.moveCode].pairs[0] = {1, move.passes};
+  for (const SampleCmifFollowUpMove& move : kSampleCmifFollowUpMoves) {
+    fixtures::CmifElementRecordSpec& gate = data.gates[move.moveCode];
+    gate = {};
+    gate.pairs[0] = {kSampleCmifGiveUpCounter, move.giveUpFrames};
+    gate.codes[0] = kSampleCmifExchangeWait;
+  }
   data.breaks[kSampleCmifStartAtOnce].codes = {1};
   // The answers first (their nodes come right after node 0, which no
   // command names), then the fight's scripts after them.

@@ -692,6 +692,19 @@ inline constexpr uint16_t kSampleCmifPauseStep = 6;
 inline constexpr SampleCmifMove kSampleCmifFightMoves[] = {{101, 30}, {51, 30},  {100, 16}, {102, 12},
                                                            {52, 30},  {106, 20}, {107, 20}, {12, 34},
                                                            {55, 38},  {17, 44},  {60, 76},  {103, 14}};
+// The kick's step watches its exchange: the step ends once its blow has
+// landed (the opponent's event from it) and its follow-up window has opened
+// or closed, or is given up after the frames given (gate counter code 9).
+// The computer's pad commands press no stick click, so its fighter opens no
+// follow-up window of its own and the kick's step ends by giving up, when
+// the kick has played: a frame past the kick's beat (kSampleCmifFightMoves),
+// the pass in which the script of a step passed at the beat ends too.
+struct SampleCmifFollowUpMove {
+  uint16_t moveCode;
+  uint16_t giveUpFrames;
+};
+inline constexpr uint16_t kSampleCmifGiveUpCounter = 9;
+inline constexpr SampleCmifFollowUpMove kSampleCmifFollowUpMoves[] = {{17, 44 + 1}};
 // The frames a move that shares the answers' shorter record (the jab, the
 // guard) leaves its motion to end before a script's next step.
 inline constexpr uint16_t kSampleCmifSettle = 14;
@@ -837,7 +850,7 @@ struct SampleCmifAnswerStep {
   uint16_t moveCode;
   uint16_t breakCode;
   uint16_t passes;   // its gate counter (code 1), frames
-  uint8_t waits[4];  // its gate waits, 0 ends
+  uint8_t waits[8];  // its gate waits, 0 ends
 };
 // The game's codes the answer uses: the wait node's kind, the break tests
 // within and beyond their distance, the gate waits for the played pad
@@ -874,7 +887,9 @@ inline constexpr SampleCmifAnswerStep kSampleCmifAnswerFar[] = {
 // waiting for its fighter's word A to clear and be set again, for word A,
 // for an exchange (its own action a punch, kick or 27xx one, then the
 // opponent's event from it, then its own follow-up window's start or end)
-// and for its test word B at 2, then the opponent past its action mark.
+// and for its test word B at 2, then the opponent past its action mark,
+// for neither fighter facing the other and for it no longer facing the
+// opponent narrowly.
 // The sample's fights set no word A, so the hold lasts until another
 // decision takes over, as the answer to the command's down bank does: its
 // slots lie before the hold's, so a decision seeks them while the hold runs.
@@ -882,6 +897,8 @@ inline constexpr uint8_t kSampleCmifWordAToggleWait = 10;
 inline constexpr uint8_t kSampleCmifWordAWait = 2;
 inline constexpr uint8_t kSampleCmifExchangeWait = 50;
 inline constexpr uint8_t kSampleCmifActionMarkWait = 51;
+inline constexpr uint8_t kSampleCmifNeitherFacesWait = 52;
+inline constexpr uint8_t kSampleCmifNotFacingNarrowWait = 53;
 inline constexpr uint16_t kSampleCmifHoldCondition = 107;
 inline constexpr uint32_t kSampleCmifHoldSlot = 4;
 inline constexpr uint16_t kSampleCmifHoldNode = 4;
@@ -890,7 +907,8 @@ inline constexpr SampleCmifAnswerStep kSampleCmifHold[] = {
     {kSampleCmifHoldMove,
      kSampleCmifStartAtOnce,
      20,
-     {kSampleCmifWordAToggleWait, kSampleCmifWordAWait, kSampleCmifExchangeWait, kSampleCmifActionMarkWait}}};
+     {kSampleCmifWordAToggleWait, kSampleCmifWordAWait, kSampleCmifExchangeWait, kSampleCmifActionMarkWait,
+      kSampleCmifNeitherFacesWait, kSampleCmifNotFacingNarrowWait}}};
 fixtures::CmifSampleSet SampleCmifBehaviour();
 std::vector<uint8_t> SampleCmifDataPack();
 std::vector<uint8_t> SampleCmifContentTable();

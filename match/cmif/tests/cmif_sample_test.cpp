@@ -32,6 +32,7 @@
 #include "match/cmif/cmif_data.h"
 #include "match/cmif/cmif_data_object.h"
 #include "match/cmif/cmif_decider.h"
+#include "match/cmif/cmif_elements.h"
 #include "match/cmif/cmif_fighter_content.h"
 #include "match/cmif/cmif_manager.h"
 #include "match/cmif/cmif_pad.h"
@@ -531,6 +532,40 @@ TEST_F(CmifSampleTest, AModelBuildsRequestFillsItsSlotsContent) {
 // A fighter under pad control takes its side and its default opponent but
 // asks for no behaviour: its side's entries stay empty. Sides other than 0
 // and 1 are no fighter's.
+// Every code of the sample's element records makes an element: a code
+// without a class would leave its group a member short, and the step would
+// pass or break on the others alone. The kick's step gives up by its count
+// and watches its exchange; the hold waits on every facing wait too.
+TEST_F(CmifSampleTest, EveryElementCodeOfTheRecordsHasItsClass) {
+  const fixtures::CmifDataPackSpec data = sample_data::SampleCmifBehaviour().dataSpec;
+  const auto made = [](auto* element) {
+    if (element == nullptr) return false;
+    DeleteHeapObject(element, 1);
+    return true;
+  };
+  for (const auto& [kind, record] : data.gates) {
+    for (const auto& [code, value] : record.pairs)
+      if (code != 0) EXPECT_TRUE(made(CreateGateCounter(nullptr, code))) << kind << " " << code;
+    for (const uint8_t code : record.codes)
+      if (code != 0) EXPECT_TRUE(made(CreateGateWait(nullptr, code))) << kind << " " << int(code);
+  }
+  for (const auto& [code, record] : data.breaks) {
+    for (const auto& [test, value] : record.pairs)
+      if (test != 0) EXPECT_TRUE(made(CreateBreakTest(nullptr, test))) << code << " " << test;
+    for (const uint8_t task : record.codes)
+      if (task != 0) EXPECT_TRUE(made(CreateBreakTask(nullptr, task))) << code << " " << int(task);
+  }
+  const fixtures::CmifElementRecordSpec& kick = data.gates.at(sample_data::kSampleCmifKickMove);
+  EXPECT_EQ(kick.pairs[0], std::make_pair(sample_data::kSampleCmifGiveUpCounter, uint16_t(44 + 1)));
+  EXPECT_EQ(kick.pairs[1].first, 0);
+  EXPECT_EQ(kick.codes[0], sample_data::kSampleCmifExchangeWait);
+  EXPECT_EQ(kick.codes[1], 0);
+  const fixtures::CmifElementRecordSpec& hold = data.gates.at(sample_data::kSampleCmifHoldMove);
+  for (const uint8_t code :
+       {sample_data::kSampleCmifNeitherFacesWait, sample_data::kSampleCmifNotFacingNarrowWait})
+    EXPECT_NE(std::find(hold.codes.begin(), hold.codes.end(), code), hold.codes.end()) << int(code);
+}
+
 TEST_F(CmifSampleTest, APadFighterTakesItsSideButNoBehaviour) {
   BootLoads();
   Actor* a = NewHeapObject<Actor>();

@@ -254,6 +254,32 @@ TEST_F(CmifSnapshotTest, EventLatchSeesAnEventForExactlyOnePass) {
   EXPECT_EQ(a->eventSource, -1);
 }
 
+// A fighter without a computer control (the player's) has no latch: the
+// kick that takes its event in spends it, so the computer's pass sees the
+// blow that landed on it once, as the opponent's event from the computer.
+TEST_F(CmifSnapshotTest, AnEventOnAFighterWithoutAComputerControlIsSpentByTheKick) {
+  Actor* a = AddFighter(0, 1);
+  Actor* b = AddFighter(1, 0, 1, false);
+  ASSERT_EQ(FindActorCmifTask(b), nullptr);
+  a->opponent = b;
+  a->opponentSlot = 1;
+  a->assignedIndex = 1;
+  b->eventFlag = 1;
+  b->eventSource = 1;
+  CmifTakeSnapshot();
+  EXPECT_EQ(b->eventFlag, 0u);
+  EXPECT_EQ(b->eventSource, -1);
+  const CmifSituation* s = GetCmifSituationOfTask(FindActorCmifTask(a));
+  EXPECT_EQ(CmifSnapshotAt(1)->eventFlag, 1u);
+  EXPECT_EQ(OpponentEventFromActor(s, CmifSnapshotAt(0)), 1u);
+  CmifTakeSnapshot();
+  EXPECT_EQ(OpponentEventFromActor(s, CmifSnapshotAt(0)), 0u);
+  // The computer's own fighter keeps its event for its latch.
+  a->eventFlag = 1;
+  CmifTakeSnapshot();
+  EXPECT_EQ(a->eventFlag, 1u);
+}
+
 TEST_F(CmifSnapshotTest, SituationConstructionAndReset) {
   Actor* a = AddFighter(0, 1);
   a->setupWord = 0x1234;

@@ -91,8 +91,9 @@ class World : public ::testing::Test {
     DestroyEventDispatcher();
   }
 
-  // A fighter in table slot k with its 'CMIF' task; opponent slot `opponent`.
-  Actor* AddFighter(int32_t k, int32_t opponent, uint32_t decisionFlag = 1) {
+  // A fighter in table slot k with its 'CMIF' task (without one, a player's
+  // fighter, when `withControl` is false); opponent slot `opponent`.
+  Actor* AddFighter(int32_t k, int32_t opponent, uint32_t decisionFlag = 1, bool withControl = true) {
     Actor* a = NewHeapObject<Actor>();
     EXPECT_NE(a, nullptr);
     actors_.push_back(a);
@@ -104,6 +105,7 @@ class World : public ::testing::Test {
     a->side = uint32_t(k);
     a->position = {float(k) * 100.0f, 0.0f, 0.0f, 1.0f};
     SetActorTableEntry(k, a);
+    if (!withControl) return a;
     auto* task = NewHeapObject<TaskCMIF>(a, 0u, decisionFlag, 0u);
     EXPECT_NE(task, nullptr);
     AddToAuxList(a, task);

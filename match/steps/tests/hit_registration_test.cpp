@@ -156,6 +156,32 @@ TEST_F(HitRegistrationTest, TwoHitsCountTwiceAndTheDefenderTakesTheDamage) {
   EXPECT_EQ(a_.actor.lastHitSlotA, -1);
 }
 
+// Each landed blow signals its event on the defender, the attacker's
+// index its source; the attacker's own event is left alone.
+TEST_F(HitRegistrationTest, ALandedBlowSignalsItsEventOnTheDefender) {
+  a_.actor.assignedIndex = 1;
+  b_.actor.assignedIndex = 0;
+  RegisterHit(&a_.actor, &b_.actor, kChpEntryMaskBytes[0], nullptr);
+  EXPECT_EQ(b_.actor.eventFlag, 1u);
+  EXPECT_EQ(b_.actor.eventSource, 1);
+  EXPECT_EQ(a_.actor.eventFlag, 0u);
+  EXPECT_EQ(a_.actor.eventSource, -1);
+  // A replayed pending blow signals it too.
+  b_.actor.eventFlag = 0;
+  b_.actor.eventSource = -1;
+  gPendingHitRecord.attacker = &a_.actor;
+  gPendingHitRecord.defender = &b_.actor;
+  gPendingHitRecord.flags = kChpEntryMaskBytes[0];
+  RegisterHit(nullptr, nullptr, 0, nullptr);
+  EXPECT_EQ(b_.actor.eventFlag, 1u);
+  EXPECT_EQ(b_.actor.eventSource, 1);
+  // Without a source nothing is signalled.
+  b_.actor.eventFlag = 0;
+  SignalActorEvent(&b_.actor, nullptr);
+  SignalActorEvent(nullptr, &a_.actor);
+  EXPECT_EQ(b_.actor.eventFlag, 0u);
+}
+
 // A landed blow costs the attacker its record's damages to parts 3 and 4 on
 // its own condition (a part whose grade word is 3 is emptied), which keeps
 // the record; the defender's parts 3 and 4 take only what its mask selects.
@@ -273,6 +299,7 @@ TEST_F(HitEffectTest, RefusedCallsChangeNothing) {
   RegisterHit(&a_.actor, nullptr, 64, nullptr);
   RegisterHit(nullptr, &b_.actor, 64, nullptr);
   EXPECT_EQ(gPendingHitRecord.registered, 0u);
+  EXPECT_EQ(b_.actor.eventFlag, 0u);
   EXPECT_TRUE(Started().empty());
   EXPECT_EQ(a_.actor.hitsDealt, 0);
   EXPECT_EQ(b_.actor.hitCount, 0);
