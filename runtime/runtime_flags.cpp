@@ -63,6 +63,8 @@ ZORN_DEFINE_INT32(user_country, 0, "User", "Console country; 0: the system's");
 // instances on one machine can be told apart.
 ZORN_DEFINE_FLAG(uint64_t, online_xuid, 0, "Online", "The 64-bit user id of user 0; 0: the table's own");
 ZORN_DEFINE_STRING(online_name, "", "Online", "The name of user 0; empty: the table's own");
+ZORN_DEFINE_STRING(online_friends, "", "Online",
+                   "User 0's friends: ID:NAME pairs (64-bit ids, decimal or 0x) separated by commas");
 ZORN_DEFINE_STRING(online_denied_privileges, "", "Online",
                    "Privileges user 0's online account is denied, as decimal numbers separated by commas");
 ZORN_DEFINE_STRING(net_ip, "", "Online",

@@ -902,6 +902,13 @@ DWORD BrokerInviteRequest(OVERLAPPED* overlapped, const std::vector<uint64_t>& p
 
 bool BrokerConnectionUp() { return BrokerConfigured() && Client().Up(); }
 
+bool BrokerCurrentSession(uint8_t id[8]) {
+  std::lock_guard lock(Client().mutex_);
+  if (Client().current.size() != 8) return false;
+  std::memcpy(id, Client().current.data(), 8);
+  return true;
+}
+
 bool BrokerPost(uint16_t op, std::vector<uint8_t> body,
                 std::function<void(DWORD status, const std::vector<uint8_t>& reply)> onReply) {
   if (!BrokerConfigured()) return false;

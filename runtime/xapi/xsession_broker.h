@@ -79,6 +79,12 @@ DWORD BrokerInviteRequest(OVERLAPPED* overlapped, const std::vector<uint64_t>& p
 inline constexpr int kBrokerInvitesEveryMs = 500;
 // A connection to the broker was made in this run and is up.
 bool BrokerConnectionUp();
+// The session this console created last, while it has one.
+bool BrokerCurrentSession(uint8_t id[8]);
+// The console's own invite of a friend (its friends page): `player` asked
+// into the session this console created last; the broker's answer is
+// logged. False when nothing could be sent.
+bool BrokerInviteFriend(uint64_t player, const std::string& name);
 void PollBrokerInvites();
 // A request without a record (the network stack's QoS calls): onReply
 // gets the status and the body after it, on the I/O thread; false (nothing

@@ -128,6 +128,22 @@ void PollBrokerInvites() {
   });
 }
 
+bool BrokerInviteFriend(uint64_t player, const std::string& name) {
+  uint8_t session[8];
+  if (!BrokerConnectionUp() || !BrokerCurrentSession(session)) return false;
+  Bytes body(session, session + 8);
+  broker::PutU32(&body, 1);
+  broker::PutU64(&body, player);
+  broker::PutU8(&body, 0);
+  const std::string id = HexOf(session);
+  return BrokerPost(broker::kOpInviteSend, std::move(body), [name, id](DWORD status, const Bytes&) {
+    if (status == 0)
+      ZORN_LOG(InviteLog(), spdlog::level::info, "session broker: {} is invited to session {}", name, id);
+    else
+      ZORN_LOG(InviteLog(), spdlog::level::warn,
+               "session broker: the invite of {} to session {} was refused ({:#x})", name, id, status);
+  });
+}
 
 void ResetBrokerInvites() {
   InviteState& state = Invites();

@@ -10,6 +10,8 @@
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xinput.h"
 #include "runtime/xapi/xnotify.h"
+#include "runtime/xapi/xonline.h"
+#include "runtime/xapi/xsession_broker.h"
 #include "runtime/xapi/xtest_events.h"
 #include "runtime/xapi/xtest_frames.h"
 
@@ -283,7 +285,27 @@ DWORD XShowGameInviteUI(DWORD userIndex, const uint64_t* xuids, DWORD count, DWO
   return result;
 }
 
-DWORD XamShowFriendsUI(DWORD userIndex) { return ShowSystemScreen("XamShowFriendsUI", userIndex, 0); }
+DWORD XamShowFriendsUI(DWORD userIndex) {
+  // While this console hosts a session over the broker, its friends page
+  // invites: the player picks a friend (A) or backs out (B).
+  uint8_t session[8];
+  std::vector<zorn::xapi::FriendEntry> friends = zorn::xapi::FriendEntries(userIndex);
+  if (friends.empty() || !zorn::xapi::BrokerConnectionUp() || !zorn::xapi::BrokerCurrentSession(session))
+    return ShowSystemScreen("XamShowFriendsUI", userIndex, 0);
+  if (DWORD error = zorn::xapi::TakeInjectedError("XamShowFriendsUI")) return error;
+  ZORN_LOG(UiLog(), spdlog::level::info, LOGLINE_SYSTEM_SCREEN_OPENED "{}: XamShowFriendsUI for user {}",
+           FrameNote(), userIndex);
+  if (friends.size() > XMB_MAXBUTTONS) friends.resize(XMB_MAXBUTTONS);
+  std::vector<std::string> names;
+  for (const zorn::xapi::FriendEntry& f : friends)
+    names.push_back(f.name.empty() ? fmt::format("{:016X}", f.id) : f.name);
+  zorn::xapi::OpenSystemQuestion(
+      userIndex, "FRIENDS", "INVITE A FRIEND TO YOUR GAME.", names, [friends, names](int button) {
+        if (button < 0 || size_t(button) >= friends.size()) return;
+        zorn::xapi::BrokerInviteFriend(friends[size_t(button)].id, names[size_t(button)]);
+      });
+  return ERROR_SUCCESS;
+}
 
 DWORD XamShowGamerCardUIForXUID(DWORD userIndex, uint64_t xuid, DWORD) {
   return ShowSystemScreen("XamShowGamerCardUIForXUID", userIndex, xuid);

@@ -19,6 +19,7 @@
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xmisc.h"
 #include "runtime/xapi/xnotify.h"
+#include "runtime/xapi/xonline.h"
 #include "runtime/xapi/xsession_broker.h"
 #include "runtime/xapi/xstring_verify.h"
 #include "runtime/xapi/xui.h"
@@ -81,8 +82,9 @@ class BrokerInviteTest : public ::testing::Test {
 broker::Bytes AliceHosts(broker_test::Client* alice) {
   EXPECT_EQ(alice->Hello(kAlice, "Alice", 2), 0u);
   broker::Bytes created;
-  EXPECT_EQ(alice->Status(broker::kOpCreate, broker_test::Words({broker::kSessionFlagHost, 2, 0, 0}), &created),
-            0u);
+  EXPECT_EQ(
+      alice->Status(broker::kOpCreate, broker_test::Words({broker::kSessionFlagHost, 2, 0, 0}), &created),
+      0u);
   created.resize(8);
   return created;
 }
@@ -106,7 +108,6 @@ DWORD Invite(std::initializer_list<uint64_t> players) {
   zorn::xapi::ReleaseMessageBlock(handle);
   return status;
 }
-
 
 // Invites between this console and another: this console, once it hosts a
 // session, invites a player the broker knows, whose console takes the
@@ -173,6 +174,51 @@ TEST_F(BrokerInviteTest, InvitesGoToTheNamedPlayersConsoleAndAnAcceptedOneNamesT
     EXPECT_EQ(std::memcmp(record.data() + kAcceptedRecordSessionAt, session.data(), 8), 0);
   }
   CloseHandle(listener);
+}
+
+// The console's friends page while it hosts a session invites: a friend
+// of the console's own list (the online_friends flag) picked there is
+// invited to this console's session, and that friend's console takes the
+// invite; without a session the page invites nobody.
+TEST_F(BrokerInviteTest, AFriendPickedOnTheFriendsPageIsInvitedToTheHostedSession) {
+  FLAGS_online_friends_storage_() = "0x0009000000000202:Bob,junk,0x0009000000000303";
+  zorn::xapi::SetFriendEntries(0, {});
+  broker_test::Client bob(server_.Port());
+  ASSERT_EQ(bob.Hello(kBob, "Bob", 3), 0u);
+  const std::vector<zorn::xapi::FriendEntry> friends = zorn::xapi::FriendEntries(0);
+  ASSERT_EQ(friends.size(), 2u);
+  EXPECT_EQ(friends[0].id, kBob);
+  EXPECT_EQ(friends[0].name, "Bob");
+  EXPECT_EQ(friends[1].id, 0x0009000000000303ull);
+  // No session yet: the plain page, no question.
+  ASSERT_EQ(XamShowFriendsUI(0), 0u);
+  EXPECT_FALSE(zorn::xapi::PlayersMessageBox());
+  zorn::xapi::ResetSystemUiForTests();
+  uint8_t identity[60] = {};
+  ASSERT_EQ(Host(identity), 0u);
+  ASSERT_EQ(XamShowFriendsUI(0), 0u);
+  const std::optional<zorn::xapi::MessageBoxView> box = zorn::xapi::PlayersMessageBox();
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->title, "FRIENDS");
+  ASSERT_EQ(box->buttons.size(), 2u);
+  EXPECT_EQ(box->buttons[0], "Bob");
+  EXPECT_EQ(box->buttons[1], "0009000000000303");  // a friend without a name
+  ASSERT_TRUE(zorn::xapi::ChooseMessageBoxButton(box->serial, 0));
+  zorn::xapi::PollSystemUi();
+  broker::Bytes invites;
+  for (int i = 0; i < 200; ++i) {
+    ASSERT_EQ(bob.Status(broker::kOpInvites, {}, &invites), 0u);
+    if (LoadBE32(invites.data()) != 0) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_EQ(LoadBE32(invites.data()), 1u);
+  uint64_t own = 0;
+  ASSERT_EQ(XUserGetXUID(0, &own), 0u);
+  EXPECT_EQ(LoadBE64(invites.data() + 4), own);  // from this console's player
+  const size_t name = invites[4 + 8];
+  EXPECT_EQ(std::memcmp(invites.data() + 4 + 8 + 1 + name, identity, 8), 0);
+  FLAGS_online_friends_storage_() = "";
+  zorn::xapi::SetFriendEntries(0, {});
 }
 
 }  // namespace broker_invite_test
