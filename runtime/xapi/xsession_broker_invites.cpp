@@ -16,6 +16,7 @@
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xnotify.h"
 #include "runtime/xapi/xsession_broker.h"
+#include "runtime/xapi/xtest_frames.h"
 #include "runtime/xapi/xui.h"
 #include "runtime/xapi/xvoice.h"
 
@@ -76,8 +77,7 @@ void TakeInvites(DWORD status, const Bytes& reply) {
       return;
     invite.text.resize(length);
     if (!r.Raw(reinterpret_cast<uint8_t*>(invite.text.data()), length)) return;
-    ZORN_LOG(InviteLog(), spdlog::level::info,
-             "session broker: {} invites this console's player to session {}", invite.name,
+    ZORN_LOG(InviteLog(), spdlog::level::info, LOGLINE_INVITE_CAME({}) "{}", invite.name,
              HexOf(invite.session));
     state.waiting.push_back(std::move(invite));
   }
@@ -122,7 +122,7 @@ void PollBrokerInvites() {
     StoreBE64(record.data(), own);
     std::memcpy(record.data() + kAcceptedRecordSessionAt, invite.session, 8);
     SetAcceptedRecord(0, record);
-    ZORN_LOG(InviteLog(), spdlog::level::info, "session broker: the invite to session {} was accepted",
+    ZORN_LOG(InviteLog(), spdlog::level::info, LOGLINE_INVITE_ACCEPTED "{} was accepted",
              HexOf(invite.session));
     PostNotification(XN_LIVE_INVITE_ACCEPTED, 0);
   });
@@ -138,7 +138,7 @@ bool BrokerInviteFriend(uint64_t player, const std::string& name) {
   const std::string id = HexOf(session);
   return BrokerPost(broker::kOpInviteSend, std::move(body), [name, id](DWORD status, const Bytes&) {
     if (status == 0)
-      ZORN_LOG(InviteLog(), spdlog::level::info, "session broker: {} is invited to session {}", name, id);
+      ZORN_LOG(InviteLog(), spdlog::level::info, LOGLINE_INVITE_SENT({}) "{}", name, id);
     else
       ZORN_LOG(InviteLog(), spdlog::level::warn,
                "session broker: the invite of {} to session {} was refused ({:#x})", name, id, status);
