@@ -36,8 +36,8 @@ TEST(AcceptedRecordRelayTest, AnAcceptedRecordReachesTheEventSinkAsTheHandOff) {
   IdBlockSink sink;
   ASSERT_EQ(GetSessionServices()->SessionServicesListenerAdd(&sink), 1u);
   std::vector<uint8_t> record(kAcceptedRecordBytes, 0);
-  record[7] = 0x42;       // the user's id
-  record[20] = 0x5A;      // the session's id begins
+  record[7] = 0x42;   // the user's id
+  record[20] = 0x5A;  // the session's id begins
   record[83] = 0x77;
   zorn::xapi::SetAcceptedRecord(0, record);
   zorn::xapi::PostNotification(XN_LIVE_INVITE_ACCEPTED, 0);
