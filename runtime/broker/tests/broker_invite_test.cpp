@@ -14,6 +14,7 @@
 #include "base/blob.h"
 #include "runtime/broker/broker_server.h"
 #include "runtime/broker/tests/broker_test_client.h"
+#include "runtime/cvar.h"
 #include "runtime/runtime_flags.h"
 #include "runtime/xapi/kernel_object.h"
 #include "runtime/xapi/xconfig.h"
@@ -219,6 +220,18 @@ TEST_F(BrokerInviteTest, AFriendPickedOnTheFriendsPageIsInvitedToTheHostedSessio
   EXPECT_EQ(std::memcmp(invites.data() + 4 + 8 + 1 + name, identity, 8), 0);
   FLAGS_online_friends_storage_() = "";
   zorn::xapi::SetFriendEntries(0, {});
+}
+
+// The friends flag takes ID:NAME pairs only; any other value is refused
+// and the flag keeps what it had.
+TEST(BrokerInviteFlagTest, TheFriendsFlagTakesIdAndNamePairsOnly) {
+  ASSERT_TRUE(zorn::cvar::SetFlagByName("online_friends", "0x0009000000000202:Bob,3:Carol"));
+  for (const char* refused : {"0x0009000000000202", "0:Zero", ":Bob", "5:", "x5:Bob", "0x1:Bob,",
+                              "7:SIXTEEN_BYTES_XX", "99999999999999999999:Big", "0x10000000000000000:Big"}) {
+    EXPECT_FALSE(zorn::cvar::SetFlagByName("online_friends", refused)) << refused;
+    EXPECT_EQ(zorn::cvar::GetFlagValue("online_friends"), "0x0009000000000202:Bob,3:Carol") << refused;
+  }
+  ASSERT_TRUE(zorn::cvar::SetFlagByName("online_friends", ""));
 }
 
 }  // namespace broker_invite_test
