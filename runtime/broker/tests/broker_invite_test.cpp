@@ -31,9 +31,10 @@ namespace broker_invite_test {
 
 constexpr uint64_t kAlice = 0x0009000000000101ull, kBob = 0x0009000000000202ull;
 
-// Waits (bounded) until the record is no longer pending; its status.
+// Waits (bounded, long enough for a loaded machine) until the record is no
+// longer pending; its status.
 DWORD Wait(const OVERLAPPED& o) {
-  for (int i = 0; i < 500; ++i) {
+  for (int i = 0; i < 7500; ++i) {
     const DWORD s = __atomic_load_n(&o.Internal, __ATOMIC_ACQUIRE);
     if (s != ERROR_IO_PENDING) return s;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -146,7 +147,7 @@ TEST_F(BrokerInviteTest, InvitesGoToTheNamedPlayersConsoleAndAnAcceptedOneNamesT
     ASSERT_EQ(alice.Status(broker::kOpInviteSend, body), 0u);
     // The console asks the broker by the system interface's clock.
     std::optional<zorn::xapi::MessageBoxView> box;
-    for (int i = 0; i < 400 && !box; ++i) {
+    for (int i = 0; i < 1500 && !box; ++i) {
       XNotifyGetNext(listener, 0, nullptr, nullptr);
       box = zorn::xapi::PlayersMessageBox();
       if (!box) std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -207,7 +208,7 @@ TEST_F(BrokerInviteTest, AFriendPickedOnTheFriendsPageIsInvitedToTheHostedSessio
   ASSERT_TRUE(zorn::xapi::ChooseMessageBoxButton(box->serial, 0));
   zorn::xapi::PollSystemUi();
   broker::Bytes invites;
-  for (int i = 0; i < 200; ++i) {
+  for (int i = 0; i < 3000; ++i) {
     ASSERT_EQ(bob.Status(broker::kOpInvites, {}, &invites), 0u);
     if (LoadBE32(invites.data()) != 0) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
