@@ -54,8 +54,8 @@ enum BrokerOp : uint16_t {
   kOpHostChange = 12,
   // Tests: {u32 count, u32 code[, u32 op[, u32 whose]]}: the next `count`
   // requests (the scripts, the hello and the notices nobody waits for, a
-  // user's context and property, a key's QoS data and the consoles' list,
-  // excepted) of kind `op` (of any kind without it, or with 0) fail with
+  // user's context and property, a key's QoS data, the consoles' list and
+  // the ask for invites, excepted) of kind `op` (of any kind without it, or with 0) fail with
   // `code`: those of any client (`whose` kScriptAnyClient or absent), or
   // only those of the client that sent the script (kScriptOwnClient: two
   // consoles that reach the same request together cannot take each

@@ -43,7 +43,7 @@ bool Holds(const BrokerSession& s, uint32_t client) {
 
 bool Scripted(uint16_t op) {
   return op != kOpHello && op != kOpUserContext && op != kOpUserProperty && op != kOpQosListen &&
-         op != kOpInstances;
+         op != kOpInstances && op != kOpInvites;
 }
 
 // A session's id as text (ids are public: every search answers them).

@@ -345,6 +345,14 @@ TEST_F(BrokerSessionRightsTest, OnlyTheHostInvitesAndOnlyTheInviteesConsoleTakes
   EXPECT_EQ(taken[0].text, "JOIN MY GAME");
   EXPECT_TRUE(take(3).empty());  // answered once
 
+  // A test's scripted failure or hold of the next request of any kind
+  // never takes the ask for invites, which consoles make now and then.
+  broker_.ScriptFail(1, 0x80155100);
+  broker_.ScriptHold(1);
+  EXPECT_EQ(Status(broker_.Handle(3, broker::kOpInvites, {})), 0u);
+  broker_.ScriptHold(0);
+  broker_.ScriptFail(0, 0);
+
   // The session goes before its invite is taken: nothing is answered.
   ASSERT_EQ(Ask(1, broker::kOpInviteSend, invite(id_, {kThirdPlayer}, "JOIN")), 0u);
   LetGo(id_);
