@@ -348,8 +348,11 @@ inline std::string RankedRejoinGuestScript(int matches = kRankedMatches) {
 // player's record comes in. The other console waits on its mode menu until
 // the invite's question opens, takes it with A, and its online choice then
 // opens the online menu at its join screen, which joins the session; it
-// closes kInviteGuestCloseAfterLobby frames after its lobby opens.
-inline constexpr ScriptPress kInviteHostPresses[] = {{200, "B"}, {400, "LT=255"}};
+// closes kInviteGuestCloseAfterLobby frames after its lobby opens. The
+// host's LT comes long after its lobby opens (some 40 s of the console's
+// time): the other console, held back by a loaded machine, is on its mode
+// menu by then, and its wait for the question counts from there.
+inline constexpr ScriptPress kInviteHostPresses[] = {{200, "B"}, {2400, "LT=255"}};
 inline constexpr int kInviteHostCloseAfterJoined = 600;
 inline constexpr int kInviteGuestCloseAfterLobby = 300;
 inline std::string InviteHostScript() {
