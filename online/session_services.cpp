@@ -106,8 +106,10 @@ void QosAddressRelay::OnHubEvent(const HubEvent* event) {
 }
 
 void AcceptedRecordRelay::OnHubEvent(const HubEvent* event) {
-  if (event == nullptr || event->code != kHubEventAcceptedRecord || owner_ == nullptr) return;
-  const auto* accepted = static_cast<const AcceptedRecordEvent*>(event);
+  // Other events share the code (a peer message of kind 1, a status): only
+  // the accepted record is handed on.
+  const auto* accepted = dynamic_cast<const AcceptedRecordEvent*>(event);
+  if (accepted == nullptr || accepted->code != kHubEventAcceptedRecord || owner_ == nullptr) return;
   SessionIdBlockEvent record;
   record.id.value = accepted->id.value;
   std::memcpy(record.data, accepted->record, sizeof record.data);

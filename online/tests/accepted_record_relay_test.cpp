@@ -2,12 +2,13 @@
 // as the platform's accepted record: the hub reads it and the facade hands
 // it to its event sink as a session id-block event (the front end's
 // hand-off), with the record's user id and its 84 bytes; a notification
-// without a record hands nothing on.
+// without a record, or another event of its code, hands nothing on.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "online/online_data.h"
+#include "online/services/hub_events.h"
 #include "online/services/notification_hub.h"
 #include "online/services/session_events.h"
 #include "online/session_services.h"
@@ -45,6 +46,11 @@ TEST(AcceptedRecordRelayTest, AnAcceptedRecordReachesTheEventSinkAsTheHandOff) {
   ASSERT_EQ(sink.ids.size(), 1u);
   EXPECT_EQ(sink.ids[0], 0x42u);
   EXPECT_EQ(sink.blocks[0], record);
+  // Another event of the same code (a peer's message of kind 1) is no
+  // accepted record.
+  VoiceMessage message(kHubEventAcceptedRecord, Id64(0x42));
+  GetNotificationHub()->DeliverEvent(&message);
+  EXPECT_EQ(sink.ids.size(), 1u);
   // The record was taken: a second notification hands nothing on.
   zorn::xapi::PostNotification(XN_LIVE_INVITE_ACCEPTED, 0);
   GetNotificationHub()->Update();
