@@ -1,5 +1,6 @@
 #include "online/session_services.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "online/root/online_log.h"
 #include "online/root/online_object.h"
 #include "online/service/notification_manager.h"
+#include "online/services/hub_events.h"
 #include "online/services/listener_registry.h"
 #include "online/services/member_registry.h"
 #include "online/services/notification_hub.h"
@@ -101,6 +103,19 @@ void QosAddressRelay::OnHubEvent(const HubEvent* event) {
                                     : std::string();
   OnlineLog().debug(LOGLINE_LISTED_HOST({}, {}) "{}{}", record.full != 0 ? "answered" : "was not reached",
                     record.dataSize, roundTrip, heard != 0 ? "" : ", and nobody heard it");
+}
+
+void AcceptedRecordRelay::OnHubEvent(const HubEvent* event) {
+  // Other events share the code (a peer message of kind 1, a status): only
+  // the accepted record is handed on.
+  const auto* accepted = dynamic_cast<const AcceptedRecordEvent*>(event);
+  if (accepted == nullptr || accepted->code != kHubEventAcceptedRecord || owner_ == nullptr) return;
+  SessionIdBlockEvent record;
+  record.id.value = accepted->id.value;
+  std::memcpy(record.data, accepted->record, sizeof record.data);
+  const uint32_t heard = SessionServicesDeliverSessionEvent(owner_, &record);
+  OnlineLog().info(LOGLINE_ACCEPTED_RECORD_HANDED({}),
+                   heard != 0 ? "handed to the front end" : "heard by nobody");
 }
 
 SessionServices::~SessionServices() = default;
@@ -313,8 +328,13 @@ SessionServices* CreateSessionServices() {
     return nullptr;
   }
   SessionServices* sessionServices = gSessionServices.value;
-  // The probes' results reach the event sink through the relay.
+  // The probes' results reach the event sink through the relay, and so do
+  // the accepted records.
   GetListenerRegistry()->facadeListener = &sessionServices->qosRelay;
+  if (GetNotificationHub()->AddListener(&sessionServices->acceptedRelay) == 0) {
+    DestroySessionServices();
+    return nullptr;
+  }
   // The hub's game handler: ours until the game attaches its own.
   sessionServices->gameHandler = OnlineNew<GameHandlerStandin>(2);
   if (sessionServices->gameHandler == nullptr ||
@@ -337,6 +357,8 @@ void DestroySessionServices() {
   }
   DestroyListenerRegistry();
   DestroyTaskTable();
+  if (NotificationHub* hub = GetNotificationHub(); hub != nullptr && gSessionServices.value != nullptr)
+    hub->RemoveListener(&gSessionServices.value->acceptedRelay);
   DestroyNotificationHub();
   DestroyMemberRegistry();
   OnlineDestroySingleton(gSessionServices.value);

@@ -46,6 +46,18 @@ class QosAddressRelay : public HubListener {
   SessionServices* owner_;
 };
 
+// Hears the notification hub's accepted records (an invite the player took
+// in the console's own question) and hands each to the facade's event sink
+// as a session id-block event, which the front end takes as its hand-off.
+class AcceptedRecordRelay : public HubListener {
+ public:
+  explicit AcceptedRecordRelay(SessionServices* owner) : owner_(owner) {}
+  void OnHubEvent(const HubEvent* event) override;
+
+ private:
+  SessionServices* owner_;
+};
+
 class SessionServices {
  public:
   SessionServices() = default;
@@ -132,6 +144,7 @@ class SessionServices {
   uint32_t lastPayloadType = 0;
   // The listener registry's own listener while the facade exists.
   QosAddressRelay qosRelay{this};
+  AcceptedRecordRelay acceptedRelay{this};
 };
 
 SessionServices* CreateSessionServices();

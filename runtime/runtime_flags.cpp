@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 
@@ -63,6 +64,8 @@ ZORN_DEFINE_INT32(user_country, 0, "User", "Console country; 0: the system's");
 // instances on one machine can be told apart.
 ZORN_DEFINE_FLAG(uint64_t, online_xuid, 0, "Online", "The 64-bit user id of user 0; 0: the table's own");
 ZORN_DEFINE_STRING(online_name, "", "Online", "The name of user 0; empty: the table's own");
+ZORN_DEFINE_STRING(online_friends, "", "Online",
+                   "User 0's friends: ID:NAME pairs (64-bit ids, decimal or 0x) separated by commas");
 ZORN_DEFINE_STRING(online_denied_privileges, "", "Online",
                    "Privileges user 0's online account is denied, as decimal numbers separated by commas");
 ZORN_DEFINE_STRING(net_ip, "", "Online",
@@ -125,6 +128,36 @@ std::string PrivilegeListCheck(const std::string& text) {
   return {};
 }
 
+// Friends are ID:NAME pairs: a 64-bit id that is not 0 (decimal or 0x), a
+// name of at most 15 bytes.
+std::string FriendListCheck(const std::string& text) {
+  const std::string expected =
+      "ID:NAME pairs separated by commas (an id from 1 to 2^64-1, a name of 1 to 15 bytes)";
+  if (text.empty()) return {};
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find(',', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string entry = text.substr(start, end - start);
+    const size_t colon = entry.find(':');
+    if (colon == std::string::npos || colon == 0 || entry.size() - colon - 1 == 0 ||
+        entry.size() - colon - 1 > 15)
+      return expected;
+    const std::string id = entry.substr(0, colon);
+    const bool hex = id.size() > 2 && id[0] == '0' && (id[1] == 'x' || id[1] == 'X');
+    const std::string digits = hex ? id.substr(2) : id;
+    if (digits.empty() ||
+        digits.find_first_not_of(hex ? "0123456789abcdefABCDEF" : "0123456789") != std::string::npos ||
+        digits.size() > (hex ? 16u : 20u))
+      return expected;
+    errno = 0;
+    const unsigned long long value = std::strtoull(id.c_str(), nullptr, 0);
+    if (value == 0 || errno == ERANGE) return expected;
+    start = end + 1;
+  }
+  return {};
+}
+
 std::string BrokerScriptCheck(const std::string& text) {
   zorn::xapi::BrokerScriptFail script;
   if (text.empty() || zorn::xapi::ParseBrokerScriptFail(text, &script)) return {};
@@ -152,6 +185,7 @@ std::string BrokerScriptCheck(const std::string& text) {
   zornFlagRegistrar_net_port_base.apply_(FlagRegistrar::range(1, 65535));
   zornFlagRegistrar_broker.apply_(FlagRegistrar::checked(BrokerCheck));
   zornFlagRegistrar_online_denied_privileges.apply_(FlagRegistrar::checked(PrivilegeListCheck));
+  zornFlagRegistrar_online_friends.apply_(FlagRegistrar::checked(FriendListCheck));
   zornFlagRegistrar_broker_script_fail.apply_(FlagRegistrar::checked(BrokerScriptCheck));
   return true;
 }();

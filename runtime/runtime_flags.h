@@ -50,6 +50,7 @@ ZORN_DECLARE_FLAG(int32_t, user_country);
 // Online play.
 ZORN_DECLARE_FLAG(uint64_t, online_xuid);
 ZORN_DECLARE_FLAG(std::string, online_name);
+ZORN_DECLARE_FLAG(std::string, online_friends);
 ZORN_DECLARE_FLAG(std::string, online_denied_privileges);
 ZORN_DECLARE_FLAG(std::string, net_ip);
 ZORN_DECLARE_FLAG(int32_t, net_port_base);

@@ -967,6 +967,9 @@
   LOGLINE_ONLINE_SERVICES #bytes " reply bytes for probes of this host: " #outcome
 #define LOGLINE_LISTED_HOST(outcome, bytes) \
   LOGLINE_ONLINE_SERVICES "a listed host " #outcome " (" #bytes " reply bytes)"
+// An accepted invite's record, handed on or heard by nobody.
+#define LOGLINE_ACCEPTED_RECORD_HANDED(outcome) \
+  LOGLINE_ONLINE_SERVICES "an accepted invite's record " #outcome
 // After it: the round trip the probe measured to that host.
 #define LOGLINE_LISTED_HOST_ROUND_TRIP ", round trip "
 #define LOGLINE_PLATFORM_CHANGE(change) #change " the platform session"

@@ -54,8 +54,8 @@ enum BrokerOp : uint16_t {
   kOpHostChange = 12,
   // Tests: {u32 count, u32 code[, u32 op[, u32 whose]]}: the next `count`
   // requests (the scripts, the hello and the notices nobody waits for, a
-  // user's context and property, a key's QoS data and the consoles' list,
-  // excepted) of kind `op` (of any kind without it, or with 0) fail with
+  // user's context and property, a key's QoS data, the consoles' list and
+  // the ask for invites, excepted) of kind `op` (of any kind without it, or with 0) fail with
   // `code`: those of any client (`whose` kScriptAnyClient or absent), or
   // only those of the client that sent the script (kScriptOwnClient: two
   // consoles that reach the same request together cannot take each
@@ -100,6 +100,17 @@ enum BrokerOp : uint16_t {
   // or the user, u32 count} -> as kOpStatsRead: `count` rows of the view
   // from that rank on, or with the user's row in their middle.
   kOpStatsEnumerate = 23,
+  // {session id, u32 n, n u64 players, u8 text length, text} -> {}: the
+  // session's host invites the named players to it; each invite waits for
+  // its player's own console (kOpInvites). Refused for a session the sender
+  // does not host, a player the broker never registered, the sender's own
+  // player.
+  kOpInviteSend = 24,
+  // {} -> {u32 n, n of {u64 from, u8 name length, name, session id (8), u8
+  // text length, text}}: the invites that wait for the asking console's own
+  // player (its hello's), each answered once; one whose session went is
+  // dropped.
+  kOpInvites = 25,
 };
 
 struct BrokerFrame {

@@ -43,7 +43,7 @@ bool Holds(const BrokerSession& s, uint32_t client) {
 
 bool Scripted(uint16_t op) {
   return op != kOpHello && op != kOpUserContext && op != kOpUserProperty && op != kOpQosListen &&
-         op != kOpInstances;
+         op != kOpInstances && op != kOpInvites;
 }
 
 // A session's id as text (ids are public: every search answers them).
@@ -240,6 +240,12 @@ Bytes SessionBroker::Handle(uint32_t client, uint16_t op, const Bytes& body) {
         break;
       case kOpInstances:
         status = Instances(client, &answer);
+        break;
+      case kOpInviteSend:
+        status = InviteSend(client, &r, body.size());
+        break;
+      case kOpInvites:
+        status = r.Left() == 0 ? Invites(client, &answer) : kBrokerBadRequest;
         break;
       default:
         unknown = true;
@@ -801,6 +807,80 @@ uint32_t SessionBroker::QosLookup(BrokerReader* r, Bytes* out) {
     PutU8(out, data != nullptr && !data->empty() ? kQosReachedWithData : known ? kQosReached : kQosUnknown);
     PutU32(out, data != nullptr ? uint32_t(data->size()) : 0);
     if (data != nullptr) PutRaw(out, data->data(), data->size());
+  }
+  return kBrokerOk;
+}
+
+uint32_t SessionBroker::InviteSend(uint32_t client, BrokerReader* r, size_t bodyBytes) {
+  uint8_t id[8];
+  uint32_t n = 0;
+  if (!ReadId(r, id) || !r->U32(&n) || n == 0 || n > kBrokerMostInvitees || r->Left() < uint64_t(n) * 8 + 1)
+    return kBrokerBadRequest;
+  std::vector<uint64_t> players(n);
+  for (uint64_t& p : players) r->U64(&p);
+  uint8_t length = 0;
+  r->U8(&length);
+  if (r->Left() != length) return kBrokerBadRequest;
+  std::string text(length, '\0');
+  r->Raw(reinterpret_cast<uint8_t*>(text.data()), length);
+  const uint64_t own = PlayerOf(client);
+  const BrokerSession* s = Find(id);
+  if (s == nullptr) return kBrokerUnknownSession;
+  // Only the host asks players in, and only to its own session.
+  if (s->host != client) {
+    Refused(client, kOpInviteSend, bodyBytes,
+            Who(client) + " invites to session " + IdText(id) + ", which it does not host");
+    return kBrokerNotHost;
+  }
+  for (const uint64_t p : players) {
+    if (p == 0 || p == own) return kBrokerBadRequest;
+    if (!store_->PlayerIdentity(p)) {
+      Refused(client, kOpInviteSend, bodyBytes,
+              Who(client) + " invites player " + PlayerText(p) + ", whom the broker does not know");
+      return kBrokerUnknownPlayer;
+    }
+  }
+  for (const uint64_t p : players) {
+    // A new invite of the host to the same session takes the old one's place.
+    std::erase_if(invites_, [&](const BrokerInvite& i) {
+      return i.to == p && i.from == own && std::memcmp(i.session, id, 8) == 0;
+    });
+    if (std::count_if(invites_.begin(), invites_.end(), [p](const BrokerInvite& i) { return i.to == p; }) >=
+        kBrokerMostWaitingInvites) {
+      invites_.erase(
+          std::find_if(invites_.begin(), invites_.end(), [p](const BrokerInvite& i) { return i.to == p; }));
+    }
+    BrokerInvite invite;
+    invite.from = own;
+    invite.fromName = clients_[client].name;
+    std::memcpy(invite.session, id, 8);
+    invite.to = p;
+    invite.text = text;
+    invites_.push_back(std::move(invite));
+  }
+  return kBrokerOk;
+}
+
+uint32_t SessionBroker::Invites(uint32_t client, Bytes* out) {
+  const uint64_t own = PlayerOf(client);
+  std::vector<BrokerInvite> mine;
+  for (auto it = invites_.begin(); it != invites_.end();) {
+    if (own == 0 || it->to != own) {
+      ++it;
+      continue;
+    }
+    if (Find(it->session) != nullptr) mine.push_back(std::move(*it));
+    it = invites_.erase(it);
+  }
+  PutU32(out, uint32_t(mine.size()));
+  for (const BrokerInvite& i : mine) {
+    PutU64(out, i.from);
+    const size_t name = std::min<size_t>(i.fromName.size(), 255);
+    PutU8(out, uint8_t(name));
+    PutRaw(out, reinterpret_cast<const uint8_t*>(i.fromName.data()), name);
+    PutRaw(out, i.session, 8);
+    PutU8(out, uint8_t(i.text.size()));
+    PutRaw(out, reinterpret_cast<const uint8_t*>(i.text.data()), i.text.size());
   }
   return kBrokerOk;
 }

@@ -46,6 +46,13 @@ inline constexpr uint32_t kBrokerNoTestOperations = 0x8015520B;
 inline constexpr uint32_t kBrokerNotThatPlayer = 0x8015520C;
 // The store could not keep a change (nothing of it was kept).
 inline constexpr uint32_t kBrokerStoreFailed = 0x8015520D;
+// An invite to a player the broker never registered.
+inline constexpr uint32_t kBrokerUnknownPlayer = 0x8015520E;
+// The most players one invite names, and the most invites that wait for one
+// player (the oldest goes first); an invite's text is cut to its most bytes.
+inline constexpr uint32_t kBrokerMostInvitees = 16;
+inline constexpr uint32_t kBrokerMostWaitingInvites = 8;
+inline constexpr uint32_t kBrokerMostInviteTextBytes = 255;
 inline constexpr uint32_t kSessionFlagHost = 0x1;
 inline constexpr uint32_t kSessionFlagOption = 0x200;
 inline constexpr uint32_t kSessionFlagExclusive = 0x800;
@@ -102,6 +109,15 @@ struct BrokerMember {
   // The host took it in (its own player, or one its join named); only such
   // a member fills a slot.
   bool taken = false;
+};
+
+// An invite that waits for its player's console.
+struct BrokerInvite {
+  uint64_t from = 0;  // the inviting host's player
+  std::string fromName;
+  uint8_t session[8] = {};
+  uint64_t to = 0;
+  std::string text;
 };
 
 struct BrokerSession {
@@ -215,6 +231,8 @@ class SessionBroker {
   void PutEntry(Bytes* out, const BrokerSession& s) const;
   const BrokerUserValues& HostValues(const BrokerSession& s) const;
   uint32_t QosListen(uint32_t client, BrokerReader* r, size_t bodyBytes);
+  uint32_t InviteSend(uint32_t client, BrokerReader* r, size_t bodyBytes);
+  uint32_t Invites(uint32_t client, Bytes* out);
   uint32_t QosLookup(BrokerReader* r, Bytes* out);
   // Names a refused request (the first kBrokerNamedRefusals of a client),
   // counting every one.
@@ -257,6 +275,7 @@ class SessionBroker {
     Bytes data;
   };
   std::map<uint64_t, QosData> qosData_;  // by key id
+  std::vector<BrokerInvite> invites_;    // waiting for their players, oldest first
   uint32_t failNext_ = 0;                // requests still to fail (a test's script)
   uint32_t failCode_ = 0;
   uint16_t failOp_ = 0;                 // the kind of request the script fails (0: any)

@@ -289,6 +289,29 @@ DWORD XMsgStartIORequest(DWORD component, DWORD message, void* overlapped, void*
   if (component == kXmsgStringApp && message == kXmsgInviteSend) {
     if (overlapped == nullptr) {
       status = ERROR_INVALID_PARAMETER;
+    } else if (zorn::xapi::BrokerConfigured()) {
+      // {user, count, text handle, text units, count ids}: the broker
+      // carries the invite to the named players from this console's own.
+      const ByteView block(record.buffer);
+      const auto count = block.BE32(4);
+      const auto handle = block.BE32(8);
+      const auto units = block.BE32(12);
+      std::vector<uint64_t> players;
+      std::string text;
+      bool parsed = count && handle && units && block.Has(16, size_t(*count) * 8);
+      for (uint32_t i = 0; parsed && i < *count; ++i) players.push_back(block.BE64(16 + i * 8).value_or(0));
+      if (parsed) {
+        const auto it = gMessageBlocks.find(*handle);
+        parsed = it != gMessageBlocks.end() && it->second.size >= size_t(*units) * 2;
+        if (parsed) text = Utf8OfBigEndianUnits(it->second.data, *units);
+      }
+      if (!parsed) {
+        status = ERROR_INVALID_PARAMETER;
+      } else {
+        lock.unlock();
+        status = zorn::xapi::BrokerInviteRequest(static_cast<OVERLAPPED*>(overlapped), players, text);
+        lock.lock();
+      }
     } else {
       QueuePending(static_cast<OVERLAPPED*>(overlapped), {});
       status = ERROR_IO_PENDING;

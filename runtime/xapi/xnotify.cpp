@@ -11,6 +11,7 @@
 #include "runtime/xapi/xmisc.h"
 #include "runtime/xapi/xoverlapped.h"
 #include "runtime/xapi/xprofile.h"
+#include "runtime/xapi/xsession_broker.h"
 #include "runtime/xapi/xui.h"
 
 namespace {
@@ -75,6 +76,7 @@ BOOL XNotifyGetNext(HANDLE listener, DWORD filter, DWORD* id, uintptr_t* param) 
   zorn::xapi::PollProfileReads();
   zorn::xapi::PollPendingOperations();
   zorn::xapi::PollMessageRequests();
+  zorn::xapi::PollBrokerInvites();
   auto object = zorn::xapi::LookupHandleAs<NotifyListener>(listener);
   if (!object) {
     SetLastError(ERROR_INVALID_HANDLE);

@@ -26,6 +26,7 @@ inline constexpr DWORD XN_SYS_STORAGEDEVICESCHANGED = 0x0000000B;
 inline constexpr DWORD XN_SYS_PROFILESETTINGCHANGED = 0x0000000E;
 inline constexpr DWORD XN_SYS_INPUTDEVICESCHANGED = 0x00000012;
 // The console's network link went down (parameter 0) or came up (non-zero).
+inline constexpr DWORD XN_LIVE_INVITE_ACCEPTED = 0x02000002;  // the parameter: the user
 inline constexpr DWORD XN_LIVE_LINK_STATE_CHANGED = 0x02000003;
 
 // Creates a listener for the areas of the mask; null when the mask is 0. A

@@ -4,9 +4,12 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <stdexcept>
+#include <string>
 
 #include "base/blob.h"
 #include "runtime/broker/broker_protocol.h"
+#include "runtime/runtime_flags.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xmisc.h"
 #include "runtime/xapi/xsession_broker.h"
@@ -115,6 +118,31 @@ DWORD CreateTextEnumerator(const char* text, DWORD count, DWORD* bufferSize, HAN
   return ERROR_SUCCESS;
 }
 
+// User 0's friends of the flag: "ID:NAME" pairs, separated by commas; a
+// pair that does not read is left out.
+std::vector<zorn::xapi::FriendEntry> FlagFriends() {
+  std::vector<zorn::xapi::FriendEntry> out;
+  const std::string& text = FLAGS_online_friends_storage_();
+  for (size_t from = 0; from < text.size();) {
+    size_t end = text.find(',', from);
+    if (end == std::string::npos) end = text.size();
+    const std::string pair = text.substr(from, end - from);
+    from = end + 1;
+    const size_t colon = pair.find(':');
+    zorn::xapi::FriendEntry entry;
+    try {
+      size_t used = 0;
+      entry.id = std::stoull(pair.substr(0, colon), &used, 0);
+      if (used != std::min(colon, pair.size()) || entry.id == 0) continue;
+    } catch (const std::exception&) {
+      continue;
+    }
+    if (colon != std::string::npos) entry.name = pair.substr(colon + 1);
+    out.push_back(std::move(entry));
+  }
+  return out;
+}
+
 DWORD CreateFriendEnumerator(DWORD userIndex, DWORD firstIndex, DWORD count, DWORD* bufferSize,
                              HANDLE* enumerator) {
   if (userIndex >= XUSER_MAX_COUNT || count == 0 || bufferSize == nullptr || enumerator == nullptr)
@@ -122,6 +150,7 @@ DWORD CreateFriendEnumerator(DWORD userIndex, DWORD firstIndex, DWORD count, DWO
   std::vector<std::vector<uint8_t>> records;
   {
     std::lock_guard lock(gPresenceMutex);
+    if (userIndex == 0 && gFriends[0].empty()) gFriends[0] = FlagFriends();
     const std::vector<zorn::xapi::FriendEntry>& list = gFriends[userIndex];
     for (size_t i = firstIndex; i < list.size() && records.size() < count; ++i) {
       std::vector<uint8_t> r(kFriendEntryBytes, 0);
@@ -186,6 +215,13 @@ DWORD QueryRequestProgress(const OVERLAPPED* overlapped, DWORD* percent) {
 }
 
 namespace zorn::xapi {
+
+std::vector<FriendEntry> FriendEntries(DWORD userIndex) {
+  if (userIndex >= XUSER_MAX_COUNT) return {};
+  std::lock_guard lock(gPresenceMutex);
+  if (userIndex == 0 && gFriends[0].empty()) gFriends[0] = FlagFriends();
+  return gFriends[userIndex];
+}
 
 void SetFriendEntries(DWORD userIndex, const std::vector<FriendEntry>& entries) {
   if (userIndex >= XUSER_MAX_COUNT) return;

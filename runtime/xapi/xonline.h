@@ -94,6 +94,8 @@ struct FriendEntry {
 };
 // The user's friend list as the enumerator answers it (empty by default).
 void SetFriendEntries(DWORD userIndex, const std::vector<FriendEntry>& entries);
+// The user's friend list (user 0's from the online_friends flag until set).
+std::vector<FriendEntry> FriendEntries(DWORD userIndex);
 
 // The entries the text enumerator answers for a text (none by default).
 void SetTextEnumerationEntries(const std::string& text, const std::vector<std::vector<uint8_t>>& entries);

@@ -32,6 +32,7 @@
 #include "runtime/xapi/console_identity.h"
 #include "runtime/xapi/detail/broker_bodies.h"
 #include "runtime/xapi/detail/broker_instances.h"
+#include "runtime/xapi/detail/broker_invites.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xmisc.h"
 #include "runtime/xapi/xnet.h"
@@ -176,6 +177,12 @@ class BrokerClient {
     if (!EnsureConnected()) return false;
     *address = localAddress_;
     return true;
+  }
+
+  // A connection was made in this run and is up now.
+  bool Up() {
+    std::lock_guard lock(mutex_);
+    return hadConnection_ && !lost_;
   }
 
   std::map<int32_t, Bytes> ids;  // service handle -> session id (under mutex_)
@@ -872,6 +879,36 @@ DWORD BrokerSessionRequest(DWORD message, OVERLAPPED* overlapped, const uint8_t*
   return Client().Submit(std::move(request));
 }
 
+DWORD BrokerInviteRequest(OVERLAPPED* overlapped, const std::vector<uint64_t>& players,
+                          const std::string& text) {
+  if (overlapped == nullptr || players.empty()) return ERROR_INVALID_PARAMETER;
+  BrokerRequest request;
+  request.overlapped = overlapped;
+  request.op = broker::kOpInviteSend;
+  {
+    std::lock_guard lock(Client().mutex_);
+    if (Client().current.size() != 8) return 0x80155206;  // no session to invite to
+    request.body = Client().current;
+  }
+  broker::PutU32(&request.body, uint32_t(players.size()));
+  for (const uint64_t p : players) broker::PutU64(&request.body, p);
+  // Cut on a whole character.
+  size_t n = std::min<size_t>(text.size(), 255);
+  while (n > 0 && n < text.size() && (uint8_t(text[n]) & 0xC0) == 0x80) --n;
+  broker::PutU8(&request.body, uint8_t(n));
+  broker::PutRaw(&request.body, reinterpret_cast<const uint8_t*>(text.data()), n);
+  return Client().Submit(std::move(request));
+}
+
+bool BrokerConnectionUp() { return BrokerConfigured() && Client().Up(); }
+
+bool BrokerCurrentSession(uint8_t id[8]) {
+  std::lock_guard lock(Client().mutex_);
+  if (Client().current.size() != 8) return false;
+  std::memcpy(id, Client().current.data(), 8);
+  return true;
+}
+
 bool BrokerPost(uint16_t op, std::vector<uint8_t> body,
                 std::function<void(DWORD status, const std::vector<uint8_t>& reply)> onReply) {
   if (!BrokerConfigured()) return false;
@@ -957,6 +994,7 @@ size_t PendingBrokerRequests() { return Client().Pending(); }
 void ResetBrokerClientForTests() {
   Client().Reset();
   ResetVouchedPeersAsk();
+  ResetBrokerInvites();
 }
 
 }  // namespace zorn::xapi

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -65,6 +66,26 @@ bool BrokerHandlesMessage(DWORD message);
 // Hands one session message to the broker: ERROR_IO_PENDING (the record
 // pends), or the error at once.
 DWORD BrokerSessionRequest(DWORD message, OVERLAPPED* overlapped, const uint8_t* block, DWORD size);
+// Invites the players to the session this console created last (the text
+// cut to the broker's most): ERROR_IO_PENDING, the record then completing
+// with the broker's answer, or at once 0x80155206 without a session.
+DWORD BrokerInviteRequest(OVERLAPPED* overlapped, const std::vector<uint64_t>& players,
+                          const std::string& text);
+// Once a connection to the broker is up, asks it every kBrokerInvitesEveryMs
+// for the invites to this console's player, and puts the first one waiting
+// to the player as the console's own question: accepted, the platform's
+// accepted record of user 0 names the session and XN_LIVE_INVITE_ACCEPTED
+// goes out. Run by the system interface's clock (XNotifyGetNext).
+inline constexpr int kBrokerInvitesEveryMs = 500;
+// A connection to the broker was made in this run and is up.
+bool BrokerConnectionUp();
+// The session this console created last, while it has one.
+bool BrokerCurrentSession(uint8_t id[8]);
+// The console's own invite of a friend (its friends page): `player` asked
+// into the session this console created last; the broker's answer is
+// logged. False when nothing could be sent.
+bool BrokerInviteFriend(uint64_t player, const std::string& name);
+void PollBrokerInvites();
 // A request without a record (the network stack's QoS calls): onReply
 // gets the status and the body after it, on the I/O thread; false (nothing
 // sent) when no broker can be reached.

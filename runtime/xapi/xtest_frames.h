@@ -286,6 +286,10 @@ inline constexpr char kFrameHashClockWord[] = "clock=";
 #define LOGLINE_DEVICE_SELECTOR_ANSWERED "device selector answered"
 #define LOGLINE_DEVICE_SELECTOR_CANCELLED "device selector cancelled"
 #define LOGLINE_SYSTEM_SCREEN_OPENED "system screen opened"
+// The invites the session broker carries (the session's id after each).
+#define LOGLINE_INVITE_SENT(name) "session broker: " #name " is invited to session "
+#define LOGLINE_INVITE_CAME(name) "session broker: " #name " invites this console's player to session "
+#define LOGLINE_INVITE_ACCEPTED "session broker: the invite to session "
 #define LOGLINE_SYSTEM_SCREEN_CLOSED "system screen closed"
 // A datagram the console's sockets dropped, and a console port another
 // program holds (runtime/xapi/xsocket.cpp).

@@ -10,6 +10,8 @@
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xinput.h"
 #include "runtime/xapi/xnotify.h"
+#include "runtime/xapi/xonline.h"
+#include "runtime/xapi/xsession_broker.h"
 #include "runtime/xapi/xtest_events.h"
 #include "runtime/xapi/xtest_frames.h"
 
@@ -53,6 +55,8 @@ struct OpenBox {
   zorn::xapi::MessageBoxRecord selectorRecord;
   std::vector<DWORD> deviceIds;
   DWORD* deviceOut = nullptr;
+  // A question of the console's own: told its answer, writing no record.
+  std::function<void(int)> answered;
 };
 
 struct UiState {
@@ -123,6 +127,7 @@ std::optional<int> TakePress(OpenBox& box, const std::optional<XINPUT_GAMEPAD>& 
 }
 
 void CloseBox(const OpenBox& box, int button) {
+  if (box.answered) return;
   if (box.selector) {
     const bool chosen = button >= 0 && size_t(button) < box.deviceIds.size();
     *box.deviceOut = chosen ? box.deviceIds[size_t(button)] : 0;
@@ -280,7 +285,27 @@ DWORD XShowGameInviteUI(DWORD userIndex, const uint64_t* xuids, DWORD count, DWO
   return result;
 }
 
-DWORD XamShowFriendsUI(DWORD userIndex) { return ShowSystemScreen("XamShowFriendsUI", userIndex, 0); }
+DWORD XamShowFriendsUI(DWORD userIndex) {
+  // While this console hosts a session over the broker, its friends page
+  // invites: the player picks a friend (A) or backs out (B).
+  uint8_t session[8];
+  std::vector<zorn::xapi::FriendEntry> friends = zorn::xapi::FriendEntries(userIndex);
+  if (friends.empty() || !zorn::xapi::BrokerConnectionUp() || !zorn::xapi::BrokerCurrentSession(session))
+    return ShowSystemScreen("XamShowFriendsUI", userIndex, 0);
+  if (DWORD error = zorn::xapi::TakeInjectedError("XamShowFriendsUI")) return error;
+  ZORN_LOG(UiLog(), spdlog::level::info, LOGLINE_SYSTEM_SCREEN_OPENED "{}: XamShowFriendsUI for user {}",
+           FrameNote(), userIndex);
+  if (friends.size() > XMB_MAXBUTTONS) friends.resize(XMB_MAXBUTTONS);
+  std::vector<std::string> names;
+  for (const zorn::xapi::FriendEntry& f : friends)
+    names.push_back(f.name.empty() ? fmt::format("{:016X}", f.id) : f.name);
+  zorn::xapi::OpenSystemQuestion(
+      userIndex, "FRIENDS", "INVITE A FRIEND TO YOUR GAME.", names, [friends, names](int button) {
+        if (button < 0 || size_t(button) >= friends.size()) return;
+        zorn::xapi::BrokerInviteFriend(friends[size_t(button)].id, names[size_t(button)]);
+      });
+  return ERROR_SUCCESS;
+}
 
 DWORD XamShowGamerCardUIForXUID(DWORD userIndex, uint64_t xuid, DWORD) {
   return ShowSystemScreen("XamShowGamerCardUIForXUID", userIndex, xuid);
@@ -377,6 +402,7 @@ void PollSystemUi() {
     int button;
     bool selector;
     DWORD device;
+    std::function<void(int)> told;
   };
   std::vector<Answered> answered;
   std::vector<std::string> closedByPlayer;
@@ -433,7 +459,7 @@ void PollSystemUi() {
         continue;
       }
       CloseBox(*it, *answer);
-      answered.push_back({*answer, it->selector, it->selector ? *it->deviceOut : 0});
+      answered.push_back({*answer, it->selector, it->selector ? *it->deviceOut : 0, it->answered});
       it = gUi.boxes.erase(it);
       ++closed;
     }
@@ -456,10 +482,42 @@ void PollSystemUi() {
     }
   }
   if (releasePads) SetPadsHeldBySystemUi(false);
+  for (const Answered& a : answered)
+    if (a.told) a.told(a.button);
   // Outside the lock: posting takes the listeners' locks. The screen closes
   // before the sign-in it made is announced.
   for (int i = 0; i < closed; ++i) PostNotification(XN_SYS_UI, 0);
   for (const OpenSignin& s : signedIn) SetSigninState(DWORD(s.signInUser), s.state);
+}
+
+void OpenSystemQuestion(DWORD userIndex, const std::string& title, const std::string& text,
+                        const std::vector<std::string>& buttons, std::function<void(int)> answered) {
+  if (buttons.empty() || buttons.size() > XMB_MAXBUTTONS || !answered) return;
+  const DWORD padUser = userIndex < kInputUsers ? userIndex : 0;
+  const std::optional<XINPUT_GAMEPAD> padAtOpen = ReadSystemPad(padUser);
+  ZORN_LOG(UiLog(), spdlog::level::info,
+           LOGLINE_MESSAGE_BOX_OPENED "{}: " LOGLINE_MESSAGE_BOX_SAYS({}, {}) " ({} buttons)", FrameNote(),
+           title, text, buttons.size());
+  {
+    std::lock_guard lock(gUiMutex);
+    MessageBoxRecord record;
+    record.userIndex = userIndex;
+    record.title = title;
+    record.text = text;
+    record.buttons = buttons;
+    OpenBox box;
+    box.held = padAtOpen ? padAtOpen->wButtons : WORD{0};
+    box.serial = gUi.nextBoxSerial++;
+    box.padUser = padUser;
+    box.buttonCount = int(buttons.size());
+    box.answered = std::move(answered);
+    record.serial = box.serial;
+    gUi.records.push_back(std::move(record));
+    gUi.boxes.push_back(std::move(box));
+  }
+  SetPadsHeldBySystemUi(true);
+  NoteTestEvent(TestEvent::kBoxOpened);
+  PostNotification(XN_SYS_UI, 1);
 }
 
 void OpenDeviceSelectorScreen(DWORD userIndex, const std::string& text,

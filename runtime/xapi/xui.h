@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -189,6 +190,12 @@ std::optional<MessageBoxView> PlayersMessageBox();
 // choice, a cancel); the box closes with it at the next poll. False when
 // that box is not the player's open one or the button does not exist.
 bool ChooseMessageBoxButton(uint64_t serial, int button);
+// A question of the console's own (an invite that came in), answered by the
+// player on the pad of `userIndex` as a message box; `answered` is told the
+// button chosen (-1 for a back-out) on the thread that polls the system
+// interface, outside its lock. Recorded and drawn as the game's boxes are.
+void OpenSystemQuestion(DWORD userIndex, const std::string& title, const std::string& text,
+                        const std::vector<std::string>& buttons, std::function<void(int button)> answered);
 int SigninScreenCount();
 // 1 while a sign-in screen, a message box or one of the console's pages is up.
 bool SystemUiOpen();

@@ -83,6 +83,8 @@ struct XMuteListQuery {
 inline constexpr DWORD kXmsgAcceptedRecordApp = 0xFC;
 inline constexpr DWORD kXmsgAcceptedRecord = 0x58023;
 inline constexpr DWORD kAcceptedRecordBytes = 84;
+// Where an accepted record names its session (its first 8 bytes: the user's id).
+inline constexpr DWORD kAcceptedRecordSessionAt = 20;
 DWORD XMsgInProcessCall(DWORD app, DWORD message, void* first, void* second);
 
 namespace zorn::xapi {

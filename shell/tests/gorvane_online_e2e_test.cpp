@@ -247,6 +247,42 @@ TEST_F(OnlineConsolesTest, TheListPickJoinsThePickedSession) {
   EXPECT_EQ(StopBroker(), 0);
 }
 
+// The invite between two consoles: the host, alone in its lobby with its
+// record given back, opens the console's friends page with LT and A invites
+// the other console's player; the broker carries the invite to that
+// player's own console, whose question takes it on the mode menu; the
+// accepted record is the front end's hand-off, so the online choice opens
+// the online menu at its join screen (the invited entry), which joins the
+// host's session: the host's lobby shows the player come in and that
+// console's own lobby opens. The broker refused nothing.
+TEST_F(OnlineConsolesTest, AnInviteFromTheHostsFriendsPageBringsTheOtherConsoleIntoItsLobby) {
+  ConsoleRun host, guest;
+  if (!RunCleanPairRoad("online_invite", &host, &guest)) return;
+  ExpectInOrder(host.log,
+                {LOGLINE_ONLINE_SCREEN_OPENED(5), "XamShowFriendsUI for user 0",
+                 LOGLINE_MESSAGE_BOX_SAYS(FRIENDS, INVITE A FRIEND TO YOUR GAME.), LOGLINE_INVITE_SENT(Bob),
+                 LOGLINE_BANNER_SHOWS(Bob HAS JOINED.), LOGLINE_LOBBY_RECORD_STATES(4, 4)},
+                "host");
+  ExpectInOrder(
+      guest.log,
+      {LOGLINE_INVITE_CAME(Alice), LOGLINE_MESSAGE_BOX_SAYS(GAME INVITE, Alice INVITES YOU TO A GAME.),
+       LOGLINE_MESSAGE_BOX_ANSWERED, LOGLINE_INVITE_ACCEPTED,
+       LOGLINE_ACCEPTED_RECORD_HANDED(handed to the front end), LOGLINE_ONLINE_SCREEN_OPENED(6),
+       LOGLINE_ONLINE_SCREEN_OPENED(5)},
+      "guest");
+  // The session the host invited to is the one the other console joined.
+  const auto sessionAfter = [](const std::string& log, const std::string& line) {
+    const size_t at = log.find(line);
+    return at == std::string::npos ? std::string() : log.substr(at + line.size(), 16);
+  };
+  const std::string invited = sessionAfter(host.log, LOGLINE_INVITE_SENT(Bob));
+  EXPECT_EQ(invited.size(), 16u);
+  EXPECT_EQ(sessionAfter(guest.log, LOGLINE_INVITE_ACCEPTED), invited);
+  // The other console never searched: it joined by the invite alone.
+  EXPECT_EQ(guest.log.find(LOGLINE_ONLINE_SCREEN_OPENED(3)), std::string::npos) << guest.log;
+  EXPECT_EQ(StopBroker(), 0);
+}
+
 // The joining console picks the host's session from the list and its
 // summary card names the host's player; B backs out of the card to the
 // search's menu (nothing is joined), and B on the menu leaves the search

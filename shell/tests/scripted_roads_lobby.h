@@ -340,4 +340,39 @@ inline std::string RankedRejoinGuestScript(int matches = kRankedMatches) {
   return s;
 }
 
+// The invite: the host takes a session of its own and, in its lobby (from
+// its opening), gives its record back with B (the lobby offers the
+// console's friends page only while its record is to choose) and opens the
+// friends page with LT, where A invites its first friend, the other
+// console's player; it closes kInviteHostCloseAfterJoined frames after that
+// player's record comes in. The other console waits on its mode menu until
+// the invite's question opens, takes it with A, and its online choice then
+// opens the online menu at its join screen, which joins the session; it
+// closes kInviteGuestCloseAfterLobby frames after its lobby opens. The
+// host's LT comes long after its lobby opens (some 40 s of the console's
+// time): the other console, held back by a loaded machine, is on its mode
+// menu by then, and its wait for the question counts from there.
+inline constexpr ScriptPress kInviteHostPresses[] = {{200, "B"}, {2400, "LT=255"}};
+inline constexpr int kInviteHostCloseAfterJoined = 600;
+inline constexpr int kInviteGuestCloseAfterLobby = 300;
+inline std::string InviteHostScript() {
+  std::string script = OnlineSearchRoad();
+  AppendOwnSessionCreate(&script);
+  AppendWait(&script, kLobbyOpenedWait);
+  AppendPressesAfterWait(&script, kInviteHostPresses);
+  AppendBoxAnswer(&script);
+  AppendWait(&script, kMemberJoinedWait);
+  AppendCloseAfterWait(&script, kInviteHostCloseAfterJoined);
+  return script;
+}
+inline std::string InviteGuestScript() {
+  std::string script = OnlineNamedPlayerRoad();
+  AppendWait(&script, kModeMenuWait);
+  AppendBoxAnswer(&script);
+  AppendPressesAfterWait(&script, kOnlineChoicePresses);
+  AppendWait(&script, kLobbyOpenedWait);
+  AppendCloseAfterWait(&script, kInviteGuestCloseAfterLobby);
+  return script;
+}
+
 }  // namespace scripted_roads

@@ -383,6 +383,33 @@ void AddLobbyPairs(std::vector<RoadPair>* out) {
         LOGLINE_SYSTEM_SCREEN_OPENED, "XamShowGamerCardUIForXUID for user 0 (player 0x0009000000000101)",
         LOGLINE_ENTRY_SEARCH_STEP(8), LOGLINE_ENTRY_SEARCH_STEP(10), LOGLINE_ONLINE_SCREEN_OPENED(5),
         LOGLINE_SESSION_SCREEN_STATE(15), LOGLINE_SESSION_SCREEN_STATE(16)}}));
+  {
+    // The invite: the host's friends page asks the other console's player
+    // in, and that console takes the invite from its mode menu and joins.
+    RoadPair invite = Pair(
+        "online_invite",
+        {"",
+         "",
+         "A session of its own from the online menu's entry search; in its lobby B gives the record back and "
+         "LT opens the console's friends page, where A invites the other console's player, who joins.",
+         scripted_roads::InviteHostScript(),
+         {LOGLINE_ONLINE_LIBRARY_RUNNING, LOGLINE_ONLINE_SCREEN_OPENED(5), LOGLINE_SYSTEM_SCREEN_OPENED,
+          "XamShowFriendsUI for user 0", LOGLINE_MESSAGE_BOX_SAYS(FRIENDS, INVITE A FRIEND TO YOUR GAME.),
+          LOGLINE_INVITE_SENT(Bob), LOGLINE_BANNER_SHOWS(Bob HAS JOINED.),
+          LOGLINE_LOBBY_RECORD_STATES(4, 4)}},
+        {"",
+         "",
+         "On the mode menu the other console's invite comes as the console's own question; A takes it, and "
+         "the online choice opens the online menu at its join screen, which joins the inviting host's "
+         "session and opens its lobby.",
+         scripted_roads::InviteGuestScript(),
+         {LOGLINE_ONLINE_LIBRARY_RUNNING, LOGLINE_INVITE_CAME(Alice),
+          LOGLINE_MESSAGE_BOX_SAYS(GAME INVITE, Alice INVITES YOU TO A GAME.), LOGLINE_INVITE_ACCEPTED,
+          LOGLINE_ACCEPTED_RECORD_HANDED(handed to the front end), LOGLINE_ONLINE_SCREEN_OPENED(6),
+          LOGLINE_ONLINE_SCREEN_OPENED(5)}});
+    invite.host.flags += " --online_friends=0x0009000000000202:Bob";
+    pairs.push_back(std::move(invite));
+  }
   pairs.push_back(Pair(
       "online_lobby_stay",
       {"", "",

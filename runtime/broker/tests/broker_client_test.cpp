@@ -42,8 +42,11 @@
 #include "runtime/xapi/xsession_search.h"
 #include "runtime/xapi/xsocket.h"
 #include "runtime/xapi/xstats.h"
+#include "runtime/xapi/xstring_verify.h"
 #include "runtime/xapi/xtest_frames.h"
 #include "runtime/xapi/xtime.h"
+#include "runtime/xapi/xui.h"
+#include "runtime/xapi/xvoice.h"
 
 namespace {
 

@@ -229,3 +229,103 @@ TEST_F(BrokerSessionRightsTest, EachConsoleWritesOnlyItsOwnPlayersRows) {
 }
 
 }  // namespace
+
+// An invite: the session's host asks a player the broker knows into it, by
+// that player's id; the invite waits for that player's own console and is
+// answered to it once. Any other console's invite to the session (its
+// guest's, a stranger's before its hello), an invite for a session that is
+// not there, to a player never registered or to the sender's own player is
+// refused and nothing waits; an invite whose session went is dropped.
+TEST_F(BrokerSessionRightsTest, OnlyTheHostInvitesAndOnlyTheInviteesConsoleTakesTheInvite) {
+  auto invite = [](const Bytes& id, std::vector<uint64_t> players, const std::string& text) {
+    Bytes b = id;
+    broker::PutU32(&b, uint32_t(players.size()));
+    for (uint64_t p : players) broker::PutU64(&b, p);
+    broker::PutU8(&b, uint8_t(text.size()));
+    broker::PutRaw(&b, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    return b;
+  };
+  // The invites answered to a client: {from, session id, text} each.
+  struct Taken {
+    uint64_t from;
+    Bytes session;
+    std::string name, text;
+  };
+  auto take = [this](uint32_t client) {
+    const Bytes reply = broker_.Handle(client, broker::kOpInvites, {});
+    std::vector<Taken> out;
+    EXPECT_EQ(Status(reply), 0u);
+    broker::BrokerReader r(reply.data() + 4, reply.size() - 4);
+    uint32_t n = 0;
+    EXPECT_TRUE(r.U32(&n));
+    for (uint32_t i = 0; i < n; ++i) {
+      Taken t;
+      uint8_t length = 0;
+      EXPECT_TRUE(r.U64(&t.from) && r.U8(&length));
+      t.name.resize(length);
+      EXPECT_TRUE(r.Raw(reinterpret_cast<uint8_t*>(t.name.data()), length));
+      t.session.resize(8);
+      EXPECT_TRUE(r.Raw(t.session.data(), 8) && r.U8(&length));
+      t.text.resize(length);
+      EXPECT_TRUE(r.Raw(reinterpret_cast<uint8_t*>(t.text.data()), length));
+      out.push_back(t);
+    }
+    EXPECT_EQ(r.Left(), 0u);
+    return out;
+  };
+  const Bytes gone = Bytes(8, 0xEE);
+  struct Refusal {
+    const char* what;
+    uint32_t client;
+    Bytes body;
+    uint32_t status;
+  };
+  const std::vector<Refusal> refusals = {
+      {"the guest the host took in", 2, invite(id_, {kThirdPlayer}, "JOIN"), broker::kBrokerNotHost},
+      {"a stranger before its hello", 9, invite(id_, {kThirdPlayer}, "JOIN"), broker::kBrokerNoHello},
+      {"a session that is not there", 1, invite(gone, {kThirdPlayer}, "JOIN"), broker::kBrokerUnknownSession},
+      {"a player never registered", 1, invite(id_, {kThirdPlayer, 0x0009000000000099ull}, "JOIN"),
+       broker::kBrokerUnknownPlayer},
+      {"its own player", 1, invite(id_, {kHostPlayer}, "JOIN"), broker::kBrokerBadRequest},
+      {"no player", 1, invite(id_, {}, "JOIN"), broker::kBrokerBadRequest},
+      {"a text longer than its length", 1,
+       [&] {
+         Bytes b = invite(id_, {kThirdPlayer}, "JOIN");
+         b.push_back('!');
+         return b;
+       }(),
+       broker::kBrokerBadRequest},
+  };
+  for (const Refusal& r : refusals) {
+    SCOPED_TRACE(r.what);
+    EXPECT_EQ(Ask(r.client, broker::kOpInviteSend, r.body), r.status);
+  }
+  EXPECT_TRUE(take(3).empty());
+  EXPECT_EQ(LinesWith("which it does not host"), 1u);
+  EXPECT_EQ(LinesWith("whom the broker does not know"), 1u);
+
+  ASSERT_EQ(Ask(1, broker::kOpInviteSend, invite(id_, {kThirdPlayer}, "COME AND FIGHT")), 0u);
+  // The host's second invite to the same session takes the first's place.
+  ASSERT_EQ(Ask(1, broker::kOpInviteSend, invite(id_, {kThirdPlayer}, "JOIN MY GAME")), 0u);
+  EXPECT_TRUE(take(2).empty());  // another player's console
+  const std::vector<Taken> taken = take(3);
+  ASSERT_EQ(taken.size(), 1u);
+  EXPECT_EQ(taken[0].from, kHostPlayer);
+  EXPECT_EQ(taken[0].name, "C");  // the host's hello's name
+  EXPECT_EQ(taken[0].session, id_);
+  EXPECT_EQ(taken[0].text, "JOIN MY GAME");
+  EXPECT_TRUE(take(3).empty());  // answered once
+
+  // A test's scripted failure or hold of the next request of any kind
+  // never takes the ask for invites, which consoles make now and then.
+  broker_.ScriptFail(1, 0x80155100);
+  broker_.ScriptHold(1);
+  EXPECT_EQ(Status(broker_.Handle(3, broker::kOpInvites, {})), 0u);
+  broker_.ScriptHold(0);
+  broker_.ScriptFail(0, 0);
+
+  // The session goes before its invite is taken: nothing is answered.
+  ASSERT_EQ(Ask(1, broker::kOpInviteSend, invite(id_, {kThirdPlayer}, "JOIN")), 0u);
+  LetGo(id_);
+  EXPECT_TRUE(take(3).empty());
+}
