@@ -44,6 +44,9 @@ struct EndingRoad {
   int how;                         // the round-end code it ends with
   const char* way;                 // the test's name
   bool secondRoundScores = false;  // its card has points in round 2
+  // The award codes the player's ladder win hands to the profile manager
+  // ("" none: a quit decides no match); unchecked when null.
+  const char* awards = nullptr;
 };
 void PrintTo(const EndingRoad& ending, std::ostream* os) { *os << ending.road; }
 
@@ -52,14 +55,16 @@ void PrintTo(const EndingRoad& ending, std::ostream* os) { *os << ending.road; }
 // depend on how well the computer fights (the decisions) are judged by
 // agreement, not by who wins.
 constexpr EndingRoad kEndingRoads[] = {
-    {"knock_out", match_result::kCounted, "KnockOut"},
+    // The ladder win (3) and code 9, the player's statistics counter 1
+    // reading 0.
+    {"knock_out", match_result::kCounted, "KnockOut", false, "3 9"},
     {"trading_blows", match_result::kDecision, "Decision"},
     // The points of round 2 count as much as round 1's.
     {"second_round_points", match_result::kDecision, "DecisionOnBothRounds", true},
     // The match's presses through the fight: A kicks the computer's fighter
     // as it comes in.
     {"whole_match", match_result::kDecision, "KicksOnTheCards"},
-    {"pause_fight", match_result::kEndedLocally, "Quit"},
+    {"pause_fight", match_result::kEndedLocally, "Quit", false, ""},
 };
 
 road_writer::Road RoadNamed(const std::string& name) {
@@ -99,6 +104,15 @@ TEST_P(MatchEndingTest, EveryScreenAndTheSaveNameTheOneResult) {
     const std::array<std::string, 2> marks = match_result::MarksShown(r.log, LOGLINE_JUDGING_MARKS_START);
     EXPECT_EQ(marks[0], result.winner == 0 ? "winner" : "loser") << r.log;
     EXPECT_EQ(marks[1], "none") << r.log;
+  }
+  // The victory step, the match decided, hands the win's awards over once.
+  if (ending.awards != nullptr) {
+    const size_t handed = process_support::CountOf(r.log, LOGLINE_MATCH_AWARDS_START);
+    EXPECT_EQ(handed, *ending.awards != '\0' ? 1u : 0u) << r.log;
+    if (*ending.awards != '\0') {
+      EXPECT_EQ(match_result::RestOfLine(r.log, LOGLINE_MATCH_AWARDS_START "0 earns "), ending.awards)
+          << r.log;
+    }
   }
   if (ending.secondRoundScores) {
     const std::string cards = match_result::RestOfLine(r.log, LOGLINE_JUDGING_CARDS_GIVE);
