@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -27,6 +28,7 @@
 #include "shell/tests/match_result_checks.h"
 #include "shell/tests/online_consoles_test.h"
 #include "shell/tests/saved_image.h"
+#include "shell/tests/scripted_roads.h"
 #include "tools/road_writer/roads.h"
 #include "tools/sample_data/sample_data.h"
 
@@ -47,6 +49,9 @@ struct EndingRoad {
   // The award codes the player's ladder win hands to the profile manager
   // ("" none: a quit decides no match); unchecked when null.
   const char* awards = nullptr;
+  // The achievement ids the console keeps for the player after the run
+  // (each award code one more; "" none); unchecked when null.
+  const char* kept = nullptr;
 };
 void PrintTo(const EndingRoad& ending, std::ostream* os) { *os << ending.road; }
 
@@ -57,15 +62,38 @@ void PrintTo(const EndingRoad& ending, std::ostream* os) { *os << ending.road; }
 constexpr EndingRoad kEndingRoads[] = {
     // The ladder win (3) and code 9, the player's statistics counter 1
     // reading 0.
-    {"knock_out", match_result::kCounted, "KnockOut", false, "3 9"},
+    {"knock_out", match_result::kCounted, "KnockOut", false, "3 9", "4 10"},
     {"trading_blows", match_result::kDecision, "Decision"},
     // The points of round 2 count as much as round 1's.
     {"second_round_points", match_result::kDecision, "DecisionOnBothRounds", true},
     // The match's presses through the fight: A kicks the computer's fighter
     // as it comes in.
     {"whole_match", match_result::kDecision, "KicksOnTheCards"},
-    {"pause_fight", match_result::kEndedLocally, "Quit", false, ""},
+    {"pause_fight", match_result::kEndedLocally, "Quit", false, "", ""},
 };
+
+// The ids the console keeps in the user folder as the player's (user 0)
+// achievements, in the file's order ("" without the file).
+std::string KeptAchievements(const std::filesystem::path& userData) {
+  std::string ids;
+  for (const std::string& line :
+       process_support::Lines(process_support::ReadFile(userData / "profile" / "user0.achievements"))) {
+    if (line.empty() || line[0] == '#') continue;
+    ids += (ids.empty() ? "" : " ") + line;
+  }
+  return ids;
+}
+
+// A later start in the same user folder: the title, the saved game's box,
+// closed on the mode menu.
+constexpr int kRestartCloseFrame = 2000;
+std::string RestartScript() {
+  std::string script;
+  scripted_roads::AppendTitlePresses(&script);
+  scripted_roads::AppendLoadedBoxPress(&script);
+  scripted_roads::AppendClose(&script, kRestartCloseFrame);
+  return script;
+}
 
 road_writer::Road RoadNamed(const std::string& name) {
   for (road_writer::Road& road : road_writer::AllRoads())
@@ -135,6 +163,17 @@ TEST_P(MatchEndingTest, EveryScreenAndTheSaveNameTheOneResult) {
             results && won ? sample_data::kSampleWinReward
             : results      ? sample_data::kSampleLossReward
                            : 0);
+
+  // The console keeps the achievements the win was awarded in the player's
+  // folder, and a later start there holds them still.
+  if (ending.kept != nullptr) {
+    EXPECT_EQ(KeptAchievements(UserData()), ending.kept) << r.log;
+    if (*ending.kept != '\0') {
+      const RunResult again = RunNamedScript(RestartScript(), "again", kRunTimeoutSeconds);
+      EXPECT_EQ(again.exitCode, 0) << again.log;
+      EXPECT_EQ(KeptAchievements(UserData()), ending.kept) << again.log;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, MatchEndingTest, ::testing::ValuesIn(kEndingRoads),
