@@ -133,7 +133,8 @@ bool TitleDefines(const std::vector<TitleAchievement>& title, uint32_t id) {
 
 }  // namespace
 
-std::vector<TitleAchievement> ParseTitleAchievements(std::string_view text, std::vector<std::string>* errors) {
+std::vector<TitleAchievement> ParseTitleAchievements(std::string_view text,
+                                                     std::vector<std::string>* errors) {
   std::vector<TitleAchievement> list;
   int number = 0;
   while (!text.empty()) {
@@ -216,8 +217,8 @@ std::vector<uint32_t> AwardAchievements(DWORD userIndex, const std::vector<uint3
     std::set<uint32_t> next = held;
     for (uint32_t id : ids) {
       if (!TitleDefines(store.title, id)) {
-        ZORN_LOG(AchievementLog(), spdlog::level::warn, "Achievement {} for user {} is not the title's",
-                 id, userIndex);
+        ZORN_LOG(AchievementLog(), spdlog::level::warn, "Achievement {} for user {} is not the title's", id,
+                 userIndex);
         continue;
       }
       if (next.insert(id).second) added.push_back(id);

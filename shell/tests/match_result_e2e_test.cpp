@@ -85,13 +85,26 @@ std::string KeptAchievements(const std::filesystem::path& userData) {
 }
 
 // A later start in the same user folder: the title, the saved game's box,
-// closed on the mode menu.
-constexpr int kRestartCloseFrame = 2000;
-std::string RestartScript() {
+// then on the mode menu its music row (the fifth), which opens the
+// console's achievements screen, and B on it; closed after.
+constexpr int kModeMenuMusicRow = 4;
+constexpr int kRowStep = 50;
+constexpr int kScreenUpFrames = 300;
+std::string AchievementsScreenScript() {
   std::string script;
   scripted_roads::AppendTitlePresses(&script);
   scripted_roads::AppendLoadedBoxPress(&script);
-  scripted_roads::AppendClose(&script, kRestartCloseFrame);
+  scripted_roads::AppendWait(&script, scripted_roads::kModeMenuWait);
+  int frame = 0;
+  const auto press = [&](int after, const char* button) {
+    frame += after;
+    script += "+" + std::to_string(frame) + " 0 " + button + "\n+" +
+              std::to_string(frame + scripted_roads::kPressHoldFrames) + " 0\n";
+  };
+  for (int row = 0; row < kModeMenuMusicRow; ++row) press(kRowStep, "DOWN");
+  press(kRowStep, "A");
+  press(kScreenUpFrames, "B");
+  scripted_roads::AppendCloseAfterWait(&script, frame + kScreenUpFrames);
   return script;
 }
 
@@ -165,13 +178,18 @@ TEST_P(MatchEndingTest, EveryScreenAndTheSaveNameTheOneResult) {
                            : 0);
 
   // The console keeps the achievements the win was awarded in the player's
-  // folder, and a later start there holds them still.
+  // folder, and a later start there holds them still: its achievements
+  // screen lists the title's twelve with those awarded.
   if (ending.kept != nullptr) {
     EXPECT_EQ(KeptAchievements(UserData()), ending.kept) << r.log;
     if (*ending.kept != '\0') {
-      const RunResult again = RunNamedScript(RestartScript(), "again", kRunTimeoutSeconds);
+      const RunResult again = RunNamedScript(AchievementsScreenScript(), "again", kRunTimeoutSeconds);
       EXPECT_EQ(again.exitCode, 0) << again.log;
       EXPECT_EQ(KeptAchievements(UserData()), ending.kept) << again.log;
+      EXPECT_EQ(match_result::RestOfLine(again.log, LOGLINE_ACHIEVEMENTS_SCREEN_LISTS),
+                std::to_string(sample_data::kSampleAchievementCount) + LOGLINE_ACHIEVEMENTS_SCREEN_AWARDED +
+                    ending.kept)
+          << again.log;
     }
   }
 }

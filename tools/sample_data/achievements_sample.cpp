@@ -41,6 +41,8 @@ std::vector<TitleAchievement> SampleAchievements() {
 
 }  // namespace
 
+static_assert(kSampleAchievementCount == size_t(kMaxAwardCodes));
+
 bool WriteAchievementsSample(const std::filesystem::path& folder, std::string& error) {
   const std::string text = fixtures::WriteAchievementTable(SampleAchievements());
   return WriteSampleFile(folder / zorn::xapi::kTitleAchievementsFileName,

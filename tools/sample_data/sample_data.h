@@ -79,6 +79,7 @@ bool WriteDefaultXex(const std::filesystem::path& folder, std::string& error);
 // its achievements screen): ids 1-12, the game's award codes 0-11 each
 // one more, named for what awards them.
 bool WriteAchievementsSample(const std::filesystem::path& folder, std::string& error);
+inline constexpr size_t kSampleAchievementCount = 12;
 bool WriteFilesSample(const std::filesystem::path& folder, std::string& error);
 // Writes one file of the sample (its folders made first); false and the
 // error text when it cannot.
