@@ -37,7 +37,9 @@ class AchievementManager {
   uint64_t RegisterNotificationCallback(Callback callback);
   void UnregisterCallback(uint64_t id);
 
-  // Known achievements of the title (empty until the title declares them).
+  // Known achievements of the title (empty until its image loads: the
+  // runtime then gives the title's table, marked where a local user holds
+  // one, and gives it again at each award).
   std::vector<Achievement> achievements() const;
   void SetAchievements(std::vector<Achievement> list);
   // Marks one unlocked (once) and tells every callback, outside the lock.

@@ -120,8 +120,7 @@ void ZornApp::SetupOverlays(ui::Presenter* presenter, ui::ImmediateDrawer* immed
   ui::RegisterBind(std::string(kBindAchievements), "F7", "Toggle achievements overlay",
                    [this] { ToggleAchievements(); });
   systemMessageBox_ = std::make_unique<ui::SystemMessageBoxDialog>(imguiDrawer_.get());
-  systemScreen_ =
-      std::make_unique<ui::SystemScreenDialog>(imguiDrawer_.get(), [this] { return AchievementManagerOf(); });
+  systemScreen_ = std::make_unique<ui::SystemScreenDialog>(imguiDrawer_.get());
   OnOverlaysReady(imguiDrawer_.get());
 }
 

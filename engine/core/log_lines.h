@@ -64,6 +64,10 @@
 // The match's winner and loser (match/steps/victory_steps.cpp).
 #define LOGLINE_VICTORY_START "victory: fighter "
 #define LOGLINE_VICTORY(winner, loser) LOGLINE_VICTORY_START #winner " wins, fighter " #loser " loses"
+// The local player's win handed to the profile manager as award codes
+// (match/steps/match_awards.cpp).
+#define LOGLINE_MATCH_AWARDS_START "match awards: user "
+#define LOGLINE_MATCH_AWARDS(user, codes) LOGLINE_MATCH_AWARDS_START #user " earns " #codes
 // The match's one result once its fight is over (the round-end code last),
 // and the judges' decision on points that settles a bout gone the distance.
 #define LOGLINE_BOUT_RESULT_START "match result: "

@@ -1,6 +1,11 @@
 #include "match/steps/match_awards.h"
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
 #include "base/blob.h"
+#include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/game_root.h"
 #include "engine/records/mode_table.h"
 #include "engine/records/root_parts.h"
@@ -97,7 +102,11 @@ int32_t ReportMatchAwards(MatchAwardReporter* reporter, Actor* actor) {
     const int32_t b = PlayerSlotWord(self == 0 ? 1 : 0, kAwardSlotWordB);
     if (int64_t(b) >= 2 * int64_t(a)) list.Add(kAwardNetworkUnderdog);
   }
-  if (list.count > 0 && gAwardHandOver != nullptr)
-    gAwardHandOver(GetActiveUser(GetGameRoot()), list.codes, list.count);
+  if (list.count > 0 && gAwardHandOver != nullptr) {
+    const int32_t user = GetActiveUser(GetGameRoot());
+    EngineLog().debug(LOGLINE_MATCH_AWARDS({}, {}), user,
+                      fmt::join(list.codes, list.codes + list.count, " "));
+    gAwardHandOver(user, list.codes, list.count);
+  }
   return list.count;
 }

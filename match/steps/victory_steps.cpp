@@ -99,6 +99,8 @@ void EnterVictoryStep(VictoryStep* step) {
   FacadeSelect(0, kFightMusicRequest, 1);
   FacadeSelect(1, kVictoryMusicRequest, 1);
   VictoryStepWord = 1;
+  step->awards.FindLocalSlot();
+  step->awards.CheckMatchAwards();
 }
 
 int32_t VictoryHoldDone(VictoryStep* step) {

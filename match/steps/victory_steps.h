@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "match/steps/flow_state_machine.h"
+#include "match/steps/match_awards.h"
 
 class Actor;
 
@@ -51,6 +52,9 @@ class VictoryStep : public FlowState {
   Actor* winner = nullptr;
   Actor* loser = nullptr;
   int32_t countdown = 0;
+  // The match is decided as the step is entered: its entry finds the local
+  // player's slot and hands a win's awards to the profile manager, once.
+  MatchAwardReporter awards;
 };
 void EnterVictoryStep(VictoryStep* step);
 void UpdateVictoryStep(VictoryStep* step);

@@ -14,6 +14,7 @@
 #include "runtime/memory.h"
 #include "runtime/status.h"
 #include "runtime/xapi/console_path.h"
+#include "runtime/xapi/xachievement.h"
 #include "runtime/xapi/xinput.h"
 #include "runtime/xapi/xtest_frames.h"
 
@@ -80,7 +81,26 @@ uint32_t ParseXexHeader(const uint8_t* data, size_t size, XexImageHeader* out) {
 
 Runtime::Runtime(HostRoots roots) : roots_(std::move(roots)) {}
 
+namespace {
+
+// The kernel's list of the title's achievements, each marked when a local
+// user holds it (the overlay's list).
+std::vector<Achievement> KernelAchievementList() {
+  std::vector<Achievement> list;
+  for (const xapi::TitleAchievement& a : xapi::TitleAchievements())
+    list.push_back(Achievement{a.id, a.name, a.description, a.gamerscore, false});
+  for (DWORD user = 0; user < XUSER_MAX_COUNT; ++user)
+    for (const xapi::UserAchievement& held : xapi::EnumerateUserAchievements(user))
+      if (held.awarded)
+        for (Achievement& a : list)
+          if (a.id == held.achievement.id) a.unlocked = true;
+  return list;
+}
+
+}  // namespace
+
 Runtime::~Runtime() {
+  if (kernelState_) xapi::SetAchievementAwardListener(nullptr);
   if (inputSystem_) {
     xapi::SetInputSource(nullptr);
     inputSystem_->AttachWindow(nullptr);
@@ -141,6 +161,13 @@ uint32_t Runtime::LoadXexImage(std::string_view consolePath) {
   xex_ = header;
   imageLoaded_ = true;
   kernelState_->set_title_id(header.titleId);
+  // The title's achievements come with its data; each user's awards are in
+  // the user's folder.
+  xapi::LoadTitleAchievements();
+  kernelState_->achievement_manager()->SetAchievements(KernelAchievementList());
+  xapi::SetAchievementAwardListener([manager = kernelState_->achievement_manager()](DWORD, uint32_t) {
+    manager->SetAchievements(KernelAchievementList());
+  });
   ZORN_LOG(RuntimeLog(), spdlog::level::info,
            "Loaded {}" LOGLINE_TITLE_IMAGE_LOADED "{:08X}, entry point {:08X}", std::string(consolePath),
            header.titleId, header.entryPoint);

@@ -13,6 +13,7 @@
 #include "base/blob.h"
 #include "base/utf8.h"
 #include "runtime/logging.h"
+#include "runtime/xapi/xachievement.h"
 #include "runtime/xapi/xnet.h"
 #include "runtime/xapi/xonline.h"
 #include "runtime/xapi/xsession_broker.h"
@@ -137,7 +138,15 @@ DWORD StartAchievementWrite(zorn::xapi::RecordedMessage& record, OVERLAPPED* ove
   const auto it = gMessageBlocks.find(handle);
   if (it == gMessageBlocks.end() || uint64_t(count) * 8 > it->second.size) return ERROR_FUNCTION_FAILED;
   record.referenced.assign(it->second.data, it->second.data + size_t(count) * 8);
-  QueuePending(overlapped, {});
+  // The console awards the pairs (user, id) once the write has succeeded.
+  std::map<uint32_t, std::vector<uint32_t>> byUser;
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint8_t* pair = record.referenced.data() + size_t(i) * 8;
+    byUser[LoadBE32(pair)].push_back(LoadBE32(pair + 4));
+  }
+  QueuePending(overlapped, [byUser = std::move(byUser)] {
+    for (const auto& [user, ids] : byUser) zorn::xapi::AwardAchievements(user, ids);
+  });
   return ERROR_IO_PENDING;
 }
 int gBreaks = 0;

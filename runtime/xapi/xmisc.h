@@ -1,5 +1,6 @@
 // Small console calls: system messages, the debugger break and the file
-// system cache size. None has an effect here beyond being recorded.
+// system cache size. Besides the user service's messages below, none has
+// an effect here beyond being recorded.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +21,8 @@
 //    the scripted result (Internal and dwExtendedError). Refused
 //    (ERROR_FUNCTION_FAILED) when armed, without an overlapped record, or
 //    when the handle does not cover count * 8 bytes. The referenced pairs are
-//    recorded with the message.
+//    recorded with the message and, once it completes with success, awarded
+//    (each pair a user index and an achievement id, xachievement.h).
 DWORD XMsgStartIORequest(DWORD component, DWORD message, void* overlapped, void* buffer, DWORD size);
 // Cancels a pending request of that overlapped record: ERROR_SUCCESS, and
 // nothing is written into the record afterwards (its Internal becomes

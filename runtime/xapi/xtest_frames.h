@@ -291,6 +291,10 @@ inline constexpr char kFrameHashClockWord[] = "clock=";
 #define LOGLINE_INVITE_CAME(name) "session broker: " #name " invites this console's player to session "
 #define LOGLINE_INVITE_ACCEPTED "session broker: the invite to session "
 #define LOGLINE_SYSTEM_SCREEN_CLOSED "system screen closed"
+// What the achievements screen lists as it opens: the title's achievements
+// and the ids its player holds ("none" for none).
+#define LOGLINE_ACHIEVEMENTS_SCREEN_LISTS "achievements screen lists "
+#define LOGLINE_ACHIEVEMENTS_SCREEN_AWARDED " achievements, awarded: "
 // A datagram the console's sockets dropped, and a console port another
 // program holds (runtime/xapi/xsocket.cpp).
 #define LOGLINE_SOCKETS_DROPPED "console sockets: dropped a datagram of "

@@ -4,9 +4,12 @@
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "base/utf8.h"
 #include "runtime/logging.h"
+#include "runtime/xapi/xachievement.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xinput.h"
 #include "runtime/xapi/xnotify.h"
@@ -316,7 +319,18 @@ DWORD XamShowPlayerReviewUI(DWORD userIndex, uint64_t xuid) {
 }
 
 DWORD XamShowAchievementsUI(DWORD userIndex, DWORD) {
-  return ShowSystemScreen("XamShowAchievementsUI", userIndex, 0);
+  const DWORD result = ShowSystemScreen("XamShowAchievementsUI", userIndex, 0);
+  if (result != ERROR_SUCCESS) return result;
+  // The console's enumeration of the player's achievements, as the screen
+  // lists it.
+  const std::vector<zorn::xapi::UserAchievement> list = zorn::xapi::EnumerateUserAchievements(userIndex);
+  std::string awarded;
+  for (const zorn::xapi::UserAchievement& a : list)
+    if (a.awarded) awarded += (awarded.empty() ? "" : " ") + std::to_string(a.achievement.id);
+  ZORN_LOG(UiLog(), spdlog::level::info,
+           LOGLINE_ACHIEVEMENTS_SCREEN_LISTS "{}" LOGLINE_ACHIEVEMENTS_SCREEN_AWARDED "{}", list.size(),
+           awarded.empty() ? "none" : awarded);
+  return result;
 }
 
 DWORD XamPartyGetUserList(DWORD, uint8_t* list) {

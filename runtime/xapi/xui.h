@@ -50,7 +50,9 @@ DWORD XamShowSigninUI(DWORD panes, DWORD flags);
 // The console's own pages (friends, a gamer card, player review, the
 // achievements list): recorded; ERROR_SUCCESS once up (XN_SYS_UI 1 posted,
 // XN_SYS_UI 0 once it closes after the scripted polls) or an error armed
-// with InjectError under the call's name, and nothing opens.
+// with InjectError under the call's name, and nothing opens. The
+// achievements list is the title's achievements with those the user holds
+// (xachievement.h), named in the log as it opens.
 DWORD XamShowFriendsUI(DWORD userIndex);
 DWORD XamShowGamerCardUIForXUID(DWORD userIndex, uint64_t xuid, DWORD flags);
 DWORD XamShowPlayerReviewUI(DWORD userIndex, uint64_t xuid);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -27,6 +28,7 @@
 #include "shell/tests/match_result_checks.h"
 #include "shell/tests/online_consoles_test.h"
 #include "shell/tests/saved_image.h"
+#include "shell/tests/scripted_roads.h"
 #include "tools/road_writer/roads.h"
 #include "tools/sample_data/sample_data.h"
 
@@ -44,6 +46,12 @@ struct EndingRoad {
   int how;                         // the round-end code it ends with
   const char* way;                 // the test's name
   bool secondRoundScores = false;  // its card has points in round 2
+  // The award codes the player's ladder win hands to the profile manager
+  // ("" none: a quit decides no match); unchecked when null.
+  const char* awards = nullptr;
+  // The achievement ids the console keeps for the player after the run
+  // (each award code one more; "" none); unchecked when null.
+  const char* kept = nullptr;
 };
 void PrintTo(const EndingRoad& ending, std::ostream* os) { *os << ending.road; }
 
@@ -52,15 +60,53 @@ void PrintTo(const EndingRoad& ending, std::ostream* os) { *os << ending.road; }
 // depend on how well the computer fights (the decisions) are judged by
 // agreement, not by who wins.
 constexpr EndingRoad kEndingRoads[] = {
-    {"knock_out", match_result::kCounted, "KnockOut"},
+    // The ladder win (3) and code 9, the player's statistics counter 1
+    // reading 0.
+    {"knock_out", match_result::kCounted, "KnockOut", false, "3 9", "4 10"},
     {"trading_blows", match_result::kDecision, "Decision"},
     // The points of round 2 count as much as round 1's.
     {"second_round_points", match_result::kDecision, "DecisionOnBothRounds", true},
     // The match's presses through the fight: A kicks the computer's fighter
     // as it comes in.
     {"whole_match", match_result::kDecision, "KicksOnTheCards"},
-    {"pause_fight", match_result::kEndedLocally, "Quit"},
+    {"pause_fight", match_result::kEndedLocally, "Quit", false, "", ""},
 };
+
+// The ids the console keeps in the user folder as the player's (user 0)
+// achievements, in the file's order ("" without the file).
+std::string KeptAchievements(const std::filesystem::path& userData) {
+  std::string ids;
+  for (const std::string& line :
+       process_support::Lines(process_support::ReadFile(userData / "profile" / "user0.achievements"))) {
+    if (line.empty() || line[0] == '#') continue;
+    ids += (ids.empty() ? "" : " ") + line;
+  }
+  return ids;
+}
+
+// A later start in the same user folder: the title, the saved game's box,
+// then on the mode menu its music row (the fifth), which opens the
+// console's achievements screen, and B on it; closed after.
+constexpr int kModeMenuMusicRow = 4;
+constexpr int kRowStep = 50;
+constexpr int kScreenUpFrames = 300;
+std::string AchievementsScreenScript() {
+  std::string script;
+  scripted_roads::AppendTitlePresses(&script);
+  scripted_roads::AppendLoadedBoxPress(&script);
+  scripted_roads::AppendWait(&script, scripted_roads::kModeMenuWait);
+  int frame = 0;
+  const auto press = [&](int after, const char* button) {
+    frame += after;
+    script += "+" + std::to_string(frame) + " 0 " + button + "\n+" +
+              std::to_string(frame + scripted_roads::kPressHoldFrames) + " 0\n";
+  };
+  for (int row = 0; row < kModeMenuMusicRow; ++row) press(kRowStep, "DOWN");
+  press(kRowStep, "A");
+  press(kScreenUpFrames, "B");
+  scripted_roads::AppendCloseAfterWait(&script, frame + kScreenUpFrames);
+  return script;
+}
 
 road_writer::Road RoadNamed(const std::string& name) {
   for (road_writer::Road& road : road_writer::AllRoads())
@@ -100,6 +146,15 @@ TEST_P(MatchEndingTest, EveryScreenAndTheSaveNameTheOneResult) {
     EXPECT_EQ(marks[0], result.winner == 0 ? "winner" : "loser") << r.log;
     EXPECT_EQ(marks[1], "none") << r.log;
   }
+  // The victory step, the match decided, hands the win's awards over once.
+  if (ending.awards != nullptr) {
+    const size_t handed = process_support::CountOf(r.log, LOGLINE_MATCH_AWARDS_START);
+    EXPECT_EQ(handed, *ending.awards != '\0' ? 1u : 0u) << r.log;
+    if (*ending.awards != '\0') {
+      EXPECT_EQ(match_result::RestOfLine(r.log, LOGLINE_MATCH_AWARDS_START "0 earns "), ending.awards)
+          << r.log;
+    }
+  }
   if (ending.secondRoundScores) {
     const std::string cards = match_result::RestOfLine(r.log, LOGLINE_JUDGING_CARDS_GIVE);
     const std::string second = match_result::RestOfLine(cards, "round 2 ");
@@ -121,6 +176,22 @@ TEST_P(MatchEndingTest, EveryScreenAndTheSaveNameTheOneResult) {
             results && won ? sample_data::kSampleWinReward
             : results      ? sample_data::kSampleLossReward
                            : 0);
+
+  // The console keeps the achievements the win was awarded in the player's
+  // folder, and a later start there holds them still: its achievements
+  // screen lists the title's twelve with those awarded.
+  if (ending.kept != nullptr) {
+    EXPECT_EQ(KeptAchievements(UserData()), ending.kept) << r.log;
+    if (*ending.kept != '\0') {
+      const RunResult again = RunNamedScript(AchievementsScreenScript(), "again", kRunTimeoutSeconds);
+      EXPECT_EQ(again.exitCode, 0) << again.log;
+      EXPECT_EQ(KeptAchievements(UserData()), ending.kept) << again.log;
+      EXPECT_EQ(match_result::RestOfLine(again.log, LOGLINE_ACHIEVEMENTS_SCREEN_LISTS),
+                std::to_string(sample_data::kSampleAchievementCount) + LOGLINE_ACHIEVEMENTS_SCREEN_AWARDED +
+                    ending.kept)
+          << again.log;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, MatchEndingTest, ::testing::ValuesIn(kEndingRoads),

@@ -29,6 +29,7 @@
 #include "sdk/d3dx/texture_container.h"
 #include "sdk/fx/effect_builder.h"
 #include "shell/tests/scripted_roads.h"
+#include "tools/fixtures/achievement_table_writer.h"
 #include "tools/fixtures/actor_placement_writer.h"
 #include "tools/fixtures/ag2d_writer.h"
 #include "tools/fixtures/asset_bank_writer.h"
@@ -702,6 +703,20 @@ void HostFiles(std::vector<Seed>& seeds) {
     s.binary = {0x00, 0x7F, 0xFF};
     settings.push_back(s);
   }
+  // The title's achievement table, a NUL, then a user's awards.
+  const auto achievements = [](const std::string& table, const std::string& held) {
+    std::vector<uint8_t> bytes(table.begin(), table.end());
+    bytes.push_back(0);
+    bytes.insert(bytes.end(), held.begin(), held.end());
+    return bytes;
+  };
+  const std::string table =
+      fixtures::WriteAchievementTable({{4, 10, "First Bell", "Win a bout on the ladder."},
+                                       {10, 20, "Untouchable", ""},
+                                       {12, 25, "Early Night", "x"}});
+  seeds.push_back({"fuzz_achievements", "held.bin", achievements(table, "# held\n4\n10\n")});
+  seeds.push_back({"fuzz_achievements", "malformed.bin",
+                   achievements(table + "0\tmany\tBad\n4\t1\tAgain\tx\n", "12\nten\n")});
   seeds.push_back({"fuzz_profile_settings", "user0.settings",
                    WrittenFile("user0", [&](const std::filesystem::path& folder, const char*) {
                      zorn::HostRoots roots;

@@ -76,6 +76,11 @@ inline constexpr size_t kSamplePreviewCatalogueIndex = 7;
 inline constexpr uint16_t kSamplePreviewMotionAction =
     uint16_t(kSamplePreviewCatalogueIndex % kSampleItemRecords);
 bool WriteDefaultXex(const std::filesystem::path& folder, std::string& error);
+// The title's achievement table beside the image (the console lists it on
+// its achievements screen): ids 1-12, the game's award codes 0-11 each
+// one more, named for what awards them.
+bool WriteAchievementsSample(const std::filesystem::path& folder, std::string& error);
+inline constexpr size_t kSampleAchievementCount = 12;
 bool WriteFilesSample(const std::filesystem::path& folder, std::string& error);
 // Writes one file of the sample (its folders made first); false and the
 // error text when it cannot.

@@ -7,6 +7,7 @@ namespace {
 
 constexpr SampleWriter kWriters[] = {
     {"default.xex", &WriteDefaultXex},
+    {"achievement table", &WriteAchievementsSample},
     {"boot pack and disc index", &WriteFilesSample},
     {"record store tables", &WriteRecordsSample},
     {"arena stage", &WriteArenaSample},

@@ -4,10 +4,14 @@
 // the engagement with its marks cleared.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
+#include <vector>
 
 #include "engine/core/tests/debug_log_capture.h"
 #include "engine/foundation/button_state.h"
+#include "engine/foundation/flag_predicates.h"
 #include "engine/game_root.h"
 #include "engine/indexed_registry.h"
 #include "engine/slots/slot_data_tables.h"
@@ -338,6 +342,74 @@ TEST_F(DwmgTest, TheGaugeCountsPointsByLevelWidths) {
   a_.inputCode = 2;
   DwmgGaugeStep(task);
   EXPECT_EQ(task->gauge, 0);  // blocked input gives no points
+}
+
+// The stick, turned: the pad task's stick index is the initiator's input
+// code, so each turn of an eighth scores the transition table's entry for
+// the sector it left (row) and the one it reached (column); the first push
+// scores one point, a jump whose entry is 0 scores nothing and keeps the
+// sector it left, and a released stick lets the next push score again.
+TEST_F(DwmgTest, TurningTheStickScoresTheTransitionPointsOfEachTurn) {
+  CreateTaskDWMG(&a_, &b_);
+  TaskDWMG* task = GetTaskDWMG(&a_);
+  a_.actionId = 2080;
+  // Row and column told apart: 1 + 8 x row + column, except the jumps
+  // across of three sectors, which score nothing.
+  for (uint32_t o = 0; o < 8; ++o)
+    for (uint32_t t = 0; t < 8; ++t) {
+      const uint32_t d = (t + 8 - o) % 8;
+      task->transitionPoints[o * 8 + t] = d == 3 || d == 5 ? 0 : 1 + 8 * o + t;
+    }
+  // One frame: the stick at `degrees` (none when negative), the pad's
+  // update (group 7), then the gauge.
+  const auto frame = [&](float degrees) {
+    const float r = degrees * 3.14159265f / 180.0f;
+    const float x = degrees < 0 ? 0.0f : std::cos(r), y = degrees < 0 ? 0.0f : std::sin(r);
+    SetValueFloat(&device_, 0x11, x > 0 ? x : 0.0f);
+    SetValueFloat(&device_, 0x13, x < 0 ? -x : 0.0f);
+    SetValueFloat(&device_, 0x10, y > 0 ? y : 0.0f);
+    SetValueFloat(&device_, 0x12, y < 0 ? -y : 0.0f);
+    GpadUpdate(pad_);
+    EXPECT_EQ(a_.inputCode, pad_->stickIndex);
+    DwmgGaugeStep(task);
+    return pad_->stickIndex;
+  };
+  EXPECT_EQ(frame(-1.0f), -1);
+  EXPECT_EQ(task->gauge, 0);
+  // A full turn, an eighth a frame: eight sectors, each one on from the last.
+  int32_t expected = 0;
+  int32_t before = -1;
+  std::vector<int32_t> sectors;
+  for (int k = 0; k <= 8; ++k) {
+    const int32_t now = frame(float(45 * k));
+    ASSERT_NE(now, -1) << k;
+    expected += before == -1 ? 1 : int32_t(task->transitionPoints[before * 8 + now]);
+    if (before != -1) {
+      const int32_t step = (now - before + 8) % 8;
+      EXPECT_TRUE(step == 1 || step == 7) << before << " to " << now;
+    }
+    EXPECT_EQ(task->gauge, expected) << k;
+    EXPECT_EQ(task->previousInput, now);
+    sectors.push_back(now);
+    before = now;
+  }
+  std::sort(sectors.begin(), sectors.end());
+  EXPECT_EQ(std::unique(sectors.begin(), sectors.end()) - sectors.begin(), 8);
+  // Held there: nothing more.
+  frame(360.0f);
+  EXPECT_EQ(task->gauge, expected);
+  // A jump of three eighths scores nothing; the sector left stays the one
+  // the next turn is counted from.
+  const int32_t left = before;
+  const int32_t across = frame(360.0f + 135.0f);
+  EXPECT_EQ(task->transitionPoints[left * 8 + across], 0u);
+  EXPECT_EQ(task->gauge, expected);
+  EXPECT_EQ(task->previousInput, left);
+  // Released and pushed again where it was: one point.
+  frame(-1.0f);
+  EXPECT_EQ(a_.inputCode, -1);
+  frame(360.0f);
+  EXPECT_EQ(task->gauge, expected + 1);
 }
 
 TEST_F(DwmgTest, AnAutomaticActorFollowsTheScriptedScheduleOfTheCount) {

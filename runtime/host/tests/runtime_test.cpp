@@ -4,12 +4,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "runtime/kernel_state.h"
 #include "runtime/memory.h"
 #include "runtime/status.h"
 #include "runtime/tests/sample_guest_table.h"
+#include "runtime/xapi/xachievement.h"
 #include "runtime/xapi/xapi_types.h"
+#include "tools/fixtures/achievement_table_writer.h"
 #include "tools/fixtures/xex_writer.h"
 
 namespace {
@@ -123,6 +126,40 @@ TEST(RuntimeTest, LoadsTheEntryImageAndPreparesItsThread) {
   ObjectRef<XThread> thread = runtime.PrepareModuleLaunch();
   ASSERT_TRUE(thread);
   EXPECT_FALSE(thread->IsEnded());
+}
+
+// The image's load gives the kernel the title's achievements from the table
+// beside it, marked where a local user's folder holds one; an award marks
+// it there too.
+TEST(RuntimeTest, TheImageLoadGivesTheKernelTheTitlesAchievements) {
+  xapi::ResetAchievementsForTests();
+  std::filesystem::path dir = FreshFolder("runtime_achievements");
+  ASSERT_TRUE(fixtures::WriteXexFile(dir / "default.xex"));
+  std::ofstream(dir / xapi::kTitleAchievementsFileName) << fixtures::WriteAchievementTable(
+      {{1, 10, "First", "Win once"}, {2, 20, "Second", ""}, {3, 5, "Third", ""}});
+  std::filesystem::create_directories(dir / "user" / "profile");
+  std::ofstream(dir / "user" / "profile" / "user1.achievements") << "3\n";
+  {
+    Runtime runtime(HostRoots{dir, dir / "user", "", "", ""});
+    ASSERT_EQ(runtime.Setup(TestImage(), RuntimeConfig()), kStatusSuccess);
+    ASSERT_EQ(runtime.LoadXexImage("game:\\default.xex"), kStatusSuccess);
+    AchievementManager* manager = runtime.kernel_state()->achievement_manager();
+    const auto unlocked = [&] {
+      std::vector<uint32_t> ids;
+      for (const Achievement& a : manager->achievements())
+        if (a.unlocked) ids.push_back(a.id);
+      return ids;
+    };
+    ASSERT_EQ(manager->achievements().size(), 3u);
+    EXPECT_EQ(manager->achievements()[1].name, "Second");
+    EXPECT_EQ(unlocked(), std::vector<uint32_t>{3});
+    ASSERT_EQ(xapi::AwardAchievements(0, {1}), std::vector<uint32_t>{1});
+    EXPECT_EQ(unlocked(), (std::vector<uint32_t>{1, 3}));
+  }
+  // The runtime gone, an award tells nobody.
+  EXPECT_EQ(xapi::AwardAchievements(2, {2}), std::vector<uint32_t>{2});
+  xapi::ResetAchievementsForTests();
+  xapi::SetRoots({});
 }
 
 TEST(RuntimeTest, LoadFailures) {

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "runtime/cvar.h"
 #include "runtime/frame_stats.h"
@@ -11,6 +12,7 @@
 #include "runtime/host/ui/imgui_drawer.h"
 #include "runtime/kernel_state.h"
 #include "runtime/log_capture_sink.h"
+#include "runtime/xapi/xachievement.h"
 #include "runtime/xapi/xinput.h"
 #include "runtime/xapi/xui.h"
 
@@ -312,18 +314,21 @@ TEST(SystemMessageBoxDialogTest, DrawsThePlayersBoxWhileItIsUp) {
   zorn::xapi::ResetInputForTests();
 }
 
-// The console's achievements screen: drawn, with the title's achievements,
-// while the player has it up, and no more once the pad's B closes it.
+// The console's achievements screen: drawn, with the title's achievements
+// and those its player holds marked, while the player has it up, and no
+// more once the pad's B closes it; another player's screen marks that
+// player's.
 TEST(SystemScreenDialogTest, DrawsTheAchievementsScreenWhileThePlayerHasItUp) {
   zorn::xapi::ResetSystemUiForTests();
   zorn::xapi::ResetInputForTests();
+  zorn::xapi::ResetAchievementsForTests();
+  const zorn::HostRoots roots = zorn::xapi::Roots();
+  zorn::xapi::SetRoots({});  // the awards held for the run alone
+  zorn::xapi::SetTitleAchievements(
+      {{1, 10, "First", "Win once"}, {2, 20, "Second", ""}, {3, 5, "Third", ""}});
+  ASSERT_EQ(zorn::xapi::AwardAchievements(0, {2}), std::vector<uint32_t>{2});
   auto drawer = MakeHeadlessDrawer();
-  zorn::AchievementManager manager;
-  int asked = 0;
-  SystemScreenDialog dialog(drawer.get(), [&] {
-    ++asked;
-    return &manager;
-  });
+  SystemScreenDialog dialog(drawer.get());
   drawer->Draw(kWidth, kHeight);
   EXPECT_FALSE(dialog.WantsFrames());
   EXPECT_EQ(dialog.last_drawn_serial(), 0u);
@@ -331,7 +336,8 @@ TEST(SystemScreenDialogTest, DrawsTheAchievementsScreenWhileThePlayerHasItUp) {
   EXPECT_TRUE(dialog.WantsFrames());
   drawer->Draw(kWidth, kHeight);
   EXPECT_EQ(dialog.last_drawn_serial(), 1u);
-  EXPECT_GT(asked, 0);
+  EXPECT_EQ(dialog.last_listed(), 3u);
+  EXPECT_EQ(dialog.last_awarded(), 1u);
   XINPUT_GAMEPAD pad;
   pad.wButtons = XINPUT_GAMEPAD_B;
   zorn::xapi::SetScriptedPad(0, pad);
@@ -339,6 +345,14 @@ TEST(SystemScreenDialogTest, DrawsTheAchievementsScreenWhileThePlayerHasItUp) {
   EXPECT_FALSE(dialog.WantsFrames());
   drawer->Draw(kWidth, kHeight);
   EXPECT_EQ(dialog.last_drawn_serial(), 0u);
+  EXPECT_EQ(dialog.last_listed(), 0u);
+
+  ASSERT_EQ(XamShowAchievementsUI(1, 0), ERROR_SUCCESS);
+  drawer->Draw(kWidth, kHeight);
+  EXPECT_EQ(dialog.last_listed(), 3u);
+  EXPECT_EQ(dialog.last_awarded(), 0u);
+  zorn::xapi::ResetAchievementsForTests();
+  zorn::xapi::SetRoots(roots);
   zorn::xapi::ResetSystemUiForTests();
   zorn::xapi::ResetInputForTests();
 }

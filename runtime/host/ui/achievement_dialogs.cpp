@@ -32,10 +32,10 @@ void AchievementsOverlayDialog::OnDraw(ImGuiIO& io) {
 }
 
 size_t DrawAchievementList(const ZornStyle& style, zorn::AchievementManager* manager) {
-  std::vector<zorn::Achievement> list;
-  if (manager) {
-    list = manager->achievements();
-  }
+  return DrawAchievementList(style, manager ? manager->achievements() : std::vector<zorn::Achievement>());
+}
+
+size_t DrawAchievementList(const ZornStyle& style, const std::vector<zorn::Achievement>& list) {
   if (list.empty()) {
     ImGui::TextUnformatted("No achievements");
   }

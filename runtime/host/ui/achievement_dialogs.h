@@ -6,8 +6,10 @@
 #include <deque>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "runtime/host/ui/imgui_drawer.h"
+#include "runtime/kernel_state.h"
 
 namespace zorn {
 class Runtime;
@@ -19,8 +21,10 @@ namespace zorn::ui {
 
 class ImmediateDrawer;
 
-// Inside an ImGui window: the manager's achievements (none without one),
-// how many are unlocked and their points; answers how many it listed.
+// Inside an ImGui window: the achievements, how many are unlocked and their
+// points; answers how many it listed.
+size_t DrawAchievementList(const ZornStyle& style, const std::vector<zorn::Achievement>& list);
+// The same of the manager's achievements (none without one).
 size_t DrawAchievementList(const ZornStyle& style, zorn::AchievementManager* manager);
 
 class AchievementsOverlayDialog final : public ImGuiDialog {

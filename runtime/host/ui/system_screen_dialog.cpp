@@ -3,15 +3,15 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "runtime/host/ui/achievement_dialogs.h"
+#include "runtime/xapi/xachievement.h"
 #include "runtime/xapi/xui.h"
 
 namespace zorn::ui {
 
-SystemScreenDialog::SystemScreenDialog(ImGuiDrawer* drawer,
-                                       std::function<zorn::AchievementManager*()> achievements)
-    : ImGuiDialog(drawer), achievements_(std::move(achievements)) {}
+SystemScreenDialog::SystemScreenDialog(ImGuiDrawer* drawer) : ImGuiDialog(drawer) {}
 
 SystemScreenDialog::~SystemScreenDialog() = default;
 
@@ -21,7 +21,16 @@ void SystemScreenDialog::OnDraw(ImGuiIO& io) {
   const std::optional<zorn::xapi::SystemScreenView> screen = zorn::xapi::PlayersSystemScreen();
   if (!screen) {
     lastDrawnSerial_ = 0;
+    lastListed_ = lastAwarded_ = 0;
     return;
+  }
+  // The console's enumeration of the player's achievements.
+  std::vector<zorn::Achievement> list;
+  size_t awarded = 0;
+  for (const zorn::xapi::UserAchievement& entry : zorn::xapi::EnumerateUserAchievements(screen->userIndex)) {
+    const zorn::xapi::TitleAchievement& a = entry.achievement;
+    list.push_back(zorn::Achievement{a.id, a.name, a.description, a.gamerscore, entry.awarded});
+    if (entry.awarded) ++awarded;
   }
   const ZornStyle& style = drawer()->zorn_style();
   CentreNextWindow(io, ImGuiCond_Always, 0.5f, 0.6f);
@@ -35,7 +44,8 @@ void SystemScreenDialog::OnDraw(ImGuiIO& io) {
   if (ImGui::Begin(name.c_str(), nullptr, kFlags)) {
     ImGui::Text("Player %u", unsigned(screen->userIndex) + 1);
     ImGui::Separator();
-    DrawAchievementList(style, achievements_ ? achievements_() : nullptr);
+    lastListed_ = DrawAchievementList(style, list);
+    lastAwarded_ = awarded;
     ImGui::Separator();
     ImGui::TextDisabled("B (L): back");
   }

@@ -1,25 +1,20 @@
 // The console's achievements screen in the window: while the title has it
 // up for the player (runtime/xapi/xui.h, PlayersSystemScreen), the title's
-// achievements drawn on the overlay layer as the console lists them; the
-// player's pad (and the keys that stand for it) closes it with B or A.
+// achievements drawn on the overlay layer as the console lists them for
+// that player, those the player holds marked as awarded
+// (runtime/xapi/xachievement.h); the player's pad (and the keys that stand
+// for it) closes it with B or A.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 #include "runtime/host/ui/imgui_drawer.h"
-
-namespace zorn {
-class AchievementManager;
-}  // namespace zorn
 
 namespace zorn::ui {
 
 class SystemScreenDialog final : public ImGuiDialog {
  public:
-  // `achievements` gives the title's achievement manager at each draw (null
-  // while there is none).
-  SystemScreenDialog(ImGuiDrawer* drawer, std::function<zorn::AchievementManager*()> achievements);
+  explicit SystemScreenDialog(ImGuiDrawer* drawer);
   ~SystemScreenDialog() override;
 
   void OnDraw(ImGuiIO& io) override;
@@ -28,10 +23,14 @@ class SystemScreenDialog final : public ImGuiDialog {
 
   // The screen drawn in the last frame (0: none), for tests.
   uint64_t last_drawn_serial() const { return lastDrawnSerial_; }
+  // The achievements listed in that frame and how many of them awarded.
+  size_t last_listed() const { return lastListed_; }
+  size_t last_awarded() const { return lastAwarded_; }
 
  private:
-  std::function<zorn::AchievementManager*()> achievements_;
   uint64_t lastDrawnSerial_ = 0;
+  size_t lastListed_ = 0;
+  size_t lastAwarded_ = 0;
 };
 
 }  // namespace zorn::ui

@@ -5,11 +5,18 @@
 
 #include <vector>
 
+#include "engine/core/thread_heap.h"
+#include "engine/records/keyed_record_root.h"
 #include "engine/records/mode_table.h"
 #include "match/actors/task_jdgp.h"
+#include "match/steps/screen_services_port.h"
+#include "match/steps/victory_steps.h"
 #include "online/frontend/tests/lobby_table_stub.h"
 #include "online/per_user_online_table.h"
 #include "screens/ingame/tests/flow_steps_fixture.h"
+#include "screens/manager/screen_services_provider.h"
+#include "screens/profile/profile_manager.h"
+#include "screens/profile/profile_services.h"
 
 namespace flow_steps_test {
 namespace {
@@ -219,6 +226,52 @@ TEST_F(MatchAwardsTest, ALocalSlotOutsideTheActorTableReportsNothing) {
     reporter.CheckMatchAwards();
   }
   EXPECT_TRUE(gHandOvers.empty());
+}
+
+// The owner: the victory step, entered once the match is decided, finds the
+// local player's slot and checks the result, and the win's codes reach the
+// profile manager, whose achievement writer takes them as achievements of
+// the user (code k is the system's achievement k + 1); a loss hands it
+// nothing. Through the services the game installs, as in the game.
+TEST_F(MatchAwardsTest, TheVictoryStepHandsALadderWinsCodesToTheProfileManager) {
+  gAwardHandOver = &HandAwardsToProfileManager;
+  SetScreenServicesPort(ScreenServicesProvider());
+  CreateKeyedRecordRoot();
+  SetKeyedRecordStoreFlag(1);  // a profile in use: achievements are written
+  Statics()->SetU32(G::kNextSequenceCode, kAwardLadderSequence);
+  struct Case {
+    const char* name;
+    int32_t winner;
+    std::vector<uint32_t> achievements;
+  };
+  const Case cases[] = {
+      {"the player's win", 0, {kAwardLadderWin + 1, kAwardUntouched + 1}},
+      {"the player's loss", 1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CreateProfileManager(0, 12, 0, GetThreadHeap());
+    ASSERT_NE(gProfileManager, nullptr);
+    ASSERT_NE(gProfileManager->handler, nullptr);
+    const AchievementWriter* writer = gProfileManager->handler->achievements;
+    ASSERT_NE(writer, nullptr);
+    Decide(c.winner);
+    Statics()->SetS8(G::kLoserIndex, int8_t(1 - c.winner));
+    runner_.SetFlowState(19);
+    ASSERT_NE(Step<VictoryStep>(), nullptr);
+    EXPECT_EQ(Step<VictoryStep>()->awards.localSlot, 0);
+    std::vector<uint32_t> written;
+    for (uint32_t i = 0; i < writer->active.Count(); ++i) {
+      EXPECT_EQ(writer->active.UserAt(i), 0u);
+      written.push_back(writer->active.IdAt(i));
+    }
+    EXPECT_EQ(written, c.achievements);
+    EXPECT_EQ(writer->state, c.achievements.empty() ? AchievementWriter::kIdle : AchievementWriter::kReady);
+    runner_.SetFlowState(14);
+    DestroyProfileManager();
+  }
+  DestroyKeyedRecordRootSingleton();
+  SetScreenServicesPort(nullptr);
 }
 
 }  // namespace
