@@ -38,7 +38,8 @@ class StageBloomTest : public ArenaTest {
   // empty).
   TaskgSTG* StageFrom(const std::vector<uint8_t>& entry) {
     std::vector<fixtures::PackEntrySpec> entries = {{1, fixtures::PackEntryKind::Plain, {1, 2, 3, 4}}};
-    if (!entry.empty()) entries.push_back({uint16_t(kStageBloomSettingKey), fixtures::PackEntryKind::Zlib, entry});
+    if (!entry.empty())
+      entries.push_back({uint16_t(kStageBloomSettingKey), fixtures::PackEntryKind::Zlib, entry});
     blob_ = fixtures::WritePack(entries);
     PachHandle pack;
     PachOpen(&pack, blob_.data(), uint32_t(blob_.size()), 0);
