@@ -25,8 +25,9 @@ inline constexpr DWORD XN_SYS_SIGNINCHANGED = 0x0000000A;
 inline constexpr DWORD XN_SYS_STORAGEDEVICESCHANGED = 0x0000000B;
 inline constexpr DWORD XN_SYS_PROFILESETTINGCHANGED = 0x0000000E;
 inline constexpr DWORD XN_SYS_INPUTDEVICESCHANGED = 0x00000012;
+// The player took an invite (the parameter: the user); the platform's name.
+inline constexpr DWORD XN_LIVE_INVITE_ACCEPTED = 0x02000002;  // NOLINT(readability-identifier-naming)
 // The console's network link went down (parameter 0) or came up (non-zero).
-inline constexpr DWORD XN_LIVE_INVITE_ACCEPTED = 0x02000002;  // the parameter: the user
 inline constexpr DWORD XN_LIVE_LINK_STATE_CHANGED = 0x02000003;
 
 // Creates a listener for the areas of the mask; null when the mask is 0. A

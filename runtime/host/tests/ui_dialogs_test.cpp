@@ -336,8 +336,8 @@ TEST(SystemScreenDialogTest, DrawsTheAchievementsScreenWhileThePlayerHasItUp) {
   EXPECT_TRUE(dialog.WantsFrames());
   drawer->Draw(kWidth, kHeight);
   EXPECT_EQ(dialog.last_drawn_serial(), 1u);
-  EXPECT_EQ(dialog.last_listed(), 3u);
-  EXPECT_EQ(dialog.last_awarded(), 1u);
+  EXPECT_EQ(dialog.LastListed(), 3u);
+  EXPECT_EQ(dialog.LastAwarded(), 1u);
   XINPUT_GAMEPAD pad;
   pad.wButtons = XINPUT_GAMEPAD_B;
   zorn::xapi::SetScriptedPad(0, pad);
@@ -345,12 +345,12 @@ TEST(SystemScreenDialogTest, DrawsTheAchievementsScreenWhileThePlayerHasItUp) {
   EXPECT_FALSE(dialog.WantsFrames());
   drawer->Draw(kWidth, kHeight);
   EXPECT_EQ(dialog.last_drawn_serial(), 0u);
-  EXPECT_EQ(dialog.last_listed(), 0u);
+  EXPECT_EQ(dialog.LastListed(), 0u);
 
   ASSERT_EQ(XamShowAchievementsUI(1, 0), ERROR_SUCCESS);
   drawer->Draw(kWidth, kHeight);
-  EXPECT_EQ(dialog.last_listed(), 3u);
-  EXPECT_EQ(dialog.last_awarded(), 0u);
+  EXPECT_EQ(dialog.LastListed(), 3u);
+  EXPECT_EQ(dialog.LastAwarded(), 0u);
   zorn::xapi::ResetAchievementsForTests();
   zorn::xapi::SetRoots(roots);
   zorn::xapi::ResetSystemUiForTests();

@@ -24,8 +24,8 @@ class SystemScreenDialog final : public ImGuiDialog {
   // The screen drawn in the last frame (0: none), for tests.
   uint64_t last_drawn_serial() const { return lastDrawnSerial_; }
   // The achievements listed in that frame and how many of them awarded.
-  size_t last_listed() const { return lastListed_; }
-  size_t last_awarded() const { return lastAwarded_; }
+  size_t LastListed() const { return lastListed_; }
+  size_t LastAwarded() const { return lastAwarded_; }
 
  private:
   uint64_t lastDrawnSerial_ = 0;
