@@ -38,13 +38,6 @@ void SetEndFlagUnlessMarked() {
   if (GetUserRecordStatusWord(kSessionFlagsMark) == 0) SetUserRecordStatusWord(kSessionEndFlag, 1);
 }
 
-bool ReplyNamesDescriptor(const SessionAddressRecord* reply, const GameSessionDescriptor* descriptor) {
-  return std::memcmp(reply->sessionId.bytes, descriptor->sessionId.bytes, sizeof(reply->sessionId.bytes)) ==
-             0 &&
-         std::memcmp(reply->sessionKey.bytes, descriptor->sessionKey.bytes,
-                     sizeof(reply->sessionKey.bytes)) == 0;
-}
-
 // The listed descriptor a reply names; its index in *index.
 GameSessionDescriptor* ListedDescriptorFor(const SessionAddressRecord* reply, uint32_t* index) {
   SessionDescriptorList* list = GetSessionDescriptorList();
@@ -52,7 +45,7 @@ GameSessionDescriptor* ListedDescriptorFor(const SessionAddressRecord* reply, ui
   for (uint32_t i = 0; i < list->Count(); ++i) {
     GameSessionDescriptor* entry = list->ElementAt(i);
     if (entry == nullptr) break;  // a used count beyond the storage
-    if (ReplyNamesDescriptor(reply, entry)) {
+    if (SessionAddressKeyEquals(reply, entry) != 0) {
       *index = i;
       return entry;
     }
