@@ -175,7 +175,7 @@ ModelPackLoader* DeleteModelPackLoader(ModelPackLoader* loader, uint32_t flags) 
 
 void ComposeModelPackName(uint32_t id, char* out, uint32_t capacity) {
   if (out == nullptr || capacity == 0) return;
-  RecurseCategoryScore(&FighterDataTable, CategoryEntryOffset(int32_t(id), 0, 1), out, capacity);
+  RecurseCategoryScore(&FighterDataTable, CategoryEntryOffset(CategoryOfId(id), 0, 1), out, capacity);
 }
 
 int32_t StartModelPackLoader(ModelPackLoader* loader, ModelRequestRecord* record, ModelSlot* target,
@@ -202,7 +202,17 @@ int32_t StartModelPackLoader(ModelPackLoader* loader, ModelRequestRecord* record
     loader->state = ModelPackLoader::kBuilt;
     return 0;
   }
-  if (gModelPackPorts.startNamedLoad != nullptr) gModelPackPorts.startNamedLoad(loader, name);
+  if (gModelPackPorts.startNamedLoad == nullptr || name[0] == 0) {
+    // No file can be asked for (no resource layer, or an id without a data
+    // path): the load ends at once as one that found no file.
+    EngineLog().warn("model pack of {}: no file to load; the model is not built", record->id);
+    loader->failureWord = 1;
+    loader->record = nullptr;
+    loader->target = nullptr;
+    loader->ready = 1;
+    return 1;
+  }
+  gModelPackPorts.startNamedLoad(loader, name);
   return 1;
 }
 

@@ -80,7 +80,9 @@ class ModelPackLoader : public HookedResource {
 ModelPackLoader* ConstructModelPackLoader(void* storage, ModelBuildSlotB* owner);
 ModelPackLoader* DeleteModelPackLoader(ModelPackLoader* loader, uint32_t flags);
 // 0 when the model was built at once from the given pack data, 1 when the
-// pack is being loaded by name. The target's words A and B are -1 and 14
+// pack is being loaded by name. Without a named load to start (no resource
+// layer, or an id without a pack name) the load is over at once: ready,
+// with the failure word 1. The target's words A and B are -1 and 14
 // until the build ends. Nothing (0) without a record or a target.
 int32_t StartModelPackLoader(ModelPackLoader* loader, ModelRequestRecord* record, ModelSlot* target,
                              const uint8_t* packData, uint32_t packSize);
@@ -91,7 +93,7 @@ int32_t StartModelPackLoader(ModelPackLoader* loader, ModelRequestRecord* record
 // the failure word is 1 and the target keeps its building words.
 void BuildModelFromPack(ModelPackLoader* loader);
 // The pack name of an id (`RecurseCategoryScore`): the data path the
-// fighter-data table gives it (a fighter's id is its category: "FGTR/F100"
-// for 100); empty for an id the table does not hold, whose load then finds
-// no file.
+// fighter-data table gives the id's category (its hundreds: "FGTR/F101"
+// for the figure code 10100); empty for an id whose category the table
+// does not hold, whose load then finds no file.
 void ComposeModelPackName(uint32_t id, char* out, uint32_t capacity);

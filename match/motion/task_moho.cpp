@@ -75,6 +75,12 @@ TaskMoHo* ConstructTaskMoHo(void* storage, TaskBase* searchFrom, int32_t jointCo
 
 TaskMoHo* DeleteTaskMoHo(TaskMoHo* task, uint32_t flags) { return DeleteHeapObject(task, flags); }
 
+TaskBase* TaskMoHo::DeleteMember(uint32_t flags) {
+  TaskBase* member = this;
+  DeleteTaskMoHo(this, flags);
+  return member;
+}
+
 TaskMoHo* GetTaskMoHo(TaskBase* list) {
   TaskBase* found = FindTaskByTag(list, kTagMoHo);
   return found != nullptr ? static_cast<TaskMoHo*>(found->payload) : nullptr;

@@ -67,8 +67,10 @@ class TaskMoHo : public TaskBase {
  public:
   // ConstructTaskMoHo.
   TaskMoHo(TaskBase* searchFrom, int32_t jointCount, int32_t skeletonMode);
-  // DeleteTaskMoHo: frees `poseBuffer`, then `joints`, then the member.
+  // DestroyTaskMoHo: frees `poseBuffer`, then `joints`, then the member.
   ~TaskMoHo() override;
+  // A list that deletes its members deletes the task with DeleteTaskMoHo.
+  TaskBase* DeleteMember(uint32_t flags) override;
   // The per-frame work: UpdateTaskMoHo.
   void Visit() override;
   // ResumeMoHoOutput: `spareHalf` and `suspendOutput` 0.

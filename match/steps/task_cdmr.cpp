@@ -65,6 +65,12 @@ TaskCDmR* ConstructTaskCDmR(void* object, Actor* actor) {
 
 TaskCDmR* DeleteTaskCDmR(TaskCDmR* task, uint32_t flags) { return DeleteHeapObject(task, flags); }
 
+TaskBase* TaskCDmR::DeleteMember(uint32_t flags) {
+  TaskBase* member = this;
+  DeleteTaskCDmR(this, flags);
+  return member;
+}
+
 uint16_t CDmRMotion(int32_t kind, int32_t column) {
   // Kinds and columns beyond the table have no motion.
   constexpr int32_t kEntries = int32_t(sizeof kCDmRMotionTable / sizeof kCDmRMotionTable[0]);
@@ -81,7 +87,7 @@ void ApplyCDmR(Actor* actor, int32_t kind, int32_t column) {
   TaskBase* found = FindTaskByTag(actor->auxTaskList, kTagCDmR);
   if (found != nullptr && found->payload != nullptr) {
     task = static_cast<TaskCDmR*>(static_cast<TaskBase*>(found->payload));
-  } else if ((task = NewHeapObject<TaskCDmR>(actor)) != nullptr) {
+  } else if ((task = ConstructTaskCDmR(AllocHeapBlock(sizeof(TaskCDmR), kAllocObject), actor)) != nullptr) {
     actor->auxTaskList->Append(task);
   }
   if (task != nullptr) SetCDmRBlend(task, kind, column);

@@ -22,6 +22,8 @@ class TaskCDmR : public TaskBase {
   ~TaskCDmR() override;
   // The per-frame operation: CDmRUpdate (may delete the task).
   void Visit() override;
+  // A list that deletes its members deletes the task with DeleteTaskCDmR.
+  TaskBase* DeleteMember(uint32_t flags) override;
 
   Actor* actor;
   FloatParamRecord blendBlock;  // word 0 the position, word 9 (`rate`) the target

@@ -175,7 +175,8 @@ class ModelPackSeamsTest : public ::testing::Test {
 };
 
 TEST_F(ModelPackSeamsTest, ASlotLoadsAFightersDataFileByTheFightersId) {
-  const int32_t fighter = fighter_data::kFighterDataRows[0].category;
+  // A figure code: its hundreds are the fighter's category.
+  const int32_t fighter = fighter_data::kFighterDataRows[0].category * 100;
   record_.idByte = 3;
   EXPECT_EQ(Build(uint32_t(fighter)), (std::vector<uint32_t>{2, 4, 6, 7, 8, 10}));
   EXPECT_EQ(activity_, (std::vector<int32_t>{1, 0}));  // in progress or finished, then delivered
@@ -186,7 +187,7 @@ TEST_F(ModelPackSeamsTest, ASlotLoadsAFightersDataFileByTheFightersId) {
   EXPECT_EQ(target_.wordB, 3);
   EXPECT_EQ(target_.ready, 1u);
   EXPECT_EQ(ModelTokenHeld(), 0);
-  EXPECT_EQ(object_.bytes, fixtures::ModelPackEntryBytes(0, sample_data::kSampleFighterDataEntryBytes[0]));
+  EXPECT_EQ(object_.bytes, sample_data::SampleFighterFigure());
   ASSERT_EQ(target_.graphics.refCount, int32_t(std::size(sample_data::kSampleModelTextures)));
   for (int32_t i = 0; i < target_.graphics.refCount; ++i) {
     const GraphicsObject* texture = GraphicsResourceResolveEntry(&target_.graphics, i);
@@ -204,7 +205,7 @@ TEST_F(ModelPackSeamsTest, ASlotLoadsAFightersDataFileByTheFightersId) {
 }
 
 TEST_F(ModelPackSeamsTest, AFighterWithoutADataFileBuildsNothingAndSkipsTheRequest) {
-  const int32_t fighter = fighter_data::kFighterDataRows[sample_data::kSampleFighterCount].category;
+  const int32_t fighter = fighter_data::kFighterDataRows[sample_data::kSampleFighterCount].category * 100;
   EXPECT_EQ(Build(uint32_t(fighter)), (std::vector<uint32_t>{2, 6, 7, 8, 10}));
   EXPECT_EQ(slot_->packLoader->failureWord, 1u);
   EXPECT_EQ(target_.wordA, -1);
@@ -218,7 +219,7 @@ TEST_F(ModelPackSeamsTest, AFighterWithoutADataFileBuildsNothingAndSkipsTheReque
 }
 
 TEST_F(ModelPackSeamsTest, ALoadCancelledWhileItRunsSettlesAndFreesTheToken) {
-  record_.id = uint32_t(fighter_data::kFighterDataRows[0].category);
+  record_.id = uint32_t(fighter_data::kFighterDataRows[0].category * 100);
   StartModelBuildSlotB(slot_.get(), &record_, &target_, nullptr, 0);
   slot_->Run();
   ASSERT_EQ(slot_->state, 2u);

@@ -275,7 +275,11 @@ std::vector<uint8_t> SampleFighterDataFile(uint32_t fighter) {
   std::vector<fixtures::PackEntrySpec> entries;
   for (uint32_t key : fixtures::FullModelPackSpec().keys) {
     fixtures::PackEntrySpec entry{uint16_t(key), fixtures::PackEntryKind::Plain, {}};
-    if (key == 10) {
+    if (key == 0) {
+      // The model's own data: the fighter's figure (its bones and body).
+      entry.kind = fixtures::PackEntryKind::Zlib;
+      entry.bytes = SampleFighterFigure();
+    } else if (key == 10) {
       entry.kind = fixtures::PackEntryKind::Zlib;
       entry.bytes = ModelTextureSet(fighter, {0, 1});
     } else if (key == 12) {

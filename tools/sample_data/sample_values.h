@@ -854,7 +854,8 @@ std::vector<uint8_t> SampleSkinLayerPack();
 // The two placeholder fighters' data files, at the paths of the first two
 // rows of the fighter-data table (fighter_data.h), in the disc index: each
 // a model pack of every key the model pack loader reads, the fighters'
-// entries of different sizes so that the two files differ. The graphics
+// entries of different sizes so that the two files differ. Entry 0, the
+// model's own data, is the fighters' figure (SampleFighterFigure). The graphics
 // resource sets 10, 12 and 20 hold small textures, which a model slot's
 // graphics holder takes in its creation order (set 10, then 12, then 20:
 // kSampleModelTextures); the held block 80 has kSampleModelHeldBytes bytes.

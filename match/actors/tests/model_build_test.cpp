@@ -213,6 +213,71 @@ TEST_F(ModelBuildTest, APackGivenWithTheRequestIsBuiltAtOnceWithoutACmifRequest)
   EXPECT_EQ(target_.heldBlock[0], 80);
 }
 
+// A pack given with the request that is empty or cut (its magic alone,
+// inside its directory, inside its entries, one byte short) builds
+// nothing: the failure word is set, the target keeps its building words
+// and takes no data, and the loader lets the request go.
+TEST_F(ModelBuildTest, APackGivenWithTheRequestThatIsNotWholeIsRefused) {
+  const std::vector<uint8_t> whole = fixtures::WriteModelPack(fixtures::FullModelPackSpec());
+  const size_t cuts[] = {0, 4, 12, 40, whole.size() / 2, whole.size() - 1};
+  for (size_t cut : cuts) {
+    SCOPED_TRACE(cut);
+    ModelDataSink object;
+    ModelSlot target;
+    target.modelObject = &object;
+    record_.id = 51234;
+    ModelPackLoader loader(nullptr);
+    // The cut pack is given where the whole one lies, with its shorter size.
+    EXPECT_EQ(StartModelPackLoader(&loader, &record_, &target, whole.data(), uint32_t(cut)), 0);
+    EXPECT_EQ(loader.failureWord, 1u);
+    EXPECT_EQ(loader.state, ModelPackLoader::kBuilt);
+    EXPECT_EQ(loader.record, nullptr);
+    EXPECT_EQ(target.wordA, -1);
+    EXPECT_EQ(target.wordB, 14);
+    EXPECT_TRUE(object.data.empty());
+    EXPECT_EQ(target.entriesFilled, 0u);
+    EXPECT_EQ(target.pairedFilled, 0u);
+    EXPECT_EQ(target.heldBlock, nullptr);
+    EXPECT_EQ(target.graphics.refCount, 0);
+    ReleaseModelSlot(&target);
+  }
+  // The whole pack still builds with the same loader's help.
+  ModelSlot target;
+  ModelPackLoader loader(nullptr);
+  EXPECT_EQ(StartModelPackLoader(&loader, &record_, &target, whole.data(), uint32_t(whole.size())), 0);
+  EXPECT_EQ(loader.failureWord, 0u);
+  EXPECT_EQ(target.wordA, 51234);
+  ReleaseModelSlot(&target);
+}
+
+// A named load that cannot be asked for (no resource layer, or an id whose
+// category has no data path) is over at once: the slot goes on as after a
+// load that found no file, skips its request and frees the token.
+TEST_F(ModelBuildTest, ANamedLoadWithNoFileToAskForEndsAtOnce) {
+  for (bool withLayer : {false, true}) {
+    SCOPED_TRACE(withLayer);
+    gModelPackPorts.startNamedLoad =
+        withLayer ? +[](ModelPackLoader*, const char*) { ++gBuild->posts; } : nullptr;
+    record_.id = 99999;  // no fighter of category 999
+    auto slot = std::make_unique<ModelBuildSlotB>();
+    StartModelBuildSlotB(slot.get(), &record_, &target_, nullptr, 0);
+    std::vector<uint32_t> states;
+    while (IsModelBuildSlotBDone(slot.get()) == 0 && states.size() < 20) {
+      slot->Run();
+      states.push_back(slot->state);
+    }
+    EXPECT_EQ(states, (std::vector<uint32_t>{ModelBuildSlotB::kLoadingByName, ModelBuildSlotB::kSetCue,
+                                             ModelBuildSlotB::kAwaitCue, ModelBuildSlotB::kFinish,
+                                             ModelBuildSlotB::kDone}));
+    EXPECT_EQ(slot->packLoader->failureWord, 1u);
+    EXPECT_EQ(gBuild->posts, 0);  // neither a file nor a request was asked for
+    EXPECT_EQ(target_.wordA, -1);
+    EXPECT_EQ(target_.ready, 1u);
+    EXPECT_EQ(ModelTokenHeld(), 0);
+    target_.ready = 0;
+  }
+}
+
 TEST_F(ModelBuildTest, ThePackLoaderTakesOnlyWhatItCounted) {
   struct Case {
     std::vector<uint32_t> keys;
@@ -254,7 +319,7 @@ TEST_F(ModelBuildTest, APackLoadedByNameWaitsForTheResourceLayerAndTheCmifSlot) 
     });
   };
   InstallFighterDataTable();
-  record_.id = uint32_t(fighter_data::kFighterDataRows[1].category);
+  record_.id = uint32_t(fighter_data::kFighterDataRows[1].category * 100);  // a figure code of category 101
   record_.heapIndex = 0;
   auto slot = std::make_unique<ModelBuildSlotB>();
   StartModelBuildSlotB(slot.get(), &record_, &target_, nullptr, 0);
@@ -277,7 +342,7 @@ TEST_F(ModelBuildTest, APackLoadedByNameWaitsForTheResourceLayerAndTheCmifSlot) 
   EXPECT_EQ(slot->state, ModelBuildSlotB::kAwaitCue);  // the cue service is busy
   gBuild->cueBusy = 0;
   RunUntil(slot.get(), [&] { return IsModelBuildSlotBDone(slot.get()) != 0; });
-  EXPECT_EQ(target_.wordA, fighter_data::kFighterDataRows[1].category);
+  EXPECT_EQ(target_.wordA, fighter_data::kFighterDataRows[1].category * 100);
   EXPECT_EQ(ModelTokenHeld(), 0);
 }
 
@@ -493,8 +558,8 @@ class NamedModelPackTest : public ::testing::Test {
 
 TEST_F(NamedModelPackTest, OnlyAWholePackBuilds) {
   ModelSlot whole;
-  EXPECT_EQ(Load(100, &whole), 0u);
-  EXPECT_EQ(whole.wordA, 100);
+  EXPECT_EQ(Load(10000, &whole), 0u);  // a figure code of category 100
+  EXPECT_EQ(whole.wordA, 10000);
   EXPECT_EQ(whole.entriesFilled, 9u);
   EXPECT_EQ(whole.heldSize, 16u);
   ReleaseModelSlot(&whole);
@@ -502,7 +567,7 @@ TEST_F(NamedModelPackTest, OnlyAWholePackBuilds) {
     const FighterDataEntry& file = fighter_data::kFighterDataRows[row];
     SCOPED_TRACE(file.path);
     ASSERT_EQ(LookupFileByName(file.path, nullptr), 1);  // on the disc, but cut
-    const int32_t fighter = file.category;
+    const int32_t fighter = file.category * 100;
     ModelSlot cut;
     EXPECT_EQ(Load(fighter, &cut), 1u);
     EXPECT_EQ(cut.wordA, -1);
