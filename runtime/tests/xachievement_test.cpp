@@ -11,6 +11,7 @@
 
 #include "runtime/log_capture_sink.h"
 #include "runtime/logging.h"
+#include "runtime/xapi/xdevice.h"
 #include "runtime/xapi/xmisc.h"
 #include "runtime/xapi/xoverlapped.h"
 #include "tools/fixtures/achievement_table_writer.h"

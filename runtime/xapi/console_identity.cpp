@@ -13,6 +13,7 @@
 
 #include "runtime/host_roots.h"
 #include "runtime/logging.h"
+#include "runtime/xapi/console_path.h"
 #include "runtime/xapi/xapi_types.h"
 
 namespace zorn::xapi {
@@ -39,23 +40,6 @@ std::filesystem::path OnlineFolder() {
   return user.empty() ? user : user / kOnlineFolderName;
 }
 
-// Writes the bytes as the file, readable by the user alone; whole or not
-// at all (a new file renamed over the old).
-bool WritePrivateFile(const std::filesystem::path& path, const std::string& bytes) {
-  std::error_code ec;
-  std::filesystem::create_directories(path.parent_path(), ec);
-  const std::filesystem::path part = path.string() + ".new";
-  const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  const bool written = ::write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size()) && ::fsync(fd) == 0;
-  ::close(fd);
-  if (!written || std::rename(part.c_str(), path.c_str()) != 0) {
-    std::filesystem::remove(part, ec);
-    return false;
-  }
-  return true;
-}
-
 // A name beside `path` that no file has: "PATH.bad", else "PATH.bad-N";
 // empty when a thousand are taken.
 std::filesystem::path FreeAsideName(const std::filesystem::path& path) {
@@ -72,7 +56,7 @@ broker::ChannelIdentity MakeKeptIdentity(const std::filesystem::path& path, cons
   broker::ChannelIdentity identity = broker::NewChannelIdentity();
   std::string seed(broker::kIdentitySeedBytes, '\0');
   broker::IdentitySeed(identity, reinterpret_cast<uint8_t*>(seed.data()));
-  if (WritePrivateFile(path, seed)) {
+  if (WriteHostFileWhole(path, seed, 0600)) {
     *origin = "made anew at this start in " + path.string() + ": " + why;
   } else {
     *origin = "made for this run only (" + why + "; it cannot be kept in " + path.string() + ")";
@@ -172,7 +156,7 @@ bool TakeBrokerIdentity(const std::string& broker, const uint8_t identity[broker
       return false;
     }
   }
-  if (!WritePrivateFile(path, known + broker + " " + key + "\n"))
+  if (!WriteHostFileWhole(path, known + broker + " " + key + "\n", 0600))
     ZORN_LOG(ConsoleIdentityLog(), spdlog::level::warn,
              "session service: the broker's identity cannot be kept in {}; it is met anew next time",
              path.string());

@@ -1,5 +1,9 @@
 #include "runtime/xapi/console_path.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -153,6 +157,21 @@ uint32_t ConsolePathDevice(std::string_view consolePath) {
                     &volume))
     return 0;
   return volume.deviceId;
+}
+
+bool WriteHostFileWhole(const std::filesystem::path& path, const std::string& bytes, unsigned mode) {
+  std::error_code ec;
+  std::filesystem::create_directories(path.parent_path(), ec);
+  const std::filesystem::path part = path.string() + ".new";
+  const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+  if (fd < 0) return false;
+  const bool written = ::write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size()) && ::fsync(fd) == 0;
+  ::close(fd);
+  if (!written || std::rename(part.c_str(), path.c_str()) != 0) {
+    std::filesystem::remove(part, ec);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace zorn::xapi

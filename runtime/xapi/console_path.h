@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "runtime/xapi/xapi_types.h"
@@ -43,5 +44,10 @@ DWORD ResolveConsolePath(std::string_view consolePath, std::filesystem::path* ho
 // The storage device a console path's volume is tied to (0: none, or no
 // such volume), whether or not the path's file is there.
 uint32_t ConsolePathDevice(std::string_view consolePath);
+
+// Writes the bytes as the host file, whole or not at all: a new file with
+// the given permissions, flushed, renamed over the old; false, the old file
+// kept, when any step fails.
+bool WriteHostFileWhole(const std::filesystem::path& path, const std::string& bytes, unsigned mode);
 
 }  // namespace zorn::xapi

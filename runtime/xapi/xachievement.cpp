@@ -14,6 +14,7 @@
 
 #include "runtime/host_roots.h"
 #include "runtime/logging.h"
+#include "runtime/xapi/console_path.h"
 
 namespace zorn::xapi {
 namespace {
@@ -102,23 +103,6 @@ std::set<uint32_t>& AwardedOf(AchievementStore& store, DWORD userIndex) {
     }
   }
   return *held;
-}
-
-// Whole or not at all: a new file renamed over the old, its bytes flushed
-// first.
-bool WriteWholeFile(const std::filesystem::path& path, const std::string& bytes) {
-  std::error_code ec;
-  std::filesystem::create_directories(path.parent_path(), ec);
-  const std::filesystem::path part = path.string() + ".new";
-  const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  const bool written = ::write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size()) && ::fsync(fd) == 0;
-  ::close(fd);
-  if (!written || std::rename(part.c_str(), path.c_str()) != 0) {
-    std::filesystem::remove(part, ec);
-    return false;
-  }
-  return true;
 }
 
 std::string AwardedFileText(DWORD userIndex, const std::set<uint32_t>& ids) {
@@ -225,7 +209,7 @@ std::vector<uint32_t> AwardAchievements(DWORD userIndex, const std::vector<uint3
     }
     if (added.empty()) return {};
     const std::filesystem::path file = AwardedAchievementsFile(userIndex);
-    if (!file.empty() && !WriteWholeFile(file, AwardedFileText(userIndex, next))) {
+    if (!file.empty() && !WriteHostFileWhole(file, AwardedFileText(userIndex, next), 0644)) {
       // Held for the run all the same: the console awarded them.
       ZORN_LOG(AchievementLog(), spdlog::level::err, "Cannot keep the achievements of user {} in {}",
                userIndex, file.string());
