@@ -371,6 +371,9 @@
 #define LOGLINE_MATCH_INTRO_STEP_STATE(from, to) "match intro step: state " #from " -> " #to
 // The scene start's states (match/arena/bout/scene_start_sequence.cpp).
 #define LOGLINE_SCENE_START_STATE(from, to) "scene start: state " #from " -> " #to
+// A figure load whose record took the model its build slot built from the
+// fighter's model pack (match/tasks/figure_loaders.cpp).
+#define LOGLINE_FIGURE_MODEL_BUILT(figure, pack) "figure " #figure ": model built from its pack " #pack
 // The bout's placement: whom each actor faces, each fighter placed and its
 // figure (match/arena/bout/actor_walkers.cpp, match/arena/bout/bout_steps.cpp).
 #define LOGLINE_BOUT_FACES(actor, side, other) \
