@@ -321,6 +321,9 @@
 // (screens/match_control/match_session.cpp).
 #define LOGLINE_MATCH_SCENE_PLACEMENT_STEP(from, to) "match scene: placement step " #from " -> " #to
 #define LOGLINE_MATCH_SCENE_FIGHTERS_OUT "match scene: the fighters are taken out of play"
+// The staged intro's fixed shot on and off (screens/match_control/match_session.cpp).
+#define LOGLINE_INTRO_FIXED_SHOT_STARTS "match scene: the intro's fixed shot starts"
+#define LOGLINE_INTRO_FIXED_SHOT_ENDS "match scene: the intro's fixed shot ends"
 // The match session's set-up steps and end phases (screens/match_control/match_session.cpp).
 #define LOGLINE_MATCH_SESSION "match session: "
 #define LOGLINE_MATCH_SESSION_SETUP_STEP_WORDS "set-up step"
@@ -941,6 +944,10 @@
 #define LOGLINE_CAMERA_PAIR_RETARGETED(rule) \
   LOGLINE_MATCH_CAMERA_START LOGLINE_CAMERA_PAIR_WORDS LOGLINE_CAMERA_BY_RULE(rule)
 #define LOGLINE_CAMERA_DEFAULT LOGLINE_MATCH_CAMERA_START LOGLINE_CAMERA_DEFAULT_WORDS
+// A camera event's blur timed, and its end (match/events/blur_timing.cpp).
+#define LOGLINE_BLUR_TIMED(timed, frames, effect) \
+  "blur: timed " #timed " for " #frames " frames, its effect " #effect
+#define LOGLINE_BLUR_ENDS "blur: ends"
 // The ring camera's view once a second of the fight: its eye, its look
 // direction and field of view, each fighter's framed feet (x, z) and the
 // fade of each of the ring's four corners, or "unfaded" for a corner the

@@ -59,9 +59,8 @@ float Wrap(float a) {
 // The blur of the in-game effects: the 'BLUR' task of the scene task list
 // the in-game flow reads, when it has its component.
 TaskBLUR* CameraSceneBlurTask() {
-  if (SceneTaskList == nullptr) return nullptr;
-  TaskBase* found = FindTaskByTag(TaskListHead(SceneTaskList), kTagBLUR);
-  return found != nullptr ? static_cast<TaskBLUR*>(found->payload) : nullptr;
+  // The blur is timed through the list member itself, idle or running.
+  return FindSceneBlurTask();
 }
 
 void SetTranslation(Matrix4* m, const Vector4& v) {

@@ -55,3 +55,20 @@ inline constexpr int32_t kMaxTickRestarts = 16;
 // seven big-endian floats.
 inline constexpr uint32_t kCameraKeysAt = 4;
 inline constexpr uint32_t kCameraKeyBytes = 28;
+
+// The fixed-shot camera (the staged intro's shot before the introductions):
+// registered under the intro's id above the match camera's group, so while
+// it is switched on it is the camera on screen. Its shot looks at the point
+// its record gives (the ring's centre for the intro's zero values), lifted
+// to a fighter's chest, from a front corner of the ring, high and far
+// enough to hold the whole ring and both fighters; its record's angles
+// turn it from there. It holds for a second and a half, then counts as
+// done (the introductions' cameras follow).
+inline constexpr int32_t kFixedShotCameraId = 15485;
+inline constexpr uint32_t kFixedShotCameraGroup = 3;
+inline constexpr float kFixedShotCentreHeight = -90.0f;  // y grows downward
+inline constexpr float kFixedShotYaw = -0.97f;           // the fight camera's side, a corner off it
+inline constexpr float kFixedShotPitch = -0.42f;         // radians down onto the ring
+inline constexpr float kFixedShotDistance = 820.0f;      // centimetres from the point looked at
+inline constexpr float kFixedShotFieldOfView = 0.9f;
+inline constexpr int32_t kFixedShotFrames = 90;

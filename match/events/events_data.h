@@ -57,6 +57,9 @@ inline constexpr int32_t kCoblFlagWord = 128;       // the descriptor's fourth f
 inline constexpr float kBlurFramesScale = 1.0f;  // `kBlurFramesScale`
 inline constexpr float kBlurEffectScale =
     64.0f;  // `kBlurEffectScale`: with fixedStep 1/64 the effect runs b frames
+// How far a running blur softens the picture towards the frame's blurred
+// copy (1 would show the copy alone): the scene stays readable behind it.
+inline constexpr float kBlurStrength = 0.75f;
 
 // The hook context's default text (the title's is not known): empty.
 inline constexpr char kS4atDefaultContextText[] = "";

@@ -11,6 +11,7 @@
 #include "match/arena/bout/actor_walkers.h"
 #include "match/arena/bout/flow_step_services.h"
 #include "match/arena/bout/task_ynav.h"
+#include "match/camera/fixed_shot_camera.h"
 #include "match/cmif/task_cmif.h"
 #include "match/condition/task_chp.h"
 #include "match/events/task_fade.h"
@@ -20,6 +21,7 @@
 #include "match/steps/flow_fades.h"
 #include "match/steps/flow_step_support.h"
 #include "match/steps/in_game_flow_port.h"
+#include "match/view/managed_object_host.h"
 #include "online/online_session.h"
 #include "render/services/scene_param_tables.h"
 
@@ -73,6 +75,14 @@ void Step3Enter(ActorPlacementStep* step) {
 }
 
 void SceneFadeClearStep::Update() { Step5Update(this); }
+
+int32_t SceneFadeClearStep::Finished() { return phase == kFadeCleared && IsFixedShotHolding() == 0 ? 1 : 0; }
+
+int32_t IsFixedShotHolding() {
+  const FixedShotCamera* shot = FixedShotCameraInstance;
+  if (shot == nullptr || gCameraManager == nullptr || gCameraManager->currentSource != shot) return 0;
+  return shot->doneWord == 0 ? 1 : 0;
+}
 
 void Step5Update(SceneFadeClearStep* step) {
   if (step->phase != SceneFadeClearStep::kFadeClearPending) return;

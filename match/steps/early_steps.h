@@ -43,7 +43,9 @@ class ActorPlacementStep : public FlowState {
 };
 void Step3Enter(ActorPlacementStep* step);
 
-// Kind 5: the first update clears the scene fade; finished once it did.
+// Kind 5: the first update clears the scene fade; finished once it did and
+// no staged intro's fixed shot still holds the screen (the match session's
+// scene handler ends its intro when the flow leaves this step).
 class SceneFadeClearStep : public FlowState {
  public:
   enum Phase : int32_t {
@@ -53,11 +55,14 @@ class SceneFadeClearStep : public FlowState {
   explicit SceneFadeClearStep(int32_t spare = 0) : FlowState(5), spareWord(spare) {}
   void Enter() override {}
   void Update() override;  // Step5Update
-  int32_t Finished() override { return phase == kFadeCleared ? 1 : 0; }
+  int32_t Finished() override;
 
   int32_t spareWord;
 };
 void Step5Update(SceneFadeClearStep* step);
+// 1 while the fixed-shot camera is the one on screen and its shot has not
+// held its frames yet.
+int32_t IsFixedShotHolding();
 
 // Kind 8: kAwaitRoundGate until the round gate lets the fight start, then
 // kFightStarted (the runner's table decides what follows).

@@ -92,6 +92,12 @@ void ManagedObjectHost::Run() {
   UpdateViewDirector(this);
 }
 
+void CutViewBlend(ManagedObjectHost* host) {
+  if (host == nullptr || host->transition == nullptr) return;
+  DeletePoseTransition(host->transition, 1);
+  host->transition = nullptr;
+}
+
 void StartViewBlend(ManagedObjectHost* host) {
   if (host == nullptr || host->viewRecords == nullptr || host->viewRecordIndex >= host->viewRecordCount)
     return;

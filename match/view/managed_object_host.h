@@ -94,6 +94,9 @@ extern ManagedObjectHost* gCameraManager;
 // Nothing while one runs (it eases on toward the newly selected source),
 // without a frame record, or when the transition cannot be made.
 void StartViewBlend(ManagedObjectHost* host);
+// Ends a running transition at once: the next run shows the selected
+// source's own view (a cut). Nothing without one.
+void CutViewBlend(ManagedObjectHost* host);
 ManagedObjectHost* ConstructManagedObjectHost(void* memory);
 // `CreateManagedObjectHost`: allocates the director (object allocation, the
 // calling thread's heap) and constructs it; the existing one when there is

@@ -16,9 +16,14 @@
 // effects' match flag, which the match's end clears), its amount and its
 // colour (r, g, b, a). The colour-matrix effect draws it over the scene.
 // Each word is stored as a relaxed atomic, as the effect reads it; nothing
-// happens without the settings block.
+// happens without the settings block. The colour's alpha weighs it (the
+// tint's alpha is its amount).
 void SetScreenTint(float amount, const float colour[4]);
 void ClearScreenTint();
+// A blur of the whole picture: the same group softens the scene towards its
+// blurred copy by the amount, with no colour (its alpha 0), while the tint
+// is off; 0 takes it away. The tint wins while both are asked for.
+void SetScreenBlur(float amount);
 
 // The device-binding block (`DeviceBindingBlock`): the render-word-C flag
 // is 0 while the service is idle.

@@ -234,6 +234,9 @@ void InGameFlowUpdate(InGameFlowTask* flow) {
       GameModeWord != kFlowModeOnline && flow->stateCode == kFlowFight) {
     CheckPauseButton(flow);
   }
+  // The scene's blur runs its frame first: while it runs, the draw mask
+  // makes way for it.
+  StepSceneBlur();
   TaskBase* blur = SceneTaskList != nullptr ? FindTaskByTag(TaskListHead(SceneTaskList), kTagBLUR) : nullptr;
   if (blur != nullptr && blur->payload != nullptr) {
     flow->drawMask = kDrawMaskBlur;

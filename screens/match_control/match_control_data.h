@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "match/camera/match_camera_data.h"
+
 namespace match_data {
 
 // The zero and one constants the menu and scene code compare with (the
@@ -89,7 +91,7 @@ inline constexpr float kTintBlue = 0.15f;
 inline constexpr float kClearDepth = 1.0f;
 // The intro filter word of the manager-list operation.
 inline constexpr uint32_t kIntroFilterWord = 15485;
-inline constexpr int32_t kManagedIntroId = 15485;
+inline constexpr int32_t kManagedIntroId = kFixedShotCameraId;  // the fixed-shot camera's id
 inline constexpr int32_t kManagedIntroValue = 50;
 // The fade-in of the staged intro.
 inline constexpr int32_t kIntroFadeFrames = 30;

@@ -32,6 +32,7 @@
 #include "match/motion/sequence_part.h"
 #include "match/ring/front_end_link.h"
 #include "match/scene_load_director.h"
+#include "match/steps/flow_step_support.h"
 #include "match/steps/in_game_flow_port.h"
 #include "match/task_tags.h"
 #include "match/view/managed_object_host.h"
@@ -399,7 +400,11 @@ void RunSceneStage(MatchSceneHandler* h) {
   }
 }
 
-void PrepareMatchParticipants(MatchSceneHandler*) {
+void PrepareMatchParticipants(MatchSceneHandler* h) {
+  // Each match the front end starts opens on the staged intro (the fixed
+  // shot over the ring, faded in from black); a network match's
+  // introduction is its session's set-up, so it fades in at once.
+  if (h != nullptr) h->introRequested = NetworkMatchWord() == 0 ? 1 : 0;
   GameModeWord = 6;
   MatchModeSubWord = 0;
   SetupMatchParticipants();
@@ -659,13 +664,23 @@ void RequestManagedIntro(MatchSceneHandler* h) {
   const int32_t record[3] = {mt::kManagedIntroId, 0, mt::kManagedIntroValue};
   const float values[5] = {mt::kZero, mt::kZero, mt::kZero, mt::kZero, mt::kZero};
   StartFixedCameraShot(h, record, values, 0, 1);
-  if (gCameraManager != nullptr) RaiseViewSource(gCameraManager, mt::kManagedIntroId);
+  if (gCameraManager != nullptr) {
+    RaiseViewSource(gCameraManager, mt::kManagedIntroId);
+    // The match is held while the shot shows: the manager's one run puts
+    // the shot's view on screen, cut to at once (a blend would stand still
+    // at its first frame).
+    CutViewBlend(gCameraManager);
+    gCameraManager->Run();
+  }
+  EngineLog().debug(LOGLINE_INTRO_FIXED_SHOT_STARTS "{}", ScriptFrameNote());
 }
 
 void StepSceneIntro(MatchSceneHandler* h) {
   if (h == nullptr || gCameraManager == nullptr || gFrontEndLinkHolder == nullptr) return;
   CameraObject* managed = gCameraManager->currentSource;
   if (managed == nullptr || gFrontEndLinkHolder->word != 0) return;
+  // The intro's shot counts the frames it has been on screen.
+  if (managed == FixedShotCameraInstance) StepFixedShot(FixedShotCameraInstance);
   if (StagingState() == 5) {
     NotifyPairedHandlers(1);
     h->stagingFiveSeen = 1;
@@ -694,7 +709,9 @@ void StepSceneIntro(MatchSceneHandler* h) {
   if (intro) {
     if (!introCamera) RequestManagedIntro(h);
   } else if (introCamera) {
-    managed->SwitchOff();
+    // The intro's end: its camera switched off hands the view back.
+    ManagerObjectStep(managed, 0);
+    EngineLog().debug(LOGLINE_INTRO_FIXED_SHOT_ENDS "{}", ScriptFrameNote());
   }
 }
 

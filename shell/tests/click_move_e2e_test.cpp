@@ -110,6 +110,30 @@ TEST_F(ClickMoveTest, TheMovesCameraEventRetargetsTheCameraAndReturnsToItsDefaul
                  LOGLINE_CAMERA_PAIR_RETARGETED(1), LOGLINE_CAMERA_DEFAULT});
 }
 
+// The camera event's blur code times the scene's blur at each click (its
+// frames twice the code's at 60 Hz, its effect's twice the effect byte's):
+// the blur runs those frames and ends the frame after, each time.
+TEST_F(ClickMoveTest, TheMovesCameraEventBlursThePictureForItsFrames) {
+  const RunResult r = RunScript(scripted_roads::ClickMoveRoad(), kRunTimeoutSeconds);
+  ASSERT_EQ(r.exitCode, 0) << r.log;
+  const int frames = 2 * sample_data::kSampleClickBlurFrames;
+  const std::string timed = fmt::format(LOGLINE_BLUR_TIMED(1, {}, {}), frames, 2 * 4);
+  EXPECT_EQ(CountOf(r.log, timed), std::size(scripted_roads::kClickMovePresses)) << r.log;
+  EXPECT_EQ(CountOf(r.log, LOGLINE_BLUR_ENDS), std::size(scripted_roads::kClickMovePresses)) << r.log;
+  size_t from = 0;
+  for (size_t click = 0; click < std::size(scripted_roads::kClickMovePresses); ++click) {
+    const size_t at = r.log.find(timed, from);
+    ASSERT_NE(at, std::string::npos) << r.log;
+    const size_t end = r.log.find(LOGLINE_BLUR_ENDS, at);
+    ASSERT_NE(end, std::string::npos) << r.log;
+    EXPECT_EQ(
+        process_support::FrameOf(r.log, LOGLINE_BLUR_ENDS, at) - process_support::FrameOf(r.log, timed, at),
+        frames + 1)
+        << click;
+    from = end;
+  }
+}
+
 class PadMovesTest : public process_support::GameRunFixture {
  protected:
   PadMovesTest() : GameRunFixture("pad_moves") {}

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/log_lines.h"
+#include "match/camera/match_camera_data.h"
 #include "runtime/host/tests/xvfb_session.h"
 #include "runtime/png_file.h"
 #include "runtime/xapi/xtest_frames.h"
@@ -255,6 +256,25 @@ void ExpectAfterTheSessionTheScreensDrawTheirOwnPartsAndNoFighters(const std::st
 // The exhibition restart's session, ended by its menu's entry, then the
 // screens after it: one run of the road, for the checks of each of its
 // stops.
+// The session's match opens on the staged intro: its fixed shot is on
+// screen before the flow's scene-fade step ends, holds its frames, and is
+// handed back before the introduction's first fighter is introduced.
+TEST_F(MatchSessionProcessTest, TheSessionsMatchOpensOnTheIntrosFixedShot) {
+  const process_support::RunResult r = RunScript(scripted_roads::ExhibitionSessionRoad(), kRunTimeoutSeconds);
+  ASSERT_EQ(r.exitCode, 0) << r.log;
+  ExpectTheSessionsFightWhereThePicturesCount(r.log);
+  const size_t restarted = r.log.rfind(LOGLINE_MATCH_FLOW_STEP(1, 2));
+  ASSERT_NE(restarted, std::string::npos) << r.log;
+  process_support::ExpectInOrder(
+      r.log.substr(restarted),
+      {LOGLINE_INTRO_FIXED_SHOT_STARTS, LOGLINE_MATCH_FLOW_STEP(5, 6), LOGLINE_INTRO_FIXED_SHOT_ENDS,
+       LOGLINE_MATCH_FLOW_STEP(6, 7), LOGLINE_MATCH_FLOW_STEP(8, 9)});
+  EXPECT_EQ(process_support::CountOf(r.log.substr(restarted), LOGLINE_INTRO_FIXED_SHOT_STARTS), 1u);
+  EXPECT_EQ(process_support::FrameOf(r.log, LOGLINE_INTRO_FIXED_SHOT_ENDS, restarted) -
+                process_support::FrameOf(r.log, LOGLINE_INTRO_FIXED_SHOT_STARTS, restarted),
+            kFixedShotFrames + 1);
+}
+
 TEST_F(MatchSessionProcessTest, TheRestartsSessionEndsByItsMenuAndTheScreensAfterItAnswerAndDrawTheirOwn) {
   zorn::testing::XvfbSession xvfb;
   if (!xvfb.ok()) GTEST_SKIP() << xvfb.failure();

@@ -358,10 +358,11 @@ inline constexpr StartedAgainWait kStartedAgainStartWaits[] = {{"wait box", 647}
 // A game that goes on from its title (START kStartedAgainTitlePress frames
 // after the title takes it, where the roads were first timed) shows the box
 // that tells its saved game was loaded, then begins the fight of the
-// session its start-up opened; one whose title is left alone runs the
-// automatic match, whose fight begins.
+// session its start-up opened (after the staged intro's fixed shot over
+// the ring); one whose title is left alone runs the automatic match, whose
+// fight begins.
 inline constexpr int kStartedAgainTitlePress = 4;
-inline constexpr StartedAgainWait kStartedAgainSessionWaits[] = {{"wait box", 1464}, {"wait fight", 1735}};
+inline constexpr StartedAgainWait kStartedAgainSessionWaits[] = {{"wait box", 1464}, {"wait fight", 1835}};
 inline constexpr StartedAgainWait kStartedAgainAutomaticWaits[] = {{"wait fight", 3177}};
 
 // The road of a game that starts itself again, from the road by frame

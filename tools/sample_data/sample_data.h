@@ -379,7 +379,7 @@ std::vector<uint8_t> SampleActionBanks();
 // and ask for its follow-through at the last key. Its camera event
 // (variant kSampleCameraVariant) frames the opponent, the pair and the
 // default again, and asks for the blur over kSampleClickBlurFrames frames
-// (which only a scene with a blur task takes).
+// (the scene's blur task takes it: the picture softens for twice as many).
 inline constexpr uint16_t kSampleClickMoveAction = kSampleKickAction;
 inline constexpr uint8_t kSampleClickMoveSubState = uint8_t(kClickMoveSubState);
 inline constexpr uint16_t kSampleClickMoveKeys = 24;

@@ -4,8 +4,9 @@
 //     (the average of the downsample's four taps) and blurred into a second
 //     one (the Gaussian's taps times their weights);
 //   - the colour matrix: the frame laid back over the screen, softened
-//     towards its blurred copy and darkened towards the tint's colour by the
-//     tint's amount.
+//     towards its blurred copy by the amount and darkened towards the
+//     colour by the colour's alpha (the tint's amount; 0 for a blur of the
+//     fight, which only softens).
 #include <string>
 #include <vector>
 
@@ -54,10 +55,11 @@ const char kBlurGaussianPixel[] =
     "}\n";
 
 // The frame (sampler 0) and its blurred copy (sampler 1); register 0's x is
-// the tint's amount, register 1 the tint's colour through the matrix. At the
-// amount a the picture is softened by a towards the blurred copy, then
-// darkened by a towards the colour: a dim, warm, out-of-focus scene behind
-// the menu at the tint's height.
+// the amount, register 1 the colour through the matrix. At the amount a the
+// picture is softened by a towards the blurred copy, then darkened towards
+// the colour by its alpha: the tint's alpha is its amount, a dim, warm,
+// out-of-focus scene behind the menu at the tint's height; a blur's colour
+// has alpha 0, the fight only softened.
 const char kColourMatrixPixel[] =
     "in vec2 vTexCoord;\n"
     "void main() {\n"
@@ -65,7 +67,7 @@ const char kColourMatrixPixel[] =
     "  vec3 sharp = texture(s0, vTexCoord).rgb;\n"
     "  vec3 soft = texture(s1, vTexCoord).rgb;\n"
     "  vec3 c = mix(sharp, soft, a);\n"
-    "  zornWrite(vec4(mix(c, zornConst(1).rgb, a), 1.0));\n"
+    "  zornWrite(vec4(mix(c, zornConst(1).rgb, clamp(zornConst(1).a, 0.0, 1.0)), 1.0));\n"
     "}\n";
 
 std::vector<uint8_t> SinglePassEffect(const std::vector<const char*>& techniques, uint32_t pixelCode,

@@ -8,7 +8,9 @@
 #include "match/arena/bout/task_stfl.h"
 #include "match/arena/stage/task_gstg.h"
 #include "match/camera/camera_setup_script.h"
+#include "match/camera/fixed_shot_camera.h"
 #include "match/camera/match_camera.h"
+#include "match/camera/match_camera_data.h"
 #include "match/camera/ring_camera.h"
 #include "match/view/managed_object_host.h"
 
@@ -104,6 +106,10 @@ void SetUpControllerHandlers(CameraSetupScript* holder) {
   SetupSetManagerWord(holder, 0);
   InstallCamera(holder, 1, ConstructMatchCamera(AllocHeapBlock(uint32_t(sizeof(MatchCamera)), kAllocObject)),
                 2);
+  // The staged intro's fixed shot, switched off until the match control
+  // asks for it; its group is above the match camera's.
+  InstallCamera(holder, kFixedShotCameraId, NewHeapObject<FixedShotCamera>(), kFixedShotCameraGroup);
+  SetCameraStateById(holder, kFixedShotCameraId, 0);
   if (EmptyCameraHook* hook = NewHeapObject<EmptyCameraHook>()) {
     if (SetupAddCameraHook(holder, 0, hook) == 0) DeleteHeapObject(hook, 1);
   }

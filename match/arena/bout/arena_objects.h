@@ -83,7 +83,8 @@ int32_t ReleaseSceneObjects();
 class CameraSetupScript;
 // The arena's camera handlers on a controller holder (a camera set-up
 // script while it runs): mode {2, 7}; the ring camera at 0 (kind 1), the
-// holder word 0, the match camera at 1 (kind 2), the empty hook at 0, the
-// camera of id 1 stepped with 0, the cameras run. A camera the holder does
+// holder word 0, the match camera at 1 (kind 2), the fixed-shot camera at
+// the intro's id (kind 3, switched off), the empty hook at 0, the camera of
+// id 1 stepped with 0, the cameras run. A camera the holder does
 // not take (an unbound script) is deleted again.
 void SetUpControllerHandlers(CameraSetupScript* holder);

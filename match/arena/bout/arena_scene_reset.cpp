@@ -24,6 +24,7 @@
 #include "match/arena/stage/task_cmvb.h"
 #include "match/arena/stage/task_gstg.h"
 #include "match/camera/camera_setup_script.h"
+#include "match/events/task_blur.h"
 #include "match/flow_statics.h"
 #include "match/motion/stage/task_c3dd.h"
 #include "match/ring/draw_material.h"
@@ -118,11 +119,14 @@ void RestartArenaScene() {
     if (auto* group = static_cast<ObjectSlotGroup*>(AllocHeapBlock(sizeof(ObjectSlotGroup), kAllocObject)))
       gArenaSlotGroup = InitObjectSlotGroup(group);
   }
+  // The scene's blur, idle until a camera event times it.
+  CreateSceneBlurTask();
   if (!ModeSixKeepsTheScene()) SetUpSceneCameras();
 }
 
 void ReleaseArenaScene() {
   ReleaseArenaFlowGate();
+  DestroySceneBlurTask();
   if (gArenaSlotGroup != nullptr) {
     ReleaseObjectSlotGroup(gArenaSlotGroup);
     HeapFree(gArenaSlotGroup, kAllocObject);

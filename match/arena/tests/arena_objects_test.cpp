@@ -13,7 +13,9 @@
 #include "match/arena/bout/task_stfl.h"
 #include "match/arena/tests/arena_test_support.h"
 #include "match/camera/camera_setup_script.h"
+#include "match/camera/fixed_shot_camera.h"
 #include "match/camera/match_camera.h"
+#include "match/camera/match_camera_data.h"
 #include "match/camera/ring_camera.h"
 #include "match/view/managed_object_host.h"
 
@@ -130,7 +132,7 @@ TEST_F(ArenaTest, ControllerHandlersSetUpTheCameraHolder) {
   // The mode words' first is the number of view records.
   EXPECT_EQ(manager->viewRecordCount, kControllerModeWords[0]);
   EXPECT_EQ(manager->active, 1u);
-  ASSERT_EQ(manager->viewSources.count, 2u);
+  ASSERT_EQ(manager->viewSources.count, 3u);
   EXPECT_EQ(manager->viewSources.elements[0].key, 0);
   EXPECT_NE(dynamic_cast<RingCamera*>(manager->viewSources.elements[0].pointer), nullptr);
   EXPECT_EQ(manager->viewSources.elements[0].pointer->cameraHandle >> 16, 1u);
@@ -139,12 +141,20 @@ TEST_F(ArenaTest, ControllerHandlersSetUpTheCameraHolder) {
   EXPECT_EQ(manager->viewSources.elements[1].pointer->cameraHandle >> 16, 2u);
   // The registered match camera is the match's one instance.
   EXPECT_EQ(MatchCameraInstance, manager->viewSources.elements[1].pointer);
+  // The staged intro's fixed-shot camera, above the match camera's group,
+  // is the one instance too, and switched off until the intro raises it.
+  CameraObject* shot = manager->viewSources.elements[2].pointer;
+  EXPECT_EQ(manager->viewSources.elements[2].key, kFixedShotCameraId);
+  EXPECT_EQ(shot, FixedShotCameraInstance);
+  EXPECT_EQ(shot->cameraHandle >> 16, kFixedShotCameraGroup);
+  EXPECT_EQ(shot->activeState, 0u);
   // The match camera is switched off, so the raised ring camera is current.
   EXPECT_EQ(manager->currentSource, manager->viewSources.elements[0].pointer);
   ASSERT_EQ(manager->ownedObjects.count, 1u);
   EXPECT_EQ(manager->ownedObjects.elements[0].key, 0);
   EXPECT_EQ(manager->headingSourceKey, 0);
   DeleteHeapObject(manager, 1);
+  EXPECT_EQ(FixedShotCameraInstance, nullptr);
 
   // An unbound holder takes nothing: the cameras made for it go again.
   HeapInfo before{}, after{};

@@ -311,6 +311,11 @@ TEST_F(MatchCameraTest, KeysByTimeAndOpcodeArguments) {
   RunCameraOpcodes(cam, 3, blur, table.data());
   EXPECT_EQ(blur_->blurStarted, 1);
   EXPECT_EQ(blurEffect_.effectCounter, 0);
+  // An idle blur (no payload while it does not run) is timed all the same.
+  blur_->payload = nullptr;
+  blur_->blurStarted = 0;
+  RunCameraOpcodes(cam, 3, blur, table.data());
+  EXPECT_EQ(blur_->blurStarted, 1);
 }
 
 TEST_F(MatchCameraTest, RetargetingOutsideMatchModesUsesTheActorOrder) {
@@ -557,6 +562,45 @@ TEST(FixedShot, StartsOnTheInstanceOnly) {
   StartFixedCameraShot(&object, record, values, 2, 1);
   EXPECT_EQ(camera.shotPositive, 1u);
   FixedShotCameraInstance = nullptr;
+}
+
+// The intro's shot: the camera that exists is the instance; its view looks
+// at the shot's point from the shot's corner, high over the ring, and it
+// holds kFixedShotFrames frames of the match control's count, then is done.
+TEST(FixedShot, TheShotLooksDownAtItsPointAndHoldsItsFrames) {
+  {
+    FixedShotCamera camera;
+    EXPECT_EQ(FixedShotCameraInstance, &camera);
+    const CameraViewRecord before = camera.viewBlock;
+    camera.RunFrame();  // no shot yet: the view stays
+    EXPECT_EQ(camera.viewBlock.position.y, before.position.y);
+    StepFixedShot(&camera);
+    EXPECT_EQ(camera.shotFrames, 0);
+    const int32_t record[3] = {kFixedShotCameraId, 0, 50};
+    const float zeros[5] = {};
+    camera.shotFrames = 7;
+    StartFixedCameraShot(nullptr, record, zeros, 0, 1);
+    EXPECT_EQ(camera.shotFrames, 0);  // the event start restarts the clock
+    camera.RunFrame();
+    const Vector4& eye = camera.viewBlock.position;
+    const Vector4& look = camera.viewBlock.secondVector;
+    const float dx = eye.x, dy = eye.y - kFixedShotCentreHeight, dz = eye.z;
+    EXPECT_NEAR(std::sqrt(dx * dx + dy * dy + dz * dz), kFixedShotDistance, 0.01f);
+    EXPECT_LT(eye.y, kFixedShotCentreHeight);  // above the point (y grows downward)
+    EXPECT_GT(look.y, 0.0f);                   // looking down
+    // The eye is on the line back from the point along the view.
+    EXPECT_NEAR(eye.x + kFixedShotDistance * look.x, 0.0f, 0.01f);
+    EXPECT_NEAR(eye.z + kFixedShotDistance * look.z, 0.0f, 0.01f);
+    EXPECT_EQ(camera.viewBlock.fieldOfView, kFixedShotFieldOfView);
+    for (int32_t frame = 1; frame < kFixedShotFrames; ++frame) StepFixedShot(&camera);
+    EXPECT_EQ(camera.doneWord, 0u);
+    StepFixedShot(&camera);
+    EXPECT_EQ(camera.doneWord, 1u);
+    StepFixedShot(&camera);
+    EXPECT_EQ(camera.shotFrames, kFixedShotFrames);
+    StepFixedShot(nullptr);
+  }
+  EXPECT_EQ(FixedShotCameraInstance, nullptr);  // gone with its camera
 }
 
 }  // namespace

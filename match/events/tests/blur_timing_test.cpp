@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "engine/core/tests/test_heaps.h"
 #include "match/events/events_data.h"
 #include "match/events/task_blur.h"
+#include "match/flow_statics.h"
 #include "render/display_timing.h"
 
 namespace {
@@ -75,6 +79,70 @@ TEST_F(BlurTimingTest, ZeroBytesKeepTheBlursWords) {
   blur_.blurEffect = nullptr;
   SetBlurTiming(&blur_, 5, 5);
   EXPECT_EQ(blur_.blurTimed, 1);
+}
+
+// The blur's frames: a timed blur shows (its payload the task) at full
+// softening, eases out over its effect's frames at the end and then goes
+// idle; an untimed start or a blur never started shows nothing.
+TEST(BlurTask, ATimedBlurRunsItsFramesAndEasesOutOverItsEffects) {
+  TaskBLUR blur;
+  blur.payload = nullptr;
+  blur.blurEffect = &blur.ownEffect;
+  EXPECT_EQ(StepBlurTask(&blur), 0.0f);  // idle
+  EXPECT_EQ(blur.payload, nullptr);
+  const float saved = gDisplayTiming.frameStep;
+  gDisplayTiming.frameStep = 1.0f;
+  SetBlurTiming(&blur, 5, 2);  // 10 frames, the last 4 easing out
+  gDisplayTiming.frameStep = saved;
+  std::vector<float> levels;
+  for (int frame = 0; frame < 12; ++frame) {
+    levels.push_back(StepBlurTask(&blur));
+    if (frame < 10) {
+      EXPECT_EQ(blur.payload, &blur) << frame;
+    }
+  }
+  const float full = kBlurStrength;
+  const std::vector<float> expected = {full,         full,        full,         full, full, full,
+                                       full * 0.75f, full * 0.5f, full * 0.25f, 0.0f, 0.0f, 0.0f};
+  ASSERT_EQ(levels.size(), expected.size());
+  for (size_t i = 0; i < levels.size(); ++i) EXPECT_FLOAT_EQ(levels[i], expected[i]) << i;
+  EXPECT_EQ(blur.payload, nullptr);
+  EXPECT_EQ(blur.blurStarted, 0);
+  EXPECT_EQ(blur.blurTimed, 0);
+  // A start with no frames (a = 0) ends at its first frame; no blur is no
+  // blur.
+  SetBlurTiming(&blur, 0, 3);
+  EXPECT_EQ(StepBlurTask(&blur), 0.0f);
+  EXPECT_EQ(blur.blurStarted, 0);
+  EXPECT_EQ(blur.payload, nullptr);
+  EXPECT_EQ(StepBlurTask(nullptr), 0.0f);
+}
+
+TEST(BlurTask, TheScenesBlurTaskIsMadeIdleOnceAndGoesWithTheScene) {
+  engine_test::ArenaHeaps heaps{size_t(1) << 20};
+  ASSERT_EQ(SceneTaskList, nullptr);
+  EXPECT_EQ(FindSceneBlurTask(), nullptr);
+  StepSceneBlur();  // no scene blur: nothing
+  TaskBLUR* blur = CreateSceneBlurTask();
+  ASSERT_NE(blur, nullptr);
+  EXPECT_EQ(SceneTaskList, blur);
+  EXPECT_EQ(FindSceneBlurTask(), blur);
+  EXPECT_EQ(CreateSceneBlurTask(), blur);  // one a scene
+  EXPECT_EQ(blur->payload, nullptr);
+  EXPECT_EQ(blur->blurEffect, &blur->ownEffect);
+  const float saved = gDisplayTiming.frameStep;
+  gDisplayTiming.frameStep = 1.0f;
+  SetBlurTiming(blur, 1, 0);  // two frames
+  gDisplayTiming.frameStep = saved;
+  StepSceneBlur();
+  EXPECT_EQ(blur->payload, blur);
+  StepSceneBlur();
+  StepSceneBlur();
+  EXPECT_EQ(blur->payload, nullptr);
+  DestroySceneBlurTask();
+  EXPECT_EQ(SceneTaskList, nullptr);
+  EXPECT_EQ(FindSceneBlurTask(), nullptr);
+  DestroySceneBlurTask();  // twice: nothing
 }
 
 }  // namespace

@@ -448,7 +448,8 @@ TEST_F(BoutStepsTest, TheStartGivesTheSceneItsMatchCameraAndAnEventPlaysOnIt) {
   for (int call = 1; call <= kBoutStartCall; ++call) BoutStartStep(&again);
   ASSERT_NE(MatchCameraInstance, nullptr);
   EXPECT_EQ(FindCameraById(manager, 1), MatchCameraInstance);
-  EXPECT_EQ(manager->viewSources.count, 2u);
+  // The ring camera, the match camera and the staged intro's fixed shot.
+  EXPECT_EQ(manager->viewSources.count, 3u);
 
   cameras.End();
   EXPECT_EQ(MatchCameraInstance, nullptr);

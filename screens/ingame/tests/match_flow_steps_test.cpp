@@ -2,6 +2,9 @@
 // (MatchFlowMachine): the local fight clock, the fight end, the pass and
 // tally steps, the judging screen and the victory, against stub fighters,
 // scripted presses and the scene's fade task.
+#include "match/camera/fixed_shot_camera.h"
+#include "match/camera/match_camera_data.h"
+#include "match/view/managed_object_host.h"
 #include "screens/ingame/tests/flow_steps_fixture.h"
 
 namespace {
@@ -388,6 +391,31 @@ TEST_F(FlowStepsTest, KindFiveClearsTheFadeOnce) {
   EXPECT_EQ(fade_->currentColour, PackColour(1, 1, 1, 1));
   runner_.UpdateFlowMachine();  // finished: kind 6 follows
   EXPECT_EQ(Kind(), 6);
+}
+
+// The match session's staged intro: its fixed shot on screen holds the
+// step until the shot is done, and the session's intro ends as it goes.
+TEST_F(FlowStepsTest, KindFiveWaitsWhileTheIntrosFixedShotHolds) {
+  UseFade();
+  ManagedObjectHost* host = NewHeapObject<ManagedObjectHost>();
+  ASSERT_EQ(gCameraManager, host);
+  FixedShotCamera shot;
+  const int32_t record[3] = {kFixedShotCameraId, 0, 50};
+  const float zeros[5] = {};
+  StartFixedCameraShot(nullptr, record, zeros, 0, 1);
+  runner_.SetFlowState(5);
+  Step5Update(Step<SceneFadeClearStep>());
+  EXPECT_EQ(IsFixedShotHolding(), 0);  // not on screen: no hold
+  host->currentSource = &shot;
+  EXPECT_EQ(IsFixedShotHolding(), 1);
+  runner_.UpdateFlowMachine();
+  EXPECT_EQ(Kind(), 5);
+  for (int32_t frame = 0; frame < kFixedShotFrames; ++frame) StepFixedShot(&shot);
+  EXPECT_EQ(IsFixedShotHolding(), 0);
+  runner_.UpdateFlowMachine();
+  EXPECT_EQ(Kind(), 6);
+  host->currentSource = nullptr;
+  DeleteHeapObject(host, 1);
 }
 
 TEST_F(FlowStepsTest, KindThreeIsDoneAtItsFirstUpdate) {

@@ -19,6 +19,7 @@
 #include "match/arena/stage/task_gstg.h"
 #include "match/arena/stage/task_spds.h"
 #include "match/camera/fixed_shot_camera.h"
+#include "match/camera/match_camera_data.h"
 #include "match/match_sequence.h"
 #include "match/motion/match_setup_job.h"
 #include "match/motion/sequence_part.h"
@@ -192,7 +193,10 @@ TEST_F(MatchSessionTest, AMenuThatCannotBeHadKeepsTheBringUpInItsStep) {
   EXPECT_EQ(matchSession_->setupStep, 3);
 }
 
-TEST_F(MatchSessionTest, ThePreparationGoesStraightToTheFadeInWithoutTheIntro) {
+// A network match's preparation goes straight to the fade-in; one the
+// front end starts asks for the staged intro, which waits for the staging.
+TEST_F(MatchSessionTest, ANetworkMatchsPreparationGoesStraightToTheFadeIn) {
+  GetGameRootPart()->onlineSessionWord = 1;
   MakeControl();
   MakeHandler();
   // The handler started the preparation; the game mode is the match's.
@@ -206,6 +210,7 @@ TEST_F(MatchSessionTest, ThePreparationGoesStraightToTheFadeInWithoutTheIntro) {
   EXPECT_EQ(handler_->step, MatchSceneHandler::kStepAwaitCameraManager);
   EXPECT_EQ(GameModeWord.load(), 6u);
   EXPECT_NE(CurrentSequencePart, nullptr);
+  EXPECT_EQ(handler_->introRequested, 0);
   // Step 5 waits for the camera manager.
   RunPreparationStep(handler_);
   EXPECT_EQ(handler_->step, MatchSceneHandler::kStepAwaitCameraManager);
@@ -213,11 +218,28 @@ TEST_F(MatchSessionTest, ThePreparationGoesStraightToTheFadeInWithoutTheIntro) {
   gCameraManager = &cameras;
   RunPreparationStep(handler_);
   gCameraManager = nullptr;
+  GetGameRootPart()->onlineSessionWord = 0;
   EXPECT_NE(handler_->textPanel, nullptr);
   EXPECT_EQ(handler_->step, MatchSceneHandler::kStepShowWithoutIntro);
   EXPECT_EQ(MatchIntroActive.load(), 0u);
   RunPreparationStep(handler_);
   EXPECT_EQ(handler_->step, MatchSceneHandler::kStepDone);
+}
+
+TEST_F(MatchSessionTest, AMatchTheFrontEndStartsAsksForTheStagedIntro) {
+  MakeControl();
+  MakeHandler();
+  RunPreparationStep(handler_);
+  RunServicePhasesToTheEnd();
+  RunPreparationStep(handler_);
+  EXPECT_EQ(handler_->step, MatchSceneHandler::kStepAwaitCameraManager);
+  EXPECT_EQ(handler_->introRequested, 1);
+  ManagedObjectHost cameras;
+  gCameraManager = &cameras;
+  RunPreparationStep(handler_);
+  gCameraManager = nullptr;
+  EXPECT_NE(handler_->textPanel, nullptr);
+  EXPECT_EQ(handler_->step, MatchSceneHandler::kStepAwaitStaging);
 }
 
 // The staged intro's request: the fixed-shot camera takes the intro shot
@@ -240,6 +262,37 @@ TEST_F(MatchSessionTest, TheIntroRequestStartsTheIntroShotOnTheFixedShotCamera) 
   EXPECT_EQ(camera.shotArgument, 1);
   EXPECT_EQ(camera.shotFlagA, 1u);
   EXPECT_EQ(camera.doneWord, 0u);
+}
+
+// With the match's cameras the request puts the fixed shot on screen at
+// once (the match is held while it shows); the shot's frames are counted by
+// the intro's step, and its end hands the view back.
+TEST_F(MatchSessionTest, TheIntroShotIsOnScreenAtOnceAndHandsTheViewBack) {
+  ManagedObjectHost cameras;
+  gCameraManager = &cameras;
+  uint32_t record[2];
+  InitManagerRecord(record);
+  ConfigureCameraManager(&cameras, record);
+  CameraObject* ring = NewHeapObject<CameraObject>();
+  FixedShotCamera* shot = NewHeapObject<FixedShotCamera>();
+  AddViewSource(&cameras, 0, ring, 1);
+  AddViewSource(&cameras, mt::kManagedIntroId, shot, kFixedShotCameraGroup);
+  ManagerObjectStep(shot, 0);
+  RaiseViewSource(&cameras, 0);
+  ASSERT_EQ(cameras.currentSource, ring);
+  RequestManagedIntro(nullptr);
+  EXPECT_EQ(cameras.currentSource, shot);
+  EXPECT_EQ(cameras.transition, nullptr);  // a cut, not a blend
+  EXPECT_EQ(IsManagedIntroReady(nullptr), 0);
+  // The view on screen is the shot's.
+  EXPECT_EQ(cameras.viewMatrix.at(3, 1), shot->viewBlock.viewMatrix.at(3, 1));
+  for (int32_t frame = 0; frame < kFixedShotFrames; ++frame) StepFixedShot(shot);
+  EXPECT_EQ(IsManagedIntroReady(nullptr), 1);
+  ManagerObjectStep(shot, 0);
+  EXPECT_EQ(cameras.currentSource, ring);
+  ManagerListHelper(&cameras, nullptr);
+  gCameraManager = nullptr;
+  EXPECT_EQ(FixedShotCameraInstance, nullptr);
 }
 
 // A job that counts its steps and is finished at the given one.

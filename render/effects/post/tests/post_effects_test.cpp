@@ -440,6 +440,37 @@ TEST_F(PostEffectsTest, TheColourMatrixDrawsTheMatchMenusTintWhileItIsOn) {
   EXPECT_TRUE(Recorded().empty());
 }
 
+// The fight's blur draws through the same group, softened by its amount and
+// no colour (alpha 0); the tint wins while both are asked for, and the
+// blur's 0 takes it away.
+TEST_F(PostEffectsTest, TheColourMatrixDrawsTheFightsBlurWhileNoTintIsOn) {
+  BuildWithEffects();
+  auto* matrix = Effect<ColourMatrixEffect>(6);
+  ASSERT_NE(matrix, nullptr);
+  struct Case {
+    bool tint;
+    float blur;
+    uint32_t drew;
+    float amount, alpha;
+  };
+  const float colour[4] = {0.0f, 0.1f, 0.15f, 0.25f};
+  for (const Case& c : {Case{false, 0.6f, 1, 0.6f, 0.0f}, Case{true, 0.6f, 1, 0.25f, 0.25f},
+                        Case{false, 0.0f, 0, 0.0f, 0.0f}, Case{false, -1.0f, 0, 0.0f, 0.0f}}) {
+    if (c.tint) SetScreenTint(0.25f, colour);
+    SetScreenBlur(c.blur);
+    ForgetRecorded();
+    EXPECT_EQ(DrawColourMatrixEffect(matrix), c.drew) << c.tint << " " << c.blur;
+    if (c.drew != 0) {
+      const std::vector<RawRecord> constants = OfType(Recorded(), 26);
+      ASSERT_EQ(constants.size(), 2u);
+      EXPECT_EQ(constants[0].Register(0, 0), c.amount);
+      EXPECT_EQ(constants[1].Register(0, 3), c.alpha);
+    }
+    ClearScreenTint();
+    SetScreenBlur(0.0f);
+  }
+}
+
 TEST_F(PostEffectsTest, TheFillDrawsOnAPositiveFourthWordOnly) {
   BuildWithEffects();
   auto* fill = Effect<MaterialFillEffect>(5);
