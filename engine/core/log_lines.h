@@ -255,8 +255,7 @@
 #define LOGLINE_LOBBY_MESSAGE "lobby: message"
 #define LOGLINE_LOBBY_RECORD_FREE(record) "; record " #record " is free"
 #define LOGLINE_LOBBY_PEER_LEFT_RECORD_FREE(record) " left" LOGLINE_LOBBY_RECORD_FREE(record)
-// A lockstep peer's lost connection and the session's stop
-// (online/lockstep/lockstep_frame.cpp).
+// A lockstep peer's lost link, the stop (online/lockstep/lockstep_frame.cpp).
 #define LOGLINE_LOCKSTEP_CONNECTION_START "lockstep: the connection of peer "
 #define LOGLINE_LOCKSTEP_IS_LOST " is lost"
 #define LOGLINE_LOCKSTEP_CONNECTION_LOST(peer) \
@@ -374,8 +373,7 @@
 #define LOGLINE_MATCH_INTRO_STEP_STATE(from, to) "match intro step: state " #from " -> " #to
 // The scene start's states (match/arena/bout/scene_start_sequence.cpp).
 #define LOGLINE_SCENE_START_STATE(from, to) "scene start: state " #from " -> " #to
-// A figure load whose record took the model its build slot built from the
-// fighter's model pack (match/tasks/figure_loaders.cpp).
+// A figure's model built from its pack (match/tasks/figure_loaders.cpp).
 #define LOGLINE_FIGURE_MODEL_BUILT(figure, pack) "figure " #figure ": model built from its pack " #pack
 // The bout's placement: whom each actor faces, each fighter placed and its
 // figure (match/arena/bout/actor_walkers.cpp, match/arena/bout/bout_steps.cpp).
@@ -509,8 +507,7 @@
 #define LOGLINE_TITLE_TERMINATED "Title terminated; hard-exiting process."
 #define LOGLINE_TITLE_NOT_STOPPED "did not stop in time"
 #define LOGLINE_STORAGE_WRITE_AT_EXIT "Storage write still in progress"
-// The folders the start cannot use, and the roots it names
-// (shell/zorn_app_environment.cpp).
+// Folders the start cannot use, roots it names (shell/zorn_app_environment.cpp).
 #define LOGLINE_USER_DATA_FOLDER "User data folder "
 #define LOGLINE_CACHE_FOLDER "Cache folder "
 #define LOGLINE_UPDATE_DATA_FOLDER "Update data folder "
