@@ -363,7 +363,7 @@ inline constexpr StartedAgainWait kStartedAgainStartWaits[] = {{"wait box", 647}
 // fight begins.
 inline constexpr int kStartedAgainTitlePress = 4;
 inline constexpr StartedAgainWait kStartedAgainSessionWaits[] = {{"wait box", 1464}, {"wait fight", 1991}};
-inline constexpr StartedAgainWait kStartedAgainAutomaticWaits[] = {{"wait fight", 3284}};
+inline constexpr StartedAgainWait kStartedAgainAutomaticWaits[] = {{"wait fight", 3256}};
 
 // The road of a game that starts itself again, from the road by frame
 // (`byFrame`, without its close) and its close: the first game answers its
@@ -449,7 +449,7 @@ inline constexpr int kBreakChoiceRoadShift = 240;
 // each fighter's model from its pack: the frames the packs' reads add
 // before the introduction begins (a road whose player leaves the
 // introduction unpressed meets the fight this much later).
-inline constexpr int kModelReadRoadShift = 87;
+inline constexpr int kModelReadRoadShift = 73;
 
 // From the mode menu to the match scene: the mode menu, the category, the
 // opponent and the record screen (frames from the named road's mode menu's
