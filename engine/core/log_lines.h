@@ -284,6 +284,8 @@
 #define LOGLINE_MATCH_INTRO_STEP_STATE(from, to) "match intro step: state " #from " -> " #to
 // The scene start's states (match/arena/bout/scene_start_sequence.cpp).
 #define LOGLINE_SCENE_START_STATE(from, to) "scene start: state " #from " -> " #to
+// A figure's model built from its pack (match/tasks/figure_loaders.cpp).
+#define LOGLINE_FIGURE_MODEL_BUILT(figure, pack) "figure " #figure ": model built from its pack " #pack
 // The bout's placement: whom each actor faces, each fighter placed and its
 // figure (match/arena/bout/actor_walkers.cpp, match/arena/bout/bout_steps.cpp).
 #define LOGLINE_BOUT_FACES(actor, side, other) \
@@ -416,8 +418,7 @@
 #define LOGLINE_TITLE_TERMINATED "Title terminated; hard-exiting process."
 #define LOGLINE_TITLE_NOT_STOPPED "did not stop in time"
 #define LOGLINE_STORAGE_WRITE_AT_EXIT "Storage write still in progress"
-// The folders the start cannot use, and the roots it names
-// (shell/zorn_app_environment.cpp).
+// Folders the start cannot use, roots it names (shell/zorn_app_environment.cpp).
 #define LOGLINE_USER_DATA_FOLDER "User data folder "
 #define LOGLINE_CACHE_FOLDER "Cache folder "
 #define LOGLINE_UPDATE_DATA_FOLDER "Update data folder "

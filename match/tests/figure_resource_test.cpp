@@ -17,6 +17,7 @@
 #include "engine/records/id_records.h"
 #include "engine/slots/fighter_figure.h"
 #include "match/actors/figure_resource_table.h"
+#include "match/actors/model_build_slots.h"
 #include "match/cue_service.h"
 #include "match/match_scene_data.h"
 #include "match/state/actor_draw_set.h"
@@ -400,10 +401,21 @@ class FigureTableTest : public FigureResourceTest {
     InitFigureResourceTable(&table_);
     SizeFigureResourceTable(&table_, scene_data::kFigureResourceCount);
     gCueService = &cue_;
+    ReleaseModelToken();
   }
   void TearDown() override {
     gCueService = nullptr;
     ReleaseFigureArrays(&table_);
+    ReleaseModelToken();
+  }
+  // The loader steps of some frames, the plain loaders' build slots run
+  // between them as their frame handlers are (without the resource layer a
+  // plain load's pack is not found: its build ends at once, empty).
+  void StepFrames(int frames = 16) {
+    for (int frame = 0; frame < frames; ++frame) {
+      StepFigureLoaders(&table_);
+      for (int32_t i = 0; i < table_.entryCount; ++i) table_.plainLoaders[i].slot.Run();
+    }
   }
   FigureResourceTable table_;
   CueStateService cue_;
@@ -496,20 +508,28 @@ TEST_F(FigureTableTest, ReleasesAreServedOnceByTheFrameStep) {
   ReleaseMatchRecordAttachments(nullptr);
 }
 
-// A started load ends at the frame step after it: the record then holds
-// the id the requester's record holds and is in use, so the director's
-// slots become ready. A load behind a pending release waits for the
-// release step to empty the record first.
-TEST_F(FigureTableTest, AStartedLoadEndsAtTheNextLoaderStep) {
+// A started category load ends at the frame step after it, a plain load
+// once its build slot is done: the record then holds the id the
+// requester's record holds and is in use, so the director's slots become
+// ready. A load behind a pending release waits for the release step to
+// empty the record first.
+TEST_F(FigureTableTest, AStartedLoadEndsAtALaterLoaderStep) {
   int32_t plain = 99999;  // hundreds beyond every id record
   const int32_t category = 345;
   LoadFigure(&table_, 1, &plain, 0, 0);
   LoadFigure(&table_, 2, &category, 0, 0);
   EXPECT_EQ(table_.resources[1].handle, 0u);
   EXPECT_EQ(table_.plainLoaders[1].pending, 1u);
-  // The id is read where the requester keeps it, when the load ends.
+  // The id is read where the requester keeps it.
   plain = 99998;
   StepFigureLoaders(&table_);
+  EXPECT_EQ(table_.resources[2].handle, kFigureLoadedHandle);
+  EXPECT_EQ(table_.resources[1].handle, 0u);  // its build has only started
+  EXPECT_EQ(table_.plainLoaders[1].slot.state, uint32_t(ModelBuildSlotB::kAwaitToken));
+  EXPECT_EQ(table_.plainLoaders[1].request.id, 99998u);
+  StepFrames();
+  EXPECT_EQ(table_.plainLoaders[1].slot.state, uint32_t(ModelBuildSlotB::kDone));
+  EXPECT_EQ(ModelTokenHeld(), 0);
   EXPECT_EQ(table_.resources[1].handle, kFigureLoadedHandle);
   EXPECT_EQ(table_.resources[1].sourceId, 99998);
   EXPECT_EQ(table_.plainLoaders[1].pending, 0u);
@@ -518,7 +538,7 @@ TEST_F(FigureTableTest, AStartedLoadEndsAtTheNextLoaderStep) {
   EXPECT_EQ(table_.resources[3].handle, 0u);  // nothing was started there
   // A second step finds nothing pending: a record emptied since stays so.
   ClearFigureResource(&table_.resources[1]);
-  StepFigureLoaders(&table_);
+  StepFrames();
   EXPECT_EQ(table_.resources[1].handle, 0u);
 
   // Another id into the loaded entry 2: the release comes first, then the load.
@@ -530,10 +550,31 @@ TEST_F(FigureTableTest, AStartedLoadEndsAtTheNextLoaderStep) {
   EXPECT_EQ(table_.plainLoaders[2].pending, 1u);
   ReleaseMatchRecordAttachments(&table_);
   EXPECT_EQ(table_.resources[2].handle, 0u);
-  StepFigureLoaders(&table_);
+  StepFrames();
   EXPECT_EQ(table_.resources[2].handle, kFigureLoadedHandle);
   EXPECT_EQ(table_.resources[2].sourceId, other);
   StepFigureLoaders(nullptr);
+}
+
+// A new plain load while the entry's build waits for the model token (held
+// by another build): the waiting build is withdrawn and the new id's build
+// runs once the token is free; the record ends with the new id only.
+TEST_F(FigureTableTest, ANewPlainLoadWithdrawsTheWaitingBuild) {
+  const int32_t first = 99999;
+  const int32_t second = 99998;
+  ASSERT_EQ(TryAcquireModelToken(), 1);  // another build holds it
+  LoadFigure(&table_, 1, &first, 0, 0);
+  StepFrames(3);
+  EXPECT_EQ(table_.plainLoaders[1].slot.state, uint32_t(ModelBuildSlotB::kAwaitToken));
+  LoadFigure(&table_, 1, &second, 0, 0);
+  EXPECT_EQ(table_.plainLoaders[1].slot.state, uint32_t(ModelBuildSlotB::kIdle));
+  EXPECT_EQ(table_.plainLoaders[1].started, 2u);
+  ReleaseModelToken();
+  StepFrames();
+  EXPECT_EQ(table_.resources[1].handle, kFigureLoadedHandle);
+  EXPECT_EQ(table_.resources[1].sourceId, second);
+  EXPECT_EQ(table_.plainLoaders[1].request.id, uint32_t(second));
+  EXPECT_EQ(IsFigureLoadPending(&table_, 1), 0);
 }
 
 // A finished load of a created fighter (a category id, drawn through its
@@ -547,7 +588,7 @@ TEST_F(FigureTableTest, AFinishedCategoryLoadGivesTheRecordTheCreatedFightersPar
   const int32_t category = 345;
   LoadFigure(&table_, 1, &plain, 0, 0);
   LoadFigure(&table_, 2, &category, 0, 0);
-  StepFigureLoaders(&table_);
+  StepFrames();
   EXPECT_EQ(table_.resources[1].nodeCount, 0);
   EXPECT_EQ(table_.resources[1].nodeEntries, nullptr);
   ASSERT_EQ(table_.resources[2].nodeCount, 2);

@@ -17,9 +17,11 @@ namespace golden_road {
 // counted from the fight's start are counted from it.
 inline constexpr uint64_t kFight = road_writer::kNamedRoadWaitEnds.unpressedFight;
 
-// The match's frames come after its introduction, and after the start
-// gate's shorter wait.
-inline constexpr uint64_t kShift = scripted_roads::kIntroRoadShift - scripted_roads::kStartGateRoadShift;
+// The match's frames come after the read of its fighters' model packs ...
+inline constexpr uint64_t kModelShift = scripted_roads::kModelReadRoadShift;
+// ... and after its introduction, and after the start gate's shorter wait.
+inline constexpr uint64_t kShift =
+    scripted_roads::kIntroRoadShift - scripted_roads::kStartGateRoadShift + kModelShift;
 // The frames after the round break come later by what its fighter choice
 // screen adds on this road (the computer's pick, the player's choice left
 // to run out its time, then the closing frames): they meet their screens
@@ -51,7 +53,7 @@ inline constexpr GoldenFrame kGoldenFrames[] = {
     {"ladder", 3590, false},
     {"record_screen", 3990, true},
     // The introduction: the first fighter's solo motion, in its camera's shot.
-    {"intro_solo", 4190, false},
+    {"intro_solo", 4190 + kModelShift, false},
     {"fight_start", 4430 + kShift, false},
     {"hit_spark", kFight + scripted_roads::kBlowsAfter + 197, true},  // both fighters' punches land
     {"fight", 4930 + kShift, true},

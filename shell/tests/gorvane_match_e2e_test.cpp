@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/log_lines.h"
+#include "engine/slots/fighter_data_table.h"
 #include "match/cmif/cmif_data.h"
 #include "match/match_sequence.h"
 #include "runtime/xapi/xtest_frames.h"
@@ -13,6 +14,7 @@
 #include "shell/tests/fight_reader.h"
 #include "shell/tests/scripted_run_test.h"
 #include "tools/road_writer/roads.h"
+#include "tools/sample_data/sample_values.h"
 
 namespace {
 
@@ -970,4 +972,15 @@ TEST_F(ScriptedRunTest, BothFightersBodiesAreSetUpFromTheirItemsBeforeTheFightSt
     ASSERT_NE(body, std::string::npos) << actor << "\n" << r.log;
     EXPECT_LT(body, fight) << actor;
   }
+  // The computer's fighter (a figure code the category test rejects) is
+  // built from its own model pack by the figure table's build slot before
+  // it is placed.
+  const int32_t opponent = sample_data::kSampleOpponentCategory;
+  const size_t built = r.log.find(
+      fmt::format(LOGLINE_FIGURE_MODEL_BUILT({}, {}), opponent * 100,
+                  fighter_data::kFighterDataRows[opponent - fighter_data::kFirstFighterCategory].path));
+  ASSERT_NE(built, std::string::npos) << r.log;
+  const size_t placed = r.log.find(LOGLINE_BOUT_PLACED_FIGURE(1, ));
+  ASSERT_NE(placed, std::string::npos) << r.log;
+  EXPECT_LT(built, placed);
 }

@@ -394,10 +394,13 @@ TEST_F(SecondMatchTest, TheSecondMatchLoadsTheStageItsRecordScreenChose) {
 // first stage, the second on the stage whose figure pack holds the skinned
 // mesh), as its introduction frames the first fighter, before any blow of
 // the fight moves the fighters and the camera with them. The second match
-// is played from the mode menu the whole match comes back to.
-constexpr uint64_t kFirstStageFightFrame = 4174;
-constexpr uint64_t kSkinnedStageFightFrame = scripted_roads::kWholeMatchModeMenuFixedFrame + 1177;
-constexpr uint64_t kFightFramesIn = 60;
+// is played from the mode menu the whole match comes back to. The scene
+// begins before its fighters' model packs are read, the introduction once
+// they are.
+constexpr uint64_t kFightFramesIn = 60 + scripted_roads::kModelReadRoadShift;
+constexpr uint64_t kFirstStageFightFrame = 4114 + kFightFramesIn;
+constexpr uint64_t kSkinnedStageFightFrame =
+    scripted_roads::kWholeMatchModeMenuFixedFrame + 1117 + kFightFramesIn;
 
 // The first frame of the fight scene at or before `frame` (the hash lines
 // name each frame's scene).

@@ -362,8 +362,8 @@ inline constexpr StartedAgainWait kStartedAgainStartWaits[] = {{"wait box", 647}
 // the ring); one whose title is left alone runs the automatic match, whose
 // fight begins.
 inline constexpr int kStartedAgainTitlePress = 4;
-inline constexpr StartedAgainWait kStartedAgainSessionWaits[] = {{"wait box", 1464}, {"wait fight", 1835}};
-inline constexpr StartedAgainWait kStartedAgainAutomaticWaits[] = {{"wait fight", 3177}};
+inline constexpr StartedAgainWait kStartedAgainSessionWaits[] = {{"wait box", 1464}, {"wait fight", 1991}};
+inline constexpr StartedAgainWait kStartedAgainAutomaticWaits[] = {{"wait fight", 3256}};
 
 // The road of a game that starts itself again, from the road by frame
 // (`byFrame`, without its close) and its close: the first game answers its
@@ -445,6 +445,11 @@ inline constexpr int kStartGateRoadShift = 120;
 // option) and the screen's 80 closing frames, in whole steps of the
 // match's presses.
 inline constexpr int kBreakChoiceRoadShift = 240;
+// What a match's start moved by when the figure table's loads came to build
+// each fighter's model from its pack: the frames the packs' reads add
+// before the introduction begins (a road whose player leaves the
+// introduction unpressed meets the fight this much later).
+inline constexpr int kModelReadRoadShift = 73;
 
 // From the mode menu to the match scene: the mode menu, the category, the
 // opponent and the record screen (frames from the named road's mode menu's
@@ -711,7 +716,7 @@ inline std::string WholeMatchWithBlowsScript() {
 // the menu's first row starts the same match again (against the ladder's
 // next opponent), whose fight stops them at kKnockOutSecondFightLastPress;
 // the road closes in that fight, before either fighter goes down.
-inline constexpr int kKnockOutPunchesAfter = 1075;
+inline constexpr int kKnockOutPunchesAfter = 1075 + kModelReadRoadShift;
 inline constexpr int kKnockOutIntroPunches = 3;
 inline constexpr int kKnockOutFightPunchesAfter = 4;
 inline constexpr int kKnockOutPunchesEnd = 9000;  // from the fight's start

@@ -18,6 +18,7 @@
 #include "engine/boot/facade_objects.h"
 #include "engine/files/file_request_service.h"
 #include "engine/records/actor_records.h"
+#include "engine/records/id_records.h"
 #include "engine/records/record_layouts.h"
 #include "engine/slots/fighter_data_table.h"
 #include "engine/slots/game_data_tables.h"
@@ -27,6 +28,7 @@
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "match/actors/actor_slot_manager.h"
+#include "match/actors/figure_resource_table.h"
 #include "match/actors/match_builder.h"
 #include "match/actors/model_build_slots.h"
 #include "match/actors/model_pack_loader.h"
@@ -38,6 +40,7 @@
 #include "match/flow_statics.h"
 #include "match/joints/joint_element_data.h"
 #include "match/joints/refl_shape_defs.h"
+#include "match/match_scene_data.h"
 #include "match/motion/match_setup_job.h"
 #include "match/motion/task_list_anchors.h"
 #include "match/navigation/navigation_data.h"
@@ -49,9 +52,11 @@
 #include "match/stage/play_area_tracker.h"
 #include "match/state/game_state_singleton.h"
 #include "match/tasks/fighter_params.h"
+#include "match/tasks/figure_loaders.h"
 #include "match/tasks/record_facade.h"
 #include "render/resources/graphics_object.h"
 #include "render/resources/handle_table.h"
+#include "render/scene/render_node_b.h"
 #include "render/services/render_service_list.h"
 #include "render/services/screen_effect_service.h"
 #include "screens/ingame_screens/elements/flow_resource_holder.h"
@@ -241,6 +246,49 @@ TEST_F(ModelPackSeamsTest, ALoadCancelledWhileItRunsSettlesAndFreesTheToken) {
   EXPECT_EQ(target_.wordA, -1);
   EXPECT_TRUE(object_.bytes.empty());
   EXPECT_EQ(FileRequestCountBusy(gFileRequestTable), 0u);
+}
+
+// The figure table's plain loader is a kind-B build slot: a figure code
+// the category test rejects (the ladder's computer fighter) is built from
+// its fighter's pack on the sample disc, the record's figure node takes the
+// pack's own data (the fighters' figure, as the node loaded from that file
+// holds), and the model slot is emptied once the record took it.
+TEST_F(ModelPackSeamsTest, AFigureTablePlainLoadBuildsTheFightersModelFromItsPack) {
+  FigureResourceTable table;
+  InitFigureResourceTable(&table);
+  SizeFigureResourceTable(&table, scene_data::kFigureResourceCount);
+  const int32_t code = fighter_data::kFighterDataRows[1].category * 100;
+  ASSERT_EQ(CheckIdByHundreds(uint32_t(code)), 0);
+  LoadFigure(&table, 0, &code, 0, 0);
+  FigurePlainLoader& loader = table.plainLoaders[0];
+  std::vector<uint32_t> states;
+  for (int frame = 0; frame < 400 && table.resources[0].handle == 0; ++frame) {
+    StepFigureLoaders(&table);
+    loader.slot.Run();
+    if (states.empty() || states.back() != loader.slot.state) states.push_back(loader.slot.state);
+    FileRequestServicePump();
+  }
+  ASSERT_EQ(table.resources[0].handle, kFigureLoadedHandle);
+  EXPECT_EQ(states, (std::vector<uint32_t>{2, 4, 6, 7, 8, 10}));
+  EXPECT_GT(loader.request.requestSlot, 1u);  // a request the computer control has no slot for
+  EXPECT_EQ(table.resources[0].sourceId, code);
+  EXPECT_EQ(loader.slot.packLoader->failureWord, 0u);
+  EXPECT_STREQ(loader.slot.packLoader->fileName, fighter_data::kFighterDataRows[1].path);
+  EXPECT_EQ(loader.model.wordA, code);
+  EXPECT_EQ(loader.model.entriesFilled, 0u);  // emptied
+  EXPECT_EQ(loader.model.graphics.refCount, 0);
+  EXPECT_EQ(ModelTokenHeld(), 0);
+  RenderNodeB* node = table.resources[0].figureNode;
+  ASSERT_NE(node, nullptr);
+  ASSERT_NE(node->data, nullptr);
+  const std::vector<uint8_t> figure = sample_data::SampleFighterFigure();
+  RenderNodeB expected;
+  ASSERT_EQ(expected.LoadData(figure.data(), uint32_t(figure.size())), 1u);
+  EXPECT_EQ(node->CountA(), expected.CountA());
+  EXPECT_EQ(node->CountB(), expected.CountB());
+  EXPECT_EQ(node->CountC(), expected.CountC());
+  EXPECT_GT(node->CountA(), 0);
+  ReleaseFigureArrays(&table);
 }
 
 TEST(MatchSeams, TheCamerasFlowCodesGoToTheFlowList) {

@@ -22,6 +22,7 @@
 #include "match/arena/bout/scene_services.h"
 #include "match/light_set_registry.h"
 #include "match/scene_load_director.h"
+#include "match/tasks/figure_loaders.h"
 #include "screens/fighters/fighter_slot_controller.h"
 #include "screens/manager/load_repair.h"
 #include "screens/services/service_phase_handler.h"
@@ -159,7 +160,7 @@ TEST_F(ScreenSeamsTest, TheTableAWalkAsksTheUnlockRules) {
 }
 
 // The service phase handler's scene hooks reach the real neighbours: the
-// director's entries are ready once the figure table's loader step has put
+// director's entries are ready once the figure table's loaders have put
 // the fighters' figures in use, the sub-object set comes from scene service
 // B, the stage object takes its mark, and the fighters' step leaves a table
 // alone whose slots hold no actors.
@@ -174,7 +175,12 @@ TEST_F(ScreenSeamsTest, ThePhaseHandlersSceneHooksFollowTheirNeighbours) {
   GetShortParamRecord(ActorSetupTable, 0)->codeWord = 99900;
   hooks.setUpEntriesForMatch();
   EXPECT_EQ(hooks.sceneEntriesReady(), 0);
-  StepFigureLoaders(gFigureResourceTable);
+  // The plain loader's build slot runs its frames (99900 has no pack: the
+  // build ends at once, empty).
+  for (int frame = 0; frame < 16; ++frame) {
+    StepFigureLoaders(gFigureResourceTable);
+    gFigureResourceTable->plainLoaders[0].slot.Run();
+  }
   EXPECT_EQ(hooks.sceneEntriesReady(), 1);
 
   EXPECT_EQ(hooks.sceneSubObjectsReady(), 0u);

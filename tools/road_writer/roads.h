@@ -121,8 +121,8 @@ struct NamedRoadWaitEnds {
   int twoMatchesSecondFight;
   int twoMatchesSecondModeMenu;
 };
-inline constexpr NamedRoadWaitEnds kNamedRoadWaitEnds = {1307, 3255,  4371,  4298,  12777, 14527,
-                                                         8297, 14138, 14579, 14138, 22617};
+inline constexpr NamedRoadWaitEnds kNamedRoadWaitEnds = {1307, 3255,  4444,  4338,  12817, 14600,
+                                                         8370, 14211, 14692, 14178, 22657};
 // The same, with an online identity, of the online roads' waits
 // (scripted_roads::OnlineSearchRoad): the mode menu's (a frame later on a
 // console started into an invitation, whose start-up reads its launch

@@ -62,6 +62,16 @@ class DirectorTest : public ::testing::Test {
     zorn::xapi::SetDirtyDiscHandler(nullptr);
     fs::remove_all(root_);
   }
+  // The figure table's loader steps of some frames, the plain loaders'
+  // build slots run between them as their frame handlers are (these ids
+  // have no model pack: a build ends at once, empty).
+  static void StepLoads() {
+    for (int frame = 0; frame < 16; ++frame) {
+      StepFigureLoaders(gFigureResourceTable);
+      for (int32_t i = 0; i < gFigureResourceTable->entryCount; ++i)
+        gFigureResourceTable->plainLoaders[i].slot.Run();
+    }
+  }
   static void PumpAll() {
     for (int steps = 0; FileRequestsPending() && steps < 4000; ++steps) FileRequestServicePump();
   }
@@ -254,7 +264,7 @@ TEST_F(DirectorTest, TheScenesEntriesAreReadyOnceTheFigureLoadsEnd) {
   EXPECT_EQ(gFigureResourceTable->plainLoaders[0].idPointer,
             reinterpret_cast<const int32_t*>(&first->codeWord));
   EXPECT_EQ(AllSlotsReady(), 0);
-  StepFigureLoaders(gFigureResourceTable);
+  StepLoads();
   EXPECT_EQ(AllSlotsReady(), 1);
   EXPECT_EQ(IsSlotReady(1), 1);
   EXPECT_EQ(gFigureResourceTable->resources[1].sourceId, 99800);
@@ -270,7 +280,7 @@ TEST_F(DirectorTest, TheScenesEntriesAreReadyOnceTheFigureLoadsEnd) {
   EXPECT_EQ(AllSlotsReady(), 0);
   ReleaseMatchRecordAttachments(gFigureResourceTable);
   RunSlotPass(d_);
-  StepFigureLoaders(gFigureResourceTable);
+  StepLoads();
   EXPECT_EQ(AllSlotsReady(), 1);
   EXPECT_EQ(gFigureResourceTable->resources[1].sourceId, 99700);
   DestroyFigureResourceTableSingleton();
@@ -314,7 +324,7 @@ TEST_F(DirectorTest, ASlotResetForgetsTheFiguresItTakesBack) {
   first->codeWord = 99900;
   second->codeWord = 99800;
   RefreshAllSlots();
-  StepFigureLoaders(gFigureResourceTable);
+  StepLoads();
   ASSERT_EQ(AllSlotsReady(), 1);
   // The loads were never finished through the slots: still loading.
   EXPECT_EQ(GetSlotState(1), kSlotLoading);
@@ -331,7 +341,7 @@ TEST_F(DirectorTest, ASlotResetForgetsTheFiguresItTakesBack) {
   EXPECT_EQ(third->codeWord, 99700u);
   EXPECT_EQ(GetSlotState(2), kSlotLoading);
   ReleaseMatchRecordAttachments(gFigureResourceTable);
-  StepFigureLoaders(gFigureResourceTable);
+  StepLoads();
   EXPECT_EQ(IsSlotReady(0), 1);
   EXPECT_EQ(IsSlotReady(1), 1);
   EXPECT_EQ(AllSlotsReady(), 1);
@@ -340,7 +350,7 @@ TEST_F(DirectorTest, ASlotResetForgetsTheFiguresItTakesBack) {
   second->codeWord = 99600;
   RefreshSlot(d_, 1, 0);
   EXPECT_EQ(AllSlotsReady(), 0);
-  StepFigureLoaders(gFigureResourceTable);
+  StepLoads();
   EXPECT_EQ(AllSlotsReady(), 1);
   EXPECT_EQ(gFigureResourceTable->resources[1].sourceId, 99600);
   // Nothing released: nothing forgotten.

@@ -26,6 +26,7 @@
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "match/actors/actor_slot_manager.h"
+#include "match/actors/figure_resource_table.h"
 #include "match/actors/param_record.h"
 #include "match/arena/arena_data.h"
 #include "match/arena/bout/arena_scene_reset.h"
@@ -46,6 +47,7 @@
 #include "match/steps/in_game_flow_port.h"
 #include "match/steps/match_step_data.h"
 #include "match/task_tags.h"
+#include "match/tasks/figure_loaders.h"
 #include "match/tasks/group15_task.h"
 #include "match/view/managed_object_host.h"
 #include "render/display_timing.h"
@@ -145,11 +147,13 @@ class BoutSetupTest : public ::testing::Test {
     CommitSlotChanges(setup.get());
   }
   // One game frame: the director's slot pass, the sequence, the actor
-  // system's poll and figure loaders.
+  // system's poll and figure loaders, the figure loaders' build slots.
   void Frame() {
     if (gSceneLoadDirector != nullptr) gSceneLoadDirector->OnFrameStart();
     sequence_->Run();
     UpdateMatchServices(nullptr);
+    if (FigureResourceTable* table = gFigureResourceTable)
+      for (int32_t i = 0; i < table->entryCount; ++i) table->plainLoaders[i].slot.Run();
   }
   // Runs frames until job A is done; answers the frames it took.
   int RunJobA() {
