@@ -325,7 +325,15 @@ void SaveFlow(SystemFlowController* c) {
   }
 }
 
-void VerifiedSaveFlow(SystemFlowController* c) {
+namespace {
+
+// The verified save's steps by what they do. Each runs the step the flow is
+// on; the flow's step alone says which of them that is.
+
+// Lists the records' contents on the device, checks them and drops the
+// records the device no longer holds; a record dropped asks the player
+// whether to save over the device's data.
+void VerifyStoredRecords(SystemFlowController* c) {
   switch (c->flowStep) {
     case kVerifyScanRecords:
       Notice(c, md::kMsgCheckingSave);
@@ -374,6 +382,15 @@ void VerifiedSaveFlow(SystemFlowController* c) {
         c->result = 0;
       }
       break;
+    default:
+      break;
+  }
+}
+
+// Builds the data to save and asks the device for the saved data it holds:
+// found or room for it goes on to the write, else the failure's box.
+void VerifyDeviceForTheSave(SystemFlowController* c) {
+  switch (c->flowStep) {
     case kVerifyPrepare:
       AllocateFlowBuffer(c, c->bufferHeap);
       if (BufferMissing(c, kVerifyCancel)) break;
@@ -418,11 +435,14 @@ void VerifiedSaveFlow(SystemFlowController* c) {
       }
       break;
     }
-    case kVerifyCheckFailedBox:
-    case kVerifyWriteFailedBox:
-      if (IsSystemFlowOpDone(c) == 0) break;
-      c->flowStep = kVerifyAskGoOn;
+    default:
       break;
+  }
+}
+
+// Writes the saved data and shows how the write ended.
+void VerifyWriteTheSave(SystemFlowController* c) {
+  switch (c->flowStep) {
     case kVerifyWriteNotice:
       Notice(c, md::kMsgSavingGame);
       c->flowStep = kVerifyWritePost;
@@ -443,6 +463,20 @@ void VerifiedSaveFlow(SystemFlowController* c) {
     case kVerifySavedBox:
       if (IsSystemFlowOpDone(c) == 0) break;
       c->flowStep = kVerifyRelease;
+      break;
+    default:
+      break;
+  }
+}
+
+// After a failed check or write: the player leaves without the save, or
+// takes a device again in the selector (with the room the save needs).
+void VerifyRetryOrLeave(SystemFlowController* c) {
+  switch (c->flowStep) {
+    case kVerifyCheckFailedBox:
+    case kVerifyWriteFailedBox:
+      if (IsSystemFlowOpDone(c) == 0) break;
+      c->flowStep = kVerifyAskGoOn;
       break;
     case kVerifyAskGoOn:
       Box(c, 2, md::kMsgGameNotSavedGoOn);
@@ -466,6 +500,16 @@ void VerifiedSaveFlow(SystemFlowController* c) {
       if (!StorageIdle()) break;
       c->flowStep = StorageResult() == StorageDeviceChosen ? kVerifyCheckNotice : kVerifyAskGoOn;
       break;
+    default:
+      break;
+  }
+}
+
+// The ends: the unreadable record contents deleted after the save, a
+// failure's message and the end without the save, the short notice when
+// nothing differed, and the end with the save.
+void VerifyFinish(SystemFlowController* c) {
+  switch (c->flowStep) {
     case kVerifyDeleteUnreadable:
       if (!StorageIdle()) break;
       if (Post(139)) c->flowStep = kVerifyDeleteResult;
@@ -510,6 +554,45 @@ void VerifiedSaveFlow(SystemFlowController* c) {
       c->result = 1;
       break;
     default:
+      break;
+  }
+}
+
+}  // namespace
+
+void VerifiedSaveFlow(SystemFlowController* c) {
+  switch (c->flowStep) {
+    case kVerifyScanRecords:
+    case kVerifyScanDone:
+    case kVerifyRecordCheckWait:
+    case kVerifyRecordCheckResult:
+    case kVerifyOtherPlayerAnswer:
+      VerifyStoredRecords(c);
+      break;
+    case kVerifyPrepare:
+    case kVerifyCheckNotice:
+    case kVerifyCheckPost:
+    case kVerifyCheckWait:
+    case kVerifyCheckResult:
+      VerifyDeviceForTheSave(c);
+      break;
+    case kVerifyWriteNotice:
+    case kVerifyWritePost:
+    case kVerifyWriteHeld:
+    case kVerifyWriteResult:
+    case kVerifySavedBox:
+      VerifyWriteTheSave(c);
+      break;
+    case kVerifyCheckFailedBox:
+    case kVerifyWriteFailedBox:
+    case kVerifyAskGoOn:
+    case kVerifyGoOnAnswer:
+    case kVerifyFullChooseDevice:
+    case kVerifyDeviceChosen:
+      VerifyRetryOrLeave(c);
+      break;
+    default:
+      VerifyFinish(c);
       break;
   }
 }

@@ -515,6 +515,51 @@ TEST_F(SystemFlowTest, TheVerifiedSaveChecksTheStoredRecordsFirst) {
   }
 }
 
+// On the console's own storage (nothing scripted): a record in use whose
+// content the device does not hold is dropped, and the player is asked
+// whether to save over; yes writes the store's image to the device and
+// closes with the deletion of the unreadable record contents, no leaves the
+// device as it was.
+TEST_F(SystemFlowTest, TheVerifiedSaveWritesTheStoreOnlyWhenThePlayerAgrees) {
+  struct Case {
+    const char* name;
+    int button;
+    uint32_t result;
+    std::vector<uint32_t> messages;
+    std::vector<uint32_t> requests;
+  };
+  const Case cases[] = {
+      {"saved over",
+       0,
+       1,
+       {md::kMsgSaveOfAnotherPlayerQuestion, md::kMsgGameSaved},
+       {131, 138, 100, 101, 139}},
+      {"declined", 1, 0, {md::kMsgSaveOfAnotherPlayerQuestion}, {131, 138}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    ScriptCase({});
+    UseDevice(xa::kDefaultStorageDeviceId);
+    std::filesystem::remove_all(xa::StorageDeviceFolder(xa::kDefaultStorageDeviceId));
+    gPlayerRecordStore->players[2].data()[SaveImageLayout::kPlayerInUseByte] = 1;
+    Answer({k.button});
+    SystemFlowController c;
+    ASSERT_EQ(StartVerifiedSaveFlow(&c), 1u);
+    const Outcome o = Run(&c);
+    ExpectEnded(c, o);
+    EXPECT_EQ(o.result, k.result);
+    EXPECT_EQ(o.deviceLost, 0u);
+    ExpectSeen(o, k.messages, k.requests);
+    // The device holds no content of the record: it is no longer in use.
+    EXPECT_EQ(IsPlayerRecordActive(2), 0);
+    if (k.result == 1) {
+      EXPECT_EQ(ReadMainSave(), CurrentImage());
+    } else {
+      EXPECT_TRUE(ReadMainSave().empty());
+    }
+  }
+}
+
 TEST_F(SystemFlowTest, ASaveOnAnotherDeviceWarnsAndChecksTheStoredRecordsFirst) {
   struct Case {
     const char* name;
