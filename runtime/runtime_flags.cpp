@@ -59,6 +59,9 @@ ZORN_DEFINE_BOOL(xma_worker, true, "APU", "Decode XMA on a worker thread");
 
 ZORN_DEFINE_INT32(user_language, 0, "User", "Console language; 0: the system's");
 ZORN_DEFINE_INT32(user_country, 0, "User", "Console country; 0: the system's");
+// The console's profile storage failing for a while, as a road meets it.
+ZORN_DEFINE_INT32(profile_read_fails, 0, "User",
+                  "Tests: the console fails this many first reads of a profile's settings; 0: none");
 
 // User 0 of the console's user table takes these when they are set, so two
 // instances on one machine can be told apart.

@@ -47,6 +47,7 @@ ZORN_DECLARE_FLAG(bool, xma_worker);
 // User.
 ZORN_DECLARE_FLAG(int32_t, user_language);
 ZORN_DECLARE_FLAG(int32_t, user_country);
+ZORN_DECLARE_FLAG(int32_t, profile_read_fails);
 // Online play.
 ZORN_DECLARE_FLAG(uint64_t, online_xuid);
 ZORN_DECLARE_FLAG(std::string, online_name);

@@ -69,16 +69,33 @@ template void SkinFigureVertices<2>(FigureSceneData*, const SkinSubMeshView*, co
 template void SkinFigureVertices<3>(FigureSceneData*, const SkinSubMeshView*, const Matrix4*, uint8_t*);
 template void SkinFigureVertices<4>(FigureSceneData*, const SkinSubMeshView*, const Matrix4*, uint8_t*);
 
+void SkinFigureVertices1(FigureSceneData* data, const SkinSubMeshView* s, const Matrix4* palette,
+                         uint8_t* out) {
+  SkinFigureVertices<1>(data, s, palette, out);
+}
+void SkinFigureVertices2(FigureSceneData* data, const SkinSubMeshView* s, const Matrix4* palette,
+                         uint8_t* out) {
+  SkinFigureVertices<2>(data, s, palette, out);
+}
+void SkinFigureVertices3(FigureSceneData* data, const SkinSubMeshView* s, const Matrix4* palette,
+                         uint8_t* out) {
+  SkinFigureVertices<3>(data, s, palette, out);
+}
+void SkinFigureVertices4(FigureSceneData* data, const SkinSubMeshView* s, const Matrix4* palette,
+                         uint8_t* out) {
+  SkinFigureVertices<4>(data, s, palette, out);
+}
+
 SkinKernel SkinKernelFor(int32_t influences) {
   switch (influences) {
     case 1:
-      return &SkinFigureVertices<1>;
+      return &SkinFigureVertices1;
     case 2:
-      return &SkinFigureVertices<2>;
+      return &SkinFigureVertices2;
     case 3:
-      return &SkinFigureVertices<3>;
+      return &SkinFigureVertices3;
     case 4:
-      return &SkinFigureVertices<4>;
+      return &SkinFigureVertices4;
     default:
       return nullptr;
   }

@@ -30,6 +30,16 @@ struct FigureBonePalette {
 template <int Influences>
 void SkinFigureVertices(FigureSceneData* data, const SkinSubMeshView* subMesh, const Matrix4* palette,
                         uint8_t* out);
+// The four kernels by their influence counts, as the skinning job picks
+// them (SkinKernelFor).
+void SkinFigureVertices1(FigureSceneData* data, const SkinSubMeshView* subMesh, const Matrix4* palette,
+                         uint8_t* out);
+void SkinFigureVertices2(FigureSceneData* data, const SkinSubMeshView* subMesh, const Matrix4* palette,
+                         uint8_t* out);
+void SkinFigureVertices3(FigureSceneData* data, const SkinSubMeshView* subMesh, const Matrix4* palette,
+                         uint8_t* out);
+void SkinFigureVertices4(FigureSceneData* data, const SkinSubMeshView* subMesh, const Matrix4* palette,
+                         uint8_t* out);
 // The kernel of an influence count, or null for counts other than 1..4.
 using SkinKernel = void (*)(FigureSceneData*, const SkinSubMeshView*, const Matrix4*, uint8_t*);
 SkinKernel SkinKernelFor(int32_t influences);

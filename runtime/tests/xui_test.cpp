@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "runtime/runtime_flags.h"
 #include "runtime/xapi/kernel_object.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xinput.h"
@@ -418,6 +419,26 @@ TEST_F(SystemUi, ProfileReadSizesTheBlockAndAnswersHeldAndMissingSettings) {
   // User 1 is not signed in.
   EXPECT_EQ(XamUserReadProfileSettings(0, 1, 3, ids, &size, results, nullptr), ERROR_NOT_FOUND);
   EXPECT_EQ(ProfileReadCount(), 2);
+}
+
+TEST_F(SystemUi, TheFirstProfileReadsTheFlagCountsFailAndTheNextSucceed) {
+  const int32_t before = FLAGS_profile_read_fails_storage_();
+  FLAGS_profile_read_fails_storage_() = 2;
+  ResetProfileSettingsForTests();
+  const DWORD ids[] = {0x10040003};
+  std::vector<uint64_t> block(64);
+  DWORD size = DWORD(block.size() * 8);
+  auto* results = reinterpret_cast<XUSER_READ_PROFILE_SETTING_RESULT*>(block.data());
+  // A size query reads nothing and is not counted.
+  DWORD asked = 0;
+  EXPECT_EQ(XamUserReadProfileSettings(0, 0, 1, ids, &asked, nullptr, nullptr), ERROR_INSUFFICIENT_BUFFER);
+  for (DWORD expected : {DWORD(ERROR_FUNCTION_FAILED), DWORD(ERROR_FUNCTION_FAILED), DWORD(ERROR_SUCCESS)}) {
+    OVERLAPPED overlapped{};
+    EXPECT_EQ(XamUserReadProfileSettings(0, 0, 1, ids, &size, results, &overlapped), ERROR_IO_PENDING);
+    EXPECT_EQ(overlapped.Internal, expected);
+  }
+  FLAGS_profile_read_fails_storage_() = before;
+  ResetProfileSettingsForTests();
 }
 
 TEST_F(SystemUi, ProfileReadStaysPendingForTheScriptedPollsAndCanBeCancelled) {

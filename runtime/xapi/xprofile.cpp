@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "base/utf8.h"
+#include "runtime/runtime_flags.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xmisc.h"
 #include "runtime/xapi/xoverlapped.h"
@@ -33,6 +34,16 @@ std::array<UserProfile, XUSER_MAX_COUNT> gProfiles;  // guarded by gProfileMutex
 std::vector<PendingRead> gPendingReads;              // guarded by gProfileMutex
 int gPendingPolls = 0;                               // guarded by gProfileMutex
 int gReadCount = 0;                                  // guarded by gProfileMutex
+// Reads the profile_read_fails flag still fails (-1 until the flag is read).
+int gFlagFailsLeft = -1;  // guarded by gProfileMutex
+
+// Whether this read is one of the first ones the flag fails, gProfileMutex held.
+bool TakeFlagReadFailure() {
+  if (gFlagFailsLeft < 0) gFlagFailsLeft = std::max(FLAGS_profile_read_fails_storage_(), 0);
+  if (gFlagFailsLeft == 0) return false;
+  --gFlagFailsLeft;
+  return true;
+}
 
 std::filesystem::path SettingsFile(DWORD userIndex) {
   const std::filesystem::path root = zorn::xapi::Roots().userData;
@@ -176,6 +187,10 @@ DWORD XamUserReadProfileSettings(DWORD, DWORD userIndex, DWORD settingCount, con
     return ERROR_INSUFFICIENT_BUFFER;
   }
   if (DWORD error = zorn::xapi::TakeInjectedError("XamUserReadProfileSettings"); error != 0) return error;
+  {
+    std::lock_guard lock(gProfileMutex);
+    if (TakeFlagReadFailure()) fails = true;
+  }
   // The settings follow the result record in the caller's block, then their payloads.
   auto* block = reinterpret_cast<uint8_t*>(results);
   auto* out = reinterpret_cast<XUSER_PROFILE_SETTING*>(results + 1);
@@ -357,6 +372,7 @@ void ResetProfileSettingsForTests() {
   gPendingReads.clear();
   gPendingPolls = 0;
   gReadCount = 0;
+  gFlagFailsLeft = -1;
 }
 
 }  // namespace zorn::xapi

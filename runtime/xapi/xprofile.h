@@ -82,7 +82,8 @@ inline constexpr DWORD kProfileSettingSourceTitle = 2;
 // once or after the scripted polls. ERROR_NOT_FOUND for a user who is not
 // signed in; an error armed with InjectError("XamUserReadProfileSettings",
 // ...) fails the read at the start, a failure scripted with
-// SetProfileReadFails fails its completion with ERROR_FUNCTION_FAILED.
+// SetProfileReadFails, and each of the first reads the profile_read_fails
+// flag counts, fails its completion with ERROR_FUNCTION_FAILED.
 DWORD XamUserReadProfileSettings(DWORD titleId, DWORD userIndex, DWORD settingCount, const DWORD* settingIds,
                                  DWORD* bufferSize, XUSER_READ_PROFILE_SETTING_RESULT* results,
                                  OVERLAPPED* overlapped);
@@ -120,6 +121,7 @@ void PollProfileReads();
 int ProfileReadCount();
 // The settings file of a user; false when it cannot be written.
 bool SaveProfileSettingsFile(DWORD userIndex, const std::vector<StoredProfileSetting>& settings);
+// Also reads the profile_read_fails flag again at the next read.
 void ResetProfileSettingsForTests();
 
 }  // namespace zorn::xapi

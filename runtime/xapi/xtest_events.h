@@ -32,6 +32,7 @@ enum class TestEvent : uint8_t {
                        // (screens/manager/states/)
   kOnlineMenuOpened,   // the online menu takes presses, each time it has faded in (screens/frontend/screens/)
   kCountBegun,         // the count over a fighter down shows its first number (screens/ingame/)
+  kSignInPrompt,       // the front end's sign-in prompt waits for a press (screens/manager/states/)
 };
 
 // How a script names an event: "wait box", "wait fight", "wait screen
@@ -72,6 +73,7 @@ inline constexpr TestEventName kTestEvents[] = {
      "the online menu takes presses"},
     {TestEvent::kCountBegun, TestEventKind::kEvent, "count",
      "the count over a fighter down shows its first number"},
+    {TestEvent::kSignInPrompt, TestEventKind::kScreen, "sign_in", "the sign-in prompt waits for a press"},
 };
 inline constexpr size_t kTestEventCount = sizeof(kTestEvents) / sizeof(kTestEvents[0]);
 

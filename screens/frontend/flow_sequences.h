@@ -57,7 +57,7 @@ enum FrontEndStep : int32_t {
   kFrontEndApplyRecordScreen = 17,  // the apply ending: on to the match
   kFrontEndLeaveRecordScreen = 18,  // the return ending: back to the menus
   kFrontEndRelaunch = 19,           // the game is to start again
-  kFrontEndUnusedStep = 20,         // no step leads here
+  kFrontEndSignInPrompt = 20,       // the sign-in prompt, while no profile was read
   kFrontEndBuildTopMenu = 21,       // the top menu (the player record chooser) is built
   kFrontEndTopMenu = 22,            // the top menu's answer
   kFrontEndBuildSettingsMenu = 23,  // the four-item settings menu is built
@@ -66,6 +66,8 @@ enum FrontEndStep : int32_t {
   kFrontEndIdle = 26,               // idle
 };
 inline constexpr int32_t kFrontEndStepCount = 27;
+// The owned slot the sign-in prompt is kept in (no menu uses it).
+inline constexpr int32_t kFrontEndSignInPromptSlot = 6;
 
 // What the mode switch makes next (`nextMode`).
 enum FrontEndNextMode : int32_t {

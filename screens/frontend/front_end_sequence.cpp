@@ -12,6 +12,7 @@
 #include "engine/game_root.h"
 #include "engine/records/actor_records.h"
 #include "engine/records/id_records.h"
+#include "engine/records/keyed_record_root.h"
 #include "engine/records/player_record_services.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
@@ -35,6 +36,7 @@
 #include "screens/manager/states/hmcl_item_menu.h"
 #include "screens/manager/states/menu_state_object.h"
 #include "screens/manager/states/player_record_chooser.h"
+#include "screens/manager/states/sign_in_prompt.h"
 #include "screens/manager/system_flow_requests.h"
 #include "screens/profile/profile_manager.h"
 #include "screens/record_screen/record_screen.h"
@@ -115,6 +117,12 @@ void AwaitLinkReady(FrontEndSequence* s) {
     // to the mode menu, where no player record could fight; it takes the
     // road a player with services takes, the new player's screens when
     // there is no record, and the services' gate skips every save on it.
+    // A record store no profile was read into asks for the player's press
+    // first (the sign-in prompt), then goes on the same way.
+    if (GetRecordStoreFlag() == 0) {
+      s->step = kFrontEndSignInPrompt;
+      return;
+    }
     RefreshRecordStore();
     s->step = kFrontEndServiceCheck;
     return;
@@ -176,6 +184,25 @@ void BuildTopMenu(FrontEndSequence* s) {
 }
 
 void Waiting(FrontEndSequence*) {}
+
+// The sign-in prompt, built on the step's first frame and kept while the
+// step lasts; once it has closed (a profile taken into use marked the
+// record store) the front end goes on as a signed-in one does. A failed
+// allocation tries again on the next frame.
+void RunSignInPrompt(FrontEndSequence* s) {
+  StateObject*& slot = s->owned[kFrontEndSignInPromptSlot];
+  auto* prompt = dynamic_cast<SignInPrompt*>(slot);
+  if (prompt == nullptr) {
+    DeleteOwned(s, kFrontEndSignInPromptSlot);
+    ScopedThreadHeap onHeap{LastHeapIndex()};
+    slot = NewHeapObject<SignInPrompt>();
+    return;
+  }
+  if (prompt->IsFinished() == 0) return;
+  DeleteOwned(s, kFrontEndSignInPromptSlot);
+  RefreshRecordStore();
+  s->step = kFrontEndServiceCheck;
+}
 
 // The four-item settings menu.
 void BuildSettingsMenu(FrontEndSequence* s) {
@@ -422,7 +449,7 @@ constexpr StepHandler kSequenceStepTable[kFrontEndStepCount] = {
     &ApplyRecordScreen,           // kFrontEndApplyRecordScreen
     &LeaveRecordScreen,           // kFrontEndLeaveRecordScreen
     &Relaunch,                    // kFrontEndRelaunch
-    &Waiting,                     // kFrontEndUnusedStep
+    &RunSignInPrompt,             // kFrontEndSignInPrompt
     &BuildTopMenu,                // kFrontEndBuildTopMenu
     &ApplyTopMenuChoice,          // kFrontEndTopMenu
     &BuildSettingsMenu,           // kFrontEndBuildSettingsMenu

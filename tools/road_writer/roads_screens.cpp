@@ -5,6 +5,7 @@
 #include "engine/core/log_lines.h"
 #include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/scripted_roads.h"
+#include "shell/tests/scripted_roads_sign_in.h"
 #include "tools/road_writer/road_parts.h"
 #include "tools/road_writer/roads.h"
 
@@ -127,6 +128,15 @@ void AddScreenSetRoads(std::vector<Road>* out) {
                    scripted_roads::CatalogueListScript(),
                    {LOGLINE_ONLINE_LIBRARY_RUNNING, LOGLINE_SET_B_PANEL(27), LOGLINE_SET_B_PANEL(29),
                     LOGLINE_SET_B_CATALOGUE_LIST_CATEGORY, LOGLINE_SET_B_PANEL(27)}});
+  roads.push_back(
+      {"sign_in_prompt",
+       scripted_roads::kSignInPromptFlags,
+       "The console could not read the player's profile as the game started: the front end's "
+       "sign-in prompt waits for a press, A on the first controller reads the profile again "
+       "and the front end goes on to the new player's screens.",
+       scripted_roads::SignInPromptScript(),
+       {LOGLINE_FRONT_END_STEP(1) " at", LOGLINE_FRONT_END_STEP(20) " at", LOGLINE_SOUND_CUE_PLAYS(10000),
+        LOGLINE_FRONT_END_STEP(2) " at", LOGLINE_FRONT_END_STEP(7) " at", LOGLINE_SET_B_PANEL(15)}});
   roads.push_back(
       {"title_sign_in",
        kDebugLog,

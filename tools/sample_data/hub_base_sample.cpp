@@ -207,6 +207,14 @@ void HubSettingsPanel(SceneComposer& scene) {
   scene.Layer(U(hd::kSettingsElement), {{kSampleSettingsPanel, kSampleSettingsTitle}});
 }
 
+// The sign-in prompt: a band across the middle of the frame and its line.
+void HubSignInPrompt(SceneComposer& scene) {
+  constexpr float kWidth = 880, kHeight = 96, kLeft = 640 - kWidth / 2, kTop = 360 - kHeight / 2;
+  scene.Set(kSampleSignInPanel, QuadItem(kLeft, kTop, kWidth, kHeight, kPanel));
+  scene.Set(kSampleSignInLine, LabelItem(kSampleSignInText, 640, 360, 0, 2 * kLine, SceneAnchor::kCentre));
+  scene.Layer(U(hd::kSignInDrawEntry), {{kSampleSignInPanel, kSampleSignInLine}});
+}
+
 // The leaderboard over the pause menu (its record list page): the panel
 // and a page of rows, each row's position, name and win ratio, then the
 // active user's own row a row's height under them; the layer the screen
@@ -359,6 +367,7 @@ std::vector<uint8_t> SampleHubBaseScene() {
   // The request hub's dialogs: a message (variant 0), a question with its
   // two options (variant 1) and a special panel (variant 2).
   for (int32_t v = 0; v < 3; ++v) HubDialog(scene, v);
+  HubSignInPrompt(scene);
   scene.Set(
       uint32_t(md::kServicePanelLayouts[1].shown[2]),
       QuadItem(kSampleDialogLeft, kSampleDialogTop, kSampleDialogWidth, kSampleQuestionBandHeight, kBand));

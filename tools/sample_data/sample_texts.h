@@ -655,6 +655,7 @@ inline constexpr SampleText kSampleTexts[] = {
     {22175, "(y)EVERY BLOW COSTS WIND, THE BLUE BAR."},
     {22176, "WINDED, YOU THROW NOTHING UNTIL IT IS FULL:"},
     {22177, "FIGHT IN BURSTS AND GUARD BETWEEN THEM."},
+    {kSampleSignInText, "PRESS A BUTTON TO SIGN IN"},
     {kSampleSettingsTitleText, "OPTIONS"},
     {kSampleSettingsRowTexts + 0, "SWITCH 1"},
     {kSampleSettingsRowTexts + 1, "SWITCH 2"},

@@ -912,8 +912,13 @@ fixtures::DiscDirectorySpec SampleManagerDirectory();
 // the second is empty. The decoration elements (the
 // row's backdrop, the host box, the menu panels by row count from
 // kSampleMenuPanels + 1, the menus' titles, the keyboard's panel and
-// field) lie after the elements the screens address.
-inline constexpr uint32_t kSampleHubElements = 1400, kSampleHubNodes = 420;
+// field, the sign-in prompt's panel and line) lie after the elements the
+// screens address.
+inline constexpr uint32_t kSampleHubElements = 1402, kSampleHubNodes = 420;
+// The front end's sign-in prompt: its panel and its line (drawn as one
+// entry), and the line's text.
+inline constexpr uint32_t kSampleSignInPanel = 1400, kSampleSignInLine = 1401;
+inline constexpr uint32_t kSampleSignInText = 29878;
 inline constexpr uint32_t kSampleRowBackdrop = 1190, kSampleHostBox = 1191, kSampleMenuPanels = 1192;
 inline constexpr uint32_t kSampleMainMenuTitle = 1202, kSampleFightMenuTitle = 1203;
 inline constexpr uint32_t kSampleKeyboardPanel = 1204, kSampleKeyboardField = 1205;

@@ -14,6 +14,7 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/sequence.h"
 #include "engine/records/gated_word.h"
+#include "engine/records/keyed_record_root.h"
 #include "engine/records/mode_table.h"
 #include "engine/records/player_record_operations.h"
 #include "engine/records/player_record_store.h"
@@ -74,8 +75,13 @@ class FrontEndSequenceTest : public manager_test::ManagerFixture {
     creators.screenSetB = [](int32_t a, int32_t b, int32_t c) { gCreated.push_back({'B', a, b, c}); };
     SetFrontEndSequenceCreators(creators);
     for (int32_t r = 0; r < 7; ++r) GetPlayerRecord(r)[PlayerRecordLayout::kInUseByte] = 0;
+    // A front end whose player's profile was read: the record store is
+    // marked signed in.
+    gKeyedRecordRoot = ConstructKeyedRecordRoot(keyedMemory_);
+    SetKeyedRecordStoreFlag(1);
   }
   void TearDown() override {
+    gKeyedRecordRoot = nullptr;
     if (Sequence* current = SequenceTrackerRef != nullptr ? SequenceTrackerRef->current : nullptr) {
       DeleteHeapObject(current, 1);
     }
@@ -122,6 +128,7 @@ class FrontEndSequenceTest : public manager_test::ManagerFixture {
 
   FrontEndLink link_;
   FrontEndLinkHolder holder_;
+  alignas(KeyedRecordRoot) unsigned char keyedMemory_[sizeof(KeyedRecordRoot)] = {};
 };
 
 TEST_F(FrontEndSequenceTest, ConstructionSetsTheModeTheSequencePartAndTheStartValues) {

@@ -7,6 +7,7 @@
 #include "engine/indexed_registry.h"
 #include "engine/records/keyed_record_root.h"
 #include "match/fighter/facade_cues.h"
+#include "runtime/xapi/xtest_events.h"
 #include "screens/manager/hmcl_facade.h"
 #include "screens/manager/states/detail/state_words.h"
 #include "screens/manager/states/hmcl_data.h"
@@ -37,6 +38,7 @@ void BeginProfileStep(SignInPrompt* p) {
 void BackToWaiting(SignInPrompt* p) {
   p->step = kWaitForPress;
   EnablePadInput(p);
+  zorn::xapi::NoteTestEvent(zorn::xapi::TestEvent::kSignInPrompt);
 }
 
 }  // namespace
@@ -69,6 +71,11 @@ void SignInPrompt::EnterOpening() {
   SetCursorRecord(this, 0, 1, 1, 1);
   FloatParamInitA(&fade);
   SetObjectOpening(this);
+}
+
+void SignInPrompt::EnterActive() {
+  HmclStateClass::EnterActive();
+  zorn::xapi::NoteTestEvent(zorn::xapi::TestEvent::kSignInPrompt);
 }
 
 void SignInPrompt::EnterClosingConfirmed() {

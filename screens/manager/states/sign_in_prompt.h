@@ -27,6 +27,8 @@ class SignInPrompt final : public HmclStateClass, public NamedParamBlock, public
   ~SignInPrompt() override;
 
   void EnterOpening() override;
+  // The frame's, then a scripted run's note that the prompt waits for a press.
+  void EnterActive() override;
   void EnterClosingConfirmed() override;
   void EnterClosingDismissed() override;
   void OnActive() override;
