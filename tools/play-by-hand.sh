@@ -73,16 +73,13 @@ if [ ! -f "$sample/default.xex" ]; then
 fi
 sample=$(readlink -f "$sample")
 
-# A display number of our own.
-display=
-for n in $(seq 140 199); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "play-by-hand: no free display" >&2; exit 2; }
-Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >"$dir/xvfb.log" 2>&1 &
+# A display of our own: Xvfb picks a free number and writes it (two runs
+# side by side never share one).
+Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
 xvfb_pid=$!
-export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.1; done
+[ -s "$dir/display" ] || { echo "play-by-hand: Xvfb did not start" >&2; exit 2; }
+export DISPLAY=":$(head -n 1 "$dir/display")"
 
 hashes="$dir/hashes.txt"
 paints="$dir/paints.txt"
