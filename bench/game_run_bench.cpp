@@ -757,7 +757,10 @@ double Percentile(std::vector<double> v, double p) {
 }
 
 // stress-ng beside a fight: CPU workers, twice the machine's cores, for at
-// most the span and a margin (the bench ends them with the span).
+// most the span and a margin (the bench ends them with the span), in a
+// session of their own as another program's load would be (the scheduler
+// shares the processors between sessions first: in the bench's session
+// they would take the game's share).
 constexpr int kStressWorkers = 32;
 constexpr int kStressSeconds = 30;
 
@@ -830,7 +833,7 @@ void MeasureFight(benchmark::State& state, bool stressed) {
         // from its start.
         if (stressed && stress < 0 && fight >= 0 && frame >= fight + kFightSpanFrom - 60)
           stress = StartChild("/usr/bin/env",
-                              {"stress-ng", "--cpu", std::to_string(kStressWorkers), "--timeout",
+                              {"setsid", "stress-ng", "--cpu", std::to_string(kStressWorkers), "--timeout",
                                std::to_string(kStressSeconds) + "s"},
                               {});
         if (fight >= 0 && cpuStart < 0 && frame >= fight + kFightSpanFrom) {

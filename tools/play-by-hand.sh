@@ -6,6 +6,7 @@
 # first start's boxes and the menus to a ladder bout, then punches, guards
 # and moves for the measured span. Prints, from the paint lines
 # (ZORN_TEST_PAINT_TIMES) and /proc:
+#   game_frames_per_s       the game's own pace
 #   paints_per_frame        the game frames painted, each once, over the game frames
 #   paints_per_s            the window's paints of new frames a second
 #   paint_interval_p50/p99  between the ends of those paints (ms)
@@ -19,7 +20,8 @@
 #   tools/play-by-hand.sh [options]
 #     --build DIR      the release tree (default build/release)
 #     --seconds N      the measured span of the fight (default 10)
-#     --stress N       stress-ng with N CPU workers beside it, bounded in time
+#     --stress N       stress-ng with N CPU workers beside it, bounded in time,
+#                      in a session of their own as another program's load is
 #     --overlay        the F3 overlay open through the span
 #     --perf FILE      perf record -g of the process over the span into FILE
 #     --keep DIR       keep the run's folder (logs, paint lines) in DIR
@@ -181,7 +183,10 @@ keys=(j k i q a d)
 presser=$!
 if [ "$stress" -gt 0 ]; then
   command -v stress-ng >/dev/null || { echo "play-by-hand: stress-ng is not installed" >&2; exit 2; }
-  stress-ng --cpu "$stress" --timeout "$((seconds + 10))s" >/dev/null 2>&1 &
+  # In a session of its own, as another program's load would be: the
+  # scheduler shares the processors between sessions first (autogroups), so
+  # workers started in the game's own session would take the game's share.
+  setsid stress-ng --cpu "$stress" --timeout "$((seconds + 10))s" >/dev/null 2>&1 &
   stress_pid=$!
   sleep 2
 fi
@@ -230,6 +235,7 @@ def pct(values, p):
 
 print(f"load                  {load0} -> {load1}")
 print(f"span                  {seconds:.1f} s, {f1 - f0} game frames, {len(lags)} key events")
+print(f"game_frames_per_s     {(f1 - f0) / seconds:.1f}")
 print(f"paints_per_frame      {len(shown) / max(1, f1 - f0):.2f}")
 print(f"paints_per_s          {len(ends) / seconds:.1f}")
 print(f"paint_interval_p50_ms {pct(gaps, .5):.1f}")
