@@ -49,6 +49,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -238,6 +239,10 @@ constexpr double kPaintThreadCoresMark = 0.25;
 constexpr double kFightCoresMark = 2;
 constexpr double kInputLagP99Mark = 2 * 1000.0 / 60.0 + 0.05;  // ms: two frames
 constexpr double kInputLagP99FramesMark = 2.005;
+// Beside stress-ng at twice the cores: the window at 20 paints a second at
+// least, the game at its pace (a frame in 20 late at most).
+constexpr double kStressedPaintsPerSecondMark = 20;
+constexpr double kStressedGamePaceMark = 57;
 constexpr double kConsoleFrameMs = 1000.0 / 60.0;
 // A close's shutdown after the online library stopped: the scene ended,
 // the services gone, well within a second.
@@ -568,12 +573,19 @@ bool PluginServerReady(benchmark::State& state) {
 
 // Starts the game with the plug-in in the X server's window; the fixed
 // clock runs the game as fast as it can, the host's at its 60 frames a
-// second.
+// second. With `soundDevice` the mix goes to a sound device as a player's
+// does: SDL's disk driver, its file /dev/null (a real device's thread, its
+// pace and its buffers, and nothing kept).
 pid_t StartPluginGame(size_t build, const std::string& script, bool fixedClock, const fs::path& hashes,
-                      const fs::path& paints) {
+                      const fs::path& paints, bool soundDevice = false) {
   const fs::path dir = BenchDirectory();
   std::vector<std::string> environment =
       PrepareScriptedRun("plugin_script.txt", script, "plugin_user", "x11");
+  if (soundDevice) {
+    std::replace(environment.begin(), environment.end(), std::string("SDL_AUDIODRIVER=dummy"),
+                 std::string("SDL_AUDIODRIVER=disk"));
+    environment.push_back("SDL_DISKAUDIOFILE=/dev/null");
+  }
   // The run before left its lines: each span is found in this run's own.
   std::error_code ignored;
   fs::remove(hashes, ignored);
@@ -709,11 +721,11 @@ constexpr int kFightHostAfter = 30;
 constexpr int kFightCloseAfter = 1300;
 constexpr int kFightSpanFrom = 360;
 constexpr int kFightSpanTo = 1260;
-// The key the presses use (LB: the fight does nothing with it, the pad
-// changes all the same) and their rhythm: held for a few frames, then a
-// pause of a varying length, so that the presses fall at every point of a
-// frame.
-constexpr const char* kPressKey = "q";
+// The keys the presses use in turn, a player's (jab, cross, hook, guard, a
+// step each way: tools/play-by-hand.sh presses the same), and their rhythm:
+// held for a few frames, then a pause of a varying length, so that the
+// presses fall at every point of a frame.
+constexpr const char* kPressKeys[] = {"j", "k", "i", "q", "a", "d"};
 constexpr int kPressHoldMs = 50;
 constexpr int kPressPauseMinMs = 110, kPressPauseSpanMs = 190;
 
@@ -744,15 +756,31 @@ double Percentile(std::vector<double> v, double p) {
   return v[rank - 1];
 }
 
-// A fight in the window in real time, from fifteen seconds of it: the game
-// frames painted (each painted frame counted once) over the game frames,
-// the 99th percentile of the time between the ends of those paints, the
-// painting thread's and the whole process's CPU share, and, with the
-// window's keyboard pressed all along (xdotool), the lag from each press
-// and release to the end of the paint of the first frame that read it, as
-// the program measures it (the paint lines): median and 99th percentile.
-void BM_PluginFightInRealTime(benchmark::State& state) {
+// stress-ng beside a fight: CPU workers, twice the machine's cores, for at
+// most the span and a margin (the bench ends them with the span), in a
+// session of their own as another program's load would be (the scheduler
+// shares the processors between sessions first: in the bench's session
+// they would take the game's share).
+constexpr int kStressWorkers = 32;
+constexpr int kStressSeconds = 30;
+
+// A fight in the window in real time, from fifteen seconds of it, the sound
+// on a device, the overlay closed: the game frames painted (each painted
+// frame counted once) over the game frames, the window's paints of new
+// frames a second, the 99th percentile of the time between the ends of
+// those paints, the painting thread's and the whole process's CPU share,
+// and, with the window's keyboard pressed all along (xdotool), the lag from
+// each press and release to the end of the paint of the first frame that
+// read it, as the program measures it (the paint lines): median and 99th
+// percentile. `stressed`: the same beside stress-ng, whose figures are
+// named with "stressed_", with the game's own pace (game frames a second).
+void MeasureFight(benchmark::State& state, bool stressed) {
   if (!PluginServerReady(state)) return;
+  if (stressed && !zorn::testing::ProgramOnPath("stress-ng")) {
+    state.SkipWithError("stress-ng is not installed");
+    return;
+  }
+  const std::string prefix = stressed ? "stressed_" : "";
   const bool pressing = zorn::testing::ProgramOnPath("xdotool");
   const fs::path hashes = BenchDirectory() / "fight_hashes.txt";
   const fs::path paints = BenchDirectory() / "fight_paints.txt";
@@ -770,7 +798,8 @@ void BM_PluginFightInRealTime(benchmark::State& state) {
   size_t presses = 0;
   for (auto _ : state) {
     for (size_t b = 0; b < Builds().size(); ++b) {
-      const pid_t pid = StartPluginGame(b, road(b == 0), false, hashes, paints);
+      const pid_t pid = StartPluginGame(b, road(b == 0), false, hashes, paints, true);
+      pid_t stress = -1;
       int64_t fight = -1;
       double cpuStart = -1, cpuEnd = -1, paintCpuStart = -1, paintCpuEnd = -1;
       auto wallStart = std::chrono::steady_clock::now(), wallEnd = wallStart;
@@ -789,9 +818,10 @@ void BM_PluginFightInRealTime(benchmark::State& state) {
               return;
             uint32_t seed = 0x5EEDu;
             while (!stop.load()) {
-              RunTool({"xdotool", "keydown", kPressKey});
+              const char* key = kPressKeys[buildPresses % std::size(kPressKeys)];
+              RunTool({"xdotool", "keydown", key});
               std::this_thread::sleep_for(std::chrono::milliseconds(kPressHoldMs));
-              RunTool({"xdotool", "keyup", kPressKey});
+              RunTool({"xdotool", "keyup", key});
               ++buildPresses;
               seed = seed * 1664525u + 1013904223u;
               std::this_thread::sleep_for(
@@ -799,6 +829,13 @@ void BM_PluginFightInRealTime(benchmark::State& state) {
             }
           });
         }
+        // The workers start a second before the span, so that it is loaded
+        // from its start.
+        if (stressed && stress < 0 && fight >= 0 && frame >= fight + kFightSpanFrom - 60)
+          stress = StartChild("/usr/bin/env",
+                              {"setsid", "stress-ng", "--cpu", std::to_string(kStressWorkers), "--timeout",
+                               std::to_string(kStressSeconds) + "s"},
+                              {});
         if (fight >= 0 && cpuStart < 0 && frame >= fight + kFightSpanFrom) {
           cpuStart = ProcessCpuSeconds(pid);
           paintCpuStart = ProcessCpuSeconds(pid, pid);
@@ -812,6 +849,10 @@ void BM_PluginFightInRealTime(benchmark::State& state) {
       }
       stop.store(true);
       if (presser.joinable()) presser.join();
+      if (stress > 0) {
+        kill(stress, SIGTERM);
+        WaitChild(stress);
+      }
       const ChildRun run = WaitChild(pid);
       if (run.exitCode != 0 || fight < 0 || cpuStart < 0 || cpuEnd < 0) {
         state.SkipWithError("the game run did not fight in real time and end with exit code 0");
@@ -837,18 +878,26 @@ void BM_PluginFightInRealTime(benchmark::State& state) {
       std::vector<double> intervals;
       for (size_t i = 1; i < ends.size(); ++i) intervals.push_back(ends[i] - ends[i - 1]);
       const double painted = ends.empty() ? double(spanPaints) : double(shown.size());
-      Record("paints_per_frame", "painted / game frames", kPaintsPerFrameMark, b,
+      Record(prefix + "paints_per_frame", "painted / game frames", stressed ? 0 : kPaintsPerFrameMark, b,
              painted / double(last - first), true);
+      Record(prefix + "paints_per_s", "paints / s", stressed ? kStressedPaintsPerSecondMark : 0, b,
+             painted / seconds, true);
+      if (stressed)
+        Record("stressed_game_frames_per_s", "frames / s", kStressedGamePaceMark, b,
+               double(last - first) / seconds, true);
       if (!intervals.empty())
-        Record("paint_interval_p99_ms", "ms", kPaintIntervalP99Mark, b, Percentile(intervals, 0.99));
-      Record("paint_thread_cores", "cores", kPaintThreadCoresMark, b,
+        Record(prefix + "paint_interval_p99_ms", "ms", stressed ? 0 : kPaintIntervalP99Mark, b,
+               Percentile(intervals, 0.99));
+      Record(prefix + "paint_thread_cores", "cores", stressed ? 0 : kPaintThreadCoresMark, b,
              (paintCpuEnd - paintCpuStart) / seconds);
-      Record("fight_process_cores", "cores", kFightCoresMark, b, (cpuEnd - cpuStart) / seconds);
+      Record(prefix + "fight_process_cores", "cores", stressed ? 0 : kFightCoresMark, b,
+             (cpuEnd - cpuStart) / seconds);
       if (!lagsMs.empty()) {
-        Record("input_lag_p50_ms", "ms", 0, b, Percentile(lagsMs, 0.5));
-        Record("input_lag_p99_ms", "ms", kInputLagP99Mark, b, Percentile(lagsMs, 0.99));
-        Record("input_lag_p50_frames", "frames", 0, b, Percentile(lagsMs, 0.5) / kConsoleFrameMs);
-        Record("input_lag_p99_frames", "frames", kInputLagP99FramesMark, b,
+        Record(prefix + "input_lag_p50_ms", "ms", 0, b, Percentile(lagsMs, 0.5));
+        Record(prefix + "input_lag_p99_ms", "ms", stressed ? 0 : kInputLagP99Mark, b,
+               Percentile(lagsMs, 0.99));
+        Record(prefix + "input_lag_p50_frames", "frames", 0, b, Percentile(lagsMs, 0.5) / kConsoleFrameMs);
+        Record(prefix + "input_lag_p99_frames", "frames", stressed ? 0 : kInputLagP99FramesMark, b,
                Percentile(lagsMs, 0.99) / kConsoleFrameMs);
       }
       if (b == 0) {
@@ -857,13 +906,17 @@ void BM_PluginFightInRealTime(benchmark::State& state) {
       }
     }
   }
-  for (const char* name : {"paints_per_frame", "paint_interval_p99_ms", "paint_thread_cores",
-                           "fight_process_cores", "input_lag_p50_ms", "input_lag_p99_ms"})
-    Report(state, name, name);
+  for (const char* name :
+       {"paints_per_frame", "paints_per_s", "paint_interval_p99_ms", "paint_thread_cores",
+        "fight_process_cores", "input_lag_p50_ms", "input_lag_p99_ms", "game_frames_per_s"})
+    Report(state, prefix + name, name);
   state.counters["presses"] = double(presses);
   if (!pressing) state.counters["no_xdotool"] = 1;
 }
+void BM_PluginFightInRealTime(benchmark::State& state) { MeasureFight(state, false); }
 BENCHMARK(BM_PluginFightInRealTime)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+void BM_PluginFightBesideStress(benchmark::State& state) { MeasureFight(state, true); }
+BENCHMARK(BM_PluginFightBesideStress)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

@@ -155,6 +155,62 @@ TEST(PaintPaceTest, PaintsComeWhenAskedAtMostOnceAnIntervalOnAverage) {
   EXPECT_GT(paused.NextAllowed(later, interval), later);
 }
 
+// The message loop sleeps while nothing is to be painted, whatever woke
+// it: without a window until an event, with one until the frame handlers'
+// next turn; it paints at once what is asked, at the pace, and an open
+// overlay's frame one interval after the last paint. A turn woken by an
+// event (a key, the sound device, the window) paints nothing it was not
+// asked.
+TEST(PaintLoopTest, SleepsUntilAPaintIsDueAndPaintsOnlyWhatIsAsked) {
+  using Clock = PaintPace::Clock;
+  const auto interval = std::chrono::microseconds(16'000);
+  const Clock::time_point t0 = Clock::now();
+  const Clock::time_point frame = t0 + std::chrono::microseconds(10'000);
+  // The last paint, and with it one more: the burst spent, the next paint
+  // waits for the pace, which comes before the frame handlers' turn.
+  const Clock::time_point painted = t0 - std::chrono::microseconds(10'000);
+  PaintPace fresh;
+  PaintPace spent;
+  spent.Spend(painted, interval);
+  spent.Spend(painted, interval);
+  struct Case {
+    const char* what;
+    bool window, asked, overlay;
+    const PaintPace* pace;
+    bool paints;
+    std::optional<Clock::time_point> wake;
+  };
+  const Case cases[] = {
+      {"no window, asked", false, true, true, &fresh, false, std::nullopt},
+      {"a window, nothing asked (an event's turn)", true, false, false, &fresh, false, frame},
+      {"a repaint asked", true, true, false, &fresh, true, t0},
+      {"a repaint asked, the pace spent", true, true, false, &spent, false, painted + interval},
+      {"an overlay open, its frame not yet due", true, false, true, &fresh, false, painted + interval},
+      {"an overlay open, asked too", true, true, true, &fresh, true, t0},
+  };
+  for (const Case& c : cases) {
+    PaintLoopState state;
+    state.windowOpen = c.window;
+    state.repaintAsked = c.asked;
+    state.wantsFrames = c.overlay;
+    state.nextFrame = frame;
+    state.lastPaint = painted;
+    EXPECT_EQ(PaintLoopPaintsNow(state, *c.pace, t0, interval), c.paints) << c.what;
+    EXPECT_EQ(PaintLoopWakeAt(state, *c.pace, t0, interval), c.wake) << c.what;
+  }
+  // The overlay's frame comes due one interval after the last paint, and
+  // the frame handlers' turn bounds every sleep.
+  PaintLoopState overlay;
+  overlay.windowOpen = true;
+  overlay.wantsFrames = true;
+  overlay.lastPaint = painted;
+  overlay.nextFrame = t0 + interval * 4;
+  EXPECT_TRUE(PaintLoopPaintsNow(overlay, fresh, painted + interval, interval));
+  EXPECT_EQ(PaintLoopWakeAt(overlay, fresh, t0, interval), painted + interval);
+  overlay.wantsFrames = false;
+  EXPECT_EQ(PaintLoopWakeAt(overlay, fresh, t0, interval), t0 + interval * 4);
+}
+
 // A video driver that cannot start says why; one that starts leaves no
 // reason behind.
 TEST(SDLWindowedAppContextTest, AVideoDriverThatCannotStartSaysWhy) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 
 #include "runtime/host/ui/presenter.h"
 #include "runtime/host/ui/window.h"
@@ -115,6 +116,15 @@ int SDLWindowedAppContext::RunMainMessageLoop() {
   // What the loop did since the last paint: slept (wall) and worked (CPU).
   Clock::duration slept{};
   uint64_t cpuMark = ThreadCpuNanoseconds();
+  auto loopState = [this, &nextFrame, &lastPaint] {
+    PaintLoopState state;
+    state.windowOpen = !Window::OpenWindows().empty();
+    state.repaintAsked = repaint_requested();
+    state.wantsFrames = state.windowOpen && AnyWindowWantsFrames();
+    state.nextFrame = nextFrame;
+    state.lastPaint = lastPaint;
+    return state;
+  };
   auto dispatch = [this, &controllerMoved](const SDL_Event& event) {
     if (event.type == wakeEventType_.load()) {
       return;  // the queue runs below
@@ -177,15 +187,10 @@ int SDLWindowedAppContext::RunMainMessageLoop() {
     // The limit is read every turn: the settings overlay may change it.
     const std::chrono::microseconds interval = PaintPaceInterval(FLAGS_frame_limit_storage_());
     int timeoutMs = -1;
-    if (!Window::OpenWindows().empty()) {
-      auto deadline = nextFrame;
+    {
       const auto now = Clock::now();
-      if (repaint_requested()) {
-        deadline = std::min(deadline, pace.NextAllowed(now, interval));
-      } else if (AnyWindowWantsFrames()) {
-        deadline = std::min(deadline, pace.NextAllowed(std::max(now, lastPaint + interval), interval));
-      }
-      timeoutMs = MillisecondsUntil(deadline, now);
+      const std::optional<Clock::time_point> wake = PaintLoopWakeAt(loopState(), pace, now, interval);
+      if (wake) timeoutMs = MillisecondsUntil(*wake, now);
     }
     SDL_Event event;
     const auto waitStart = Clock::now();
@@ -209,8 +214,7 @@ int SDLWindowedAppContext::RunMainMessageLoop() {
       controllerMoved = false;
       RunFrameHandlers();
     }
-    const bool wanted = repaint_requested() || (AnyWindowWantsFrames() && now >= lastPaint + interval);
-    if (!wanted || now < pace.NextAllowed(now, interval)) {
+    if (!PaintLoopPaintsNow(loopState(), pace, now, interval)) {
       continue;
     }
     // One paint serves every request made before it.

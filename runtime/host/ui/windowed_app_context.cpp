@@ -119,4 +119,25 @@ void PaintPace::Spend(Clock::time_point now, std::chrono::microseconds interval)
   due_ = std::max(due_, now) + interval;
 }
 
+bool PaintLoopPaintsNow(const PaintLoopState& state, const PaintPace& pace, PaintPace::Clock::time_point now,
+                        std::chrono::microseconds interval) {
+  if (!state.windowOpen) return false;
+  const bool wanted = state.repaintAsked || (state.wantsFrames && now >= state.lastPaint + interval);
+  return wanted && pace.NextAllowed(now, interval) <= now;
+}
+
+std::optional<PaintPace::Clock::time_point> PaintLoopWakeAt(const PaintLoopState& state,
+                                                            const PaintPace& pace,
+                                                            PaintPace::Clock::time_point now,
+                                                            std::chrono::microseconds interval) {
+  if (!state.windowOpen) return std::nullopt;
+  PaintPace::Clock::time_point deadline = state.nextFrame;
+  if (state.repaintAsked) {
+    deadline = std::min(deadline, pace.NextAllowed(now, interval));
+  } else if (state.wantsFrames) {
+    deadline = std::min(deadline, pace.NextAllowed(std::max(now, state.lastPaint + interval), interval));
+  }
+  return deadline;
+}
+
 }  // namespace zorn::ui

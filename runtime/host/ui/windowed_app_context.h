@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -111,6 +112,28 @@ class PaintPace {
  private:
   Clock::time_point due_{};  // when the paints spent so far are paid for
 };
+
+// What the message loop knows at a turn, for its two choices below: an
+// event (a key, the sound device's, a window's) or a queued call wakes it
+// whatever they say, and paints nothing unless a paint is due.
+struct PaintLoopState {
+  bool windowOpen = false;
+  bool repaintAsked = false;                 // a repaint requested (a presented frame, a window change)
+  bool wantsFrames = false;                  // an overlay that draws every frame is open
+  PaintPace::Clock::time_point nextFrame{};  // the frame handlers' next turn
+  PaintPace::Clock::time_point lastPaint{};
+};
+// Whether the loop paints at `now`: a repaint asked for, or an overlay's
+// frame due, and the pace allowing it.
+bool PaintLoopPaintsNow(const PaintLoopState& state, const PaintPace& pace, PaintPace::Clock::time_point now,
+                        std::chrono::microseconds interval);
+// When the loop's sleep ends at the latest: the frame handlers' turn, or
+// sooner the paint that comes due; none (only an event ends it) without a
+// window.
+std::optional<PaintPace::Clock::time_point> PaintLoopWakeAt(const PaintLoopState& state,
+                                                            const PaintPace& pace,
+                                                            PaintPace::Clock::time_point now,
+                                                            std::chrono::microseconds interval);
 
 class SDLWindowedAppContext final : public WindowedAppContext {
  public:
