@@ -244,7 +244,7 @@ void EvaluateItemPlacement(StateModule* m, int32_t index, const uint8_t* item, P
   if (index == -1) {
     result->EntryIndex = FindFreeLastEntry(m);
   } else {
-    entry = GetIntArray60Entry(m, index);
+    entry = GetItemEntry(m, index);
     result->EntryIndex = entry ? int32_t(entry->Index) : kNoEntryIndex;
   }
   CheckModulePlacement(m, result, item, entry);

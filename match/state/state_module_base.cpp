@@ -72,7 +72,7 @@ bool HasDrawingObjects(StateModuleBase* m) {
 int32_t PhaseStep(StateModuleBase* m, int32_t phase, int32_t variant, uint32_t next) {
   if (IsNotifyingHandleBusy(m->PackLoader)) return 0;
   // An entry that could not be allocated has nothing to load.
-  if (ItemEntry* entry = GetIntArray60Entry(m, m->EntryIndex)) {
+  if (ItemEntry* entry = GetItemEntry(m, m->EntryIndex)) {
     if (IsPhaseRequested(entry, phase) != 0) {
       if (IsPhaseLoaded(entry, phase) == 0) return 0;
     } else if (SetItemEntryPhase(entry, phase, variant) != 0) {
@@ -103,7 +103,7 @@ int32_t StateModuleBase::WorkHeap() const { return GetSecondaryHeap(this); }
 uint32_t StateModuleBase::HeapB() const { return uint32_t(GetDrawSetHeap(this)); }
 void StateModuleBase::ReleaseSlotData(int32_t slot) { ReleaseEntryBuffers(this, slot); }
 const AppearanceRecord* StateModuleBase::Participant(uint32_t i) const {
-  return GetIntArray60Entry(this, int32_t(i));
+  return GetItemEntry(this, int32_t(i));
 }
 
 StateModuleBase::~StateModuleBase() {
@@ -146,12 +146,12 @@ int32_t GetDrawSetHeap(const StateModuleBase* m) { return m ? m->DrawSetHeap : 0
 int32_t GetItemBaseIndex(const StateModuleBase* m) { return m ? m->ExtraItemIndex : 0; }
 SlotBindingTable* GetSlotBindingTable(StateModuleBase* m) { return m ? &m->SlotBindings : nullptr; }
 
-ItemEntry* GetIntArray60Entry(const StateModuleBase* m, int32_t i) {
+ItemEntry* GetItemEntry(const StateModuleBase* m, int32_t i) {
   return m && i >= 0 && i < kStateModuleEntries ? m->Entries[i] : nullptr;
 }
 
 uint8_t* EntryItem(const StateModuleBase* m, int32_t i) {
-  ItemEntry* entry = GetIntArray60Entry(m, i);
+  ItemEntry* entry = GetItemEntry(m, i);
   return entry ? entry->Item : nullptr;
 }
 
@@ -287,7 +287,7 @@ int32_t RunEntryPhaseStep(StateModuleBase* m, int32_t phase) {
 
 int32_t RunPhaseZeroStep(StateModuleBase* m) {
   if (IsNotifyingHandleBusy(m->PackLoader)) return 0;
-  if (ItemEntry* entry = GetIntArray60Entry(m, m->EntryIndex)) {
+  if (ItemEntry* entry = GetItemEntry(m, m->EntryIndex)) {
     if (IsPhaseRequested(entry, 0) != 0) {
       if (IsPhaseLoaded(entry, 0) == 0) return 0;
     } else if (SetItemEntryPhase(entry, 0, 0) != 0) {
@@ -307,7 +307,7 @@ int32_t FinishEntryStep(StateModuleBase* m) {
     m->State = 18;
     return 1;
   }
-  if (ItemEntry* entry = GetIntArray60Entry(m, m->EntryIndex)) {
+  if (ItemEntry* entry = GetItemEntry(m, m->EntryIndex)) {
     ComposeSkin(m->ModuleBuilder, entry, 2);
     ReleaseVariantAssets(entry);
     for (int32_t n = 1; n <= 5; ++n) ClearPhaseFlags(entry, n);

@@ -80,7 +80,7 @@ class StateModuleBase : public FrameHandler, public CharacterStateObject {
   // The per-frame run (StateModuleBaseRun; the StateModule's own run).
   virtual void ModuleRun();
   // The drawing side's view: the part block is the slot bindings, the
-  // participants are the entries (GetIntArray60Entry), and the
+  // participants are the entries (GetItemEntry), and the
   // participants' kept data of a slot is the entries' buffers
   // (ReleaseEntryBuffers).
   StatePartBlock* PartBlock() override;
@@ -132,7 +132,7 @@ int32_t GetDrawSetHeap(const StateModuleBase* module);
 int32_t GetItemBaseIndex(const StateModuleBase* module);  // ExtraItemIndex
 SlotBindingTable* GetSlotBindingTable(StateModuleBase* module);
 // Entry i (0..10); null outside.
-ItemEntry* GetIntArray60Entry(const StateModuleBase* module, int32_t i);
+ItemEntry* GetItemEntry(const StateModuleBase* module, int32_t i);
 void RequestStateStop(StateModuleBase* module);
 
 void ClearSlotBindingTable(SlotBindingTable* table);

@@ -39,7 +39,7 @@ void ReleaseHeld(ItemEntry* entry) {
 
 int32_t ModulePhaseStep(StateModule* m, int32_t phase) {
   if (IsNotifyingHandleBusy(m->PackLoader)) return 0;
-  ItemEntry* entry = GetIntArray60Entry(m, m->EntryIndex);
+  ItemEntry* entry = GetItemEntry(m, m->EntryIndex);
   if (entry) {
     if (IsPhaseRequested(entry, phase) == 0) {
       const int32_t variant = phase >= 2 ? phase - 2 : 0;
@@ -54,7 +54,7 @@ int32_t ModulePhaseStep(StateModule* m, int32_t phase) {
 }
 
 int32_t ModuleFinishEntryStep(StateModule* m) {
-  ItemEntry* entry = GetIntArray60Entry(m, m->EntryIndex);
+  ItemEntry* entry = GetItemEntry(m, m->EntryIndex);
   if (Used(entry)) ComposeSkin(m->ModuleBuilder, entry, 2);
   if (entry && m->ModuleMode == 2) {
     ReleaseVariantAssets(entry);

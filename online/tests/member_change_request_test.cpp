@@ -316,7 +316,7 @@ TEST_F(MemberChangeTest, FailuresEndWithTheirCodes) {
 
 TEST_F(MemberChangeTest, UnusableArgumentsAndAMissingSessionStartNothing) {
   HostAndJoin(4, 0, false);
-  Type8Payload wrongType;
+  IdListPayload wrongType;
   for (void* argument : {static_cast<void*>(nullptr), static_cast<void*>(&wrongType)}) {
     MemberChangeRequest request(argument);
     Run(&request);

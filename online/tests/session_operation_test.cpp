@@ -451,13 +451,13 @@ TEST(IdSessionRecordB, MembersGoToTheirListInCallOrderAndResetEmptiesThem) {
   EXPECT_EQ(update.secondList.count, 0u);
 }
 
-TEST(Type6Payload, StartsEmpty) {
+TEST(SessionElementsPayload, StartsEmpty) {
   online_test::OnlineHeapFixture fixture{1u << 20};
-  Type6Payload p;
-  EXPECT_EQ(p.typeCode, kType6PayloadType);
+  SessionElementsPayload p;
+  EXPECT_EQ(p.typeCode, kSessionElementsPayloadType);
   EXPECT_EQ(p.userIndex, 0u);
-  EXPECT_EQ(Type6PayloadWord(&p), 0u);
-  EXPECT_EQ(Type6PayloadBody(&p)->elements.count, 0u);
+  EXPECT_EQ(SessionElementsPayloadWord(&p), 0u);
+  EXPECT_EQ(SessionElementsPayloadBody(&p)->elements.count, 0u);
   Id32 title(0x51);
   PayloadSetId32(&p, &title);
   EXPECT_EQ(p.id32.value, 0x51u);
