@@ -62,6 +62,7 @@ class StateModule : public StateModuleBase, public StateModuleJobPart {
   void ModuleJobRun() override;          // the module's job-phase work: none
   uint8_t* GetExtraItemBase() override;  // GetStateItemArray
 
+  // NOLINTNEXTLINE(readability-identifier-naming): the documented name
   ModuleRunStep StepState = ModuleRunStep::kAwaitBuilder;
   ActorDrawSet* PendingDrawSet = nullptr;
   uint32_t ModuleMode;

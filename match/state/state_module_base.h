@@ -114,6 +114,7 @@ class StateModuleBase : public FrameHandler, public CharacterStateObject {
   // The address of item 10 of the source record's items (0 without a source).
   virtual uint8_t* GetExtraItemBase();
 
+  // NOLINTNEXTLINE(readability-identifier-naming): the documented name
   ModuleLoadStep State = ModuleLoadStep::kCreateObjects;
   std::atomic<uint32_t> JobPending{0};
   ResourceEntryLoader* ModuleMarker = nullptr;
