@@ -208,7 +208,10 @@ void RunEndPhase(MatchSessionSequence* s) {
       s->endPhase = 3;
       break;
     case 3:
-      if ((c->bannerState == 0 || c->bannerState == 7) && IsMenuPhaseDone(c) != 0) s->endPhase = 4;
+      if ((c->bannerState == MatchMenuControl::BannerStep::kIdle ||
+           c->bannerState == MatchMenuControl::BannerStep::kGone) &&
+          IsMenuPhaseDone(c) != 0)
+        s->endPhase = 4;
       break;
     case 4:
       if (gHmclRoot != nullptr) AdvanceHmclRootPhase(gHmclRoot);
