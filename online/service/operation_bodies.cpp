@@ -245,7 +245,7 @@ OperationRecord BeginMemberModeChange(OperationRecord* out, uint32_t f, void* o)
     return run.Refuse(kOpNotNow);
   if (users->sessionState == 1 && o != nullptr) {
     if (sessionPeers->localIsHost == 0) return run.Refuse(kOpNotNow);
-    if (f == users->kind12State) return run.Refuse(kOpBadArguments);
+    if (f == users->memberModeState) return run.Refuse(kOpBadArguments);
   }
   SessionOperation* block = run.Block();
   if (block == nullptr) return run.Refuse(kOpNoStorage);
@@ -262,7 +262,7 @@ OperationRecord BeginMemberModeChange(OperationRecord* out, uint32_t f, void* o)
   if (record.resultCode == 0) {
     // Two retries when the request times out.
     block->retriesLeft = 2;
-    users->kind12Flag = 1;
+    users->memberModeChangePending = 1;
   }
   return record;
 }

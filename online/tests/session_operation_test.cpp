@@ -244,12 +244,12 @@ TEST_F(SessionOperationTest, Kind12IsRetriedOnTimeOutsWhileRetriesAreLeft) {
     OperationRecord r;
     BeginMemberModeChange(&r, 1, nullptr);
     ASSERT_EQ(r.resultCode, 0u);
-    EXPECT_EQ(users_->kind12Flag, 1u);
+    EXPECT_EQ(users_->memberModeChangePending, 1u);
     ASSERT_TRUE(RunToEnd(&r));
     EXPECT_EQ(seen_, c.requests);
     EXPECT_EQ(r.resultCode, c.code);
     if (c.code != 0) {
-      EXPECT_EQ(users_->kind12Flag, 0u);
+      EXPECT_EQ(users_->memberModeChangePending, 0u);
     }
   }
 }
