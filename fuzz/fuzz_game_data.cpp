@@ -22,14 +22,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ScaleByDivisorTable(t, 1200, 7);
   GetCodeRecordValueB(5);
   GetCodeRecordValueA(t, 29);
-  LoadDataMember4Callback(blob.data(), uint32_t(blob.size()));
+  LoadPairKeyRecordsFile(blob.data(), uint32_t(blob.size()));
   FindPairKeyRecord(&t->pairKeyRecords, 11, 0);
-  LoadDataMember1Callback(blob.data(), uint32_t(blob.size()));
+  LoadRecordTablesFile(blob.data(), uint32_t(blob.size()));
   for (uint32_t i = 0; t->recordTableSet.entries != nullptr && i < t->recordTableSet.count && i < 64; ++i) {
     const RecordTableEntry& e = t->recordTableSet.entries[i];
     if (e.records != nullptr) blob[0] ^= e.records[e.recordCount * kRecordTableRecordBytes - 1];
   }
-  LoadDataMember3Callback(blob.data(), uint32_t(blob.size()));
+  LoadRecordGridFile(blob.data(), uint32_t(blob.size()));
   for (uint32_t cell = 0; cell < kGridCells; ++cell) {
     for (uint32_t k = 0; k <= GetGridCount(&t->recordGrid, cell / 2, cell % 2) && k < 64; ++k) {
       const GridEntry* e = GetGridEntry(&t->recordGrid, cell / 2, cell % 2, k);
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   FindGridEntryById(&t->recordGrid, 1, 0, 1);
-  LoadDataMember5Callback(blob.data(), uint32_t(blob.size()));
+  LoadWideRecordsFile(blob.data(), uint32_t(blob.size()));
   for (uint32_t i = 0; i <= t->wideRecords.count && i < 64; ++i) {
     if (const uint8_t* r = GetWideRecord(&t->wideRecords, i)) blob[0] ^= r[kWideRecordBytes - 1];
   }

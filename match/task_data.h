@@ -34,14 +34,23 @@ inline constexpr int32_t kCcboNoFrame = 255;
 // The weight the follow-up's motion decision is posted with: a full blend.
 inline constexpr float kCcboDecisionWeight = 1.0f;
 
-// The rows (in task_data.cpp beside the pad conditions they name): row k
-// answers pad condition 14 + k; rows 0..13 answer request code 0 (the plain
-// follow-ups), rows 14..27 code 1 (those of a stance: the task drops the
-// code once neither stance command 51 nor 52 is held); the
-// next code is k mod 7, the step word the 'CPRO' entry (the fighter's
-// action-id table) kCcboStepWordBase + (k mod 4), the keys k and 0: row 0
-// follows up with the fighter's punch (entry 1), row 1 with its kick.
+// The rows (in match/tasks/pad_conditions.cpp beside the pad conditions
+// they name): row k answers pad condition 14 + k, with the keys k and 0.
+// The first kCcboPlainRows rows are the plain follow-ups (request code 0),
+// the others those of a stance (code 1: the task drops the code once
+// neither stance command 51 nor 52 is held).
+inline constexpr uint32_t kCcboPlainRows = 14;
+inline constexpr uint32_t kCcboPlainRequest = 0;
+inline constexpr uint32_t kCcboStanceRequest = 1;
+// The follow-up a row starts is one of the fighter's action-id table
+// ('CPRO') entries kCcboStepWordBase .. kCcboStepWordBase + 3, the rows
+// taking them in turn: row 0 the fighter's punch (entry 1), row 1 its kick.
 inline constexpr uint32_t kCcboStepWordBase = 1;
+inline constexpr uint32_t kCcboFollowUpEntries = 4;
+// The codes a press inside the lead frames arms, 0..6: row k arms code
+// k mod 7, so rows seven apart arm one code and the first of them in the
+// scan starts when it comes due.
+inline constexpr uint32_t kCcboArmCodes = 7;
 const std::array<CcboCommandRow, kCcboCommandRows>& CcboCommandTable();
 
 }  // namespace task_data

@@ -183,11 +183,11 @@ OperationRecord BeginStatsWriteOne(OperationRecord* out, uint32_t owner, const P
         return 0;
       },
       [&](Kind30Operation* op, UserManager* users, void** payload) -> uint32_t {
-        Type11Payload& p = op->payload;
+        ElementListPayload& p = op->payload;
         p.userIndex = users->activeUserIndex;
         p.ownerWord = owner;
-        if (!Type11PayloadAddElement(&p, element)) return 0;
-        Type11PayloadSetElementWord(&p, p.elements.count - 1, owner);
+        if (!ElementListPayloadAddElement(&p, element)) return 0;
+        ElementListPayloadSetElementWord(&p, p.elements.count - 1, owner);
         *payload = &p;
         return 30;
       });
@@ -208,13 +208,13 @@ OperationRecord BeginStatsWriteList(OperationRecord* out, uint32_t owner, Payloa
         return 0;
       },
       [&](Kind30Operation* op, UserManager* users, void** payload) -> uint32_t {
-        Type11Payload& p = op->payload;
+        ElementListPayload& p = op->payload;
         p.userIndex = users->activeUserIndex;
         p.ownerWord = owner;
         for (uint32_t i = 0; i < count; ++i) {
           // Kept by the caller's elements even when the body is refused later.
           if (flag != 0) SetPropertyRecordLocalWord(elements[i], owner);
-          if (!Type11PayloadAddElement(&p, elements[i])) return 0;
+          if (!ElementListPayloadAddElement(&p, elements[i])) return 0;
         }
         *payload = &p;
         return flag != 0 ? 31 : 30;
@@ -235,8 +235,8 @@ OperationRecord BeginStatsRead(OperationRecord* out, uint32_t owner, const IdLis
         return 0;
       },
       [&](Kind30Operation* op, UserManager* users, void** payload) -> uint32_t {
-        Type11Payload& p = op->payload;
-        Type11PayloadFreeShortList(&p);
+        ElementListPayload& p = op->payload;
+        ElementListPayloadFreeShortList(&p);
         p.userIndex = users->activeUserIndex;
         p.ownerWord = owner;
         p.target = target;

@@ -24,12 +24,12 @@ class SessionDescriptor;
 // operation with the request's status and value.
 class FriendListOperation : public OnlineOperation {
  public:
-  Type17Payload payload;
+  IdWordsPayload payload;
 };
 
 class Kind30Operation : public OnlineOperation {
  public:
-  Type11Payload payload;
+  ElementListPayload payload;
 };
 
 // The host selection: only the type-15 payload goes to its request.
@@ -40,9 +40,9 @@ class QosServiceLookupOperation : public OnlineOperation {
   ~QosServiceLookupOperation() override = default;
   uint32_t CheckRequest(OnlineRequest* request) override;  // QosServiceLookupOperationPollRequest
 
-  Type14Payload textListPayload;
-  Type15Payload wordListPayload;
-  Type16Payload holderTextPayload;
+  TextListPayload textListPayload;
+  WordListPayload wordListPayload;
+  HolderTextPayload holderTextPayload;
   uint32_t word = 0;
 };
 

@@ -16,12 +16,12 @@
 #include "online/values/typed_value_record.h"
 
 inline constexpr uint32_t kSignOnPayloadType = 1;
-inline constexpr uint32_t kType11PayloadType = 11;
-inline constexpr uint32_t kType12PayloadType = 12;
-inline constexpr uint32_t kType14PayloadType = 14;
-inline constexpr uint32_t kType15PayloadType = 15;
-inline constexpr uint32_t kType16PayloadType = 16;
-inline constexpr uint32_t kType17PayloadType = 17;
+inline constexpr uint32_t kElementListPayloadType = 11;
+inline constexpr uint32_t kSystemServicePayloadType = 12;
+inline constexpr uint32_t kTextListPayloadType = 14;
+inline constexpr uint32_t kWordListPayloadType = 15;
+inline constexpr uint32_t kHolderTextPayloadType = 16;
+inline constexpr uint32_t kIdWordsPayloadType = 17;
 
 class SignOnPayload : public RequestPayload {
  public:
@@ -42,10 +42,10 @@ inline uint32_t SignOnPayloadSetName(SignOnPayload* p, const OnlineString* text)
   return OnlineStringCopy(&p->name, text);
 }
 
-class Type17Payload : public RequestPayload {
+class IdWordsPayload : public RequestPayload {
  public:
-  Type17Payload() : RequestPayload(kType17PayloadType) { userIndex = 0; }
-  // Type17PayloadReset: user index 0, the words 0, the id cleared.
+  IdWordsPayload() : RequestPayload(kIdWordsPayloadType) { userIndex = 0; }
+  // IdWordsPayloadReset: user index 0, the words 0, the id cleared.
   void Reset() override {
     userIndex = 0;
     words[0] = words[1] = words[2] = 0;
@@ -113,14 +113,14 @@ inline uint32_t DecrementWord(uint32_t* address) { return --*address; }
 // The element-list payload: an owner word, a short list of 16-byte
 // elements, the payload elements, the typed value (an id list, copied) and
 // its target.
-class Type11Payload : public RequestPayload {
+class ElementListPayload : public RequestPayload {
  public:
-  Type11Payload() : RequestPayload(kType11PayloadType) {
+  ElementListPayload() : RequestPayload(kElementListPayloadType) {
     shortList.allocationTag = 1;
     elements.allocationTag = 1;
   }
-  // Type11PayloadDtor: the typed value, then the elements, then the short list.
-  ~Type11Payload() override {
+  // ElementListPayloadDtor: the typed value, then the elements, then the short list.
+  ~ElementListPayload() override {
     PayloadElementVectorFree(&elements);
     RefVectorRelease(&shortList);
   }
@@ -141,7 +141,7 @@ class Type11Payload : public RequestPayload {
 // field through the element's schema (so an untyped field is left behind, and
 // a copy that cannot add a field goes in empty); 1, or 0 when no storage
 // could be had.
-inline uint32_t Type11PayloadAddElement(Type11Payload* p, const PayloadElement* element) {
+inline uint32_t ElementListPayloadAddElement(ElementListPayload* p, const PayloadElement* element) {
   alignas(PayloadElement) unsigned char memory[sizeof(PayloadElement)];
   PayloadElement* copy = StoredPropertyRecordFromNamed(memory, element);
   const uint32_t added = PayloadElementVectorPushBack(&p->elements, copy);
@@ -149,11 +149,13 @@ inline uint32_t Type11PayloadAddElement(Type11Payload* p, const PayloadElement* 
   return added;
 }
 // Element i (callers stay below the count).
-inline PayloadElement* Type11PayloadElement(Type11Payload* p, uint32_t i) { return &p->elements.data[i]; }
-inline void Type11PayloadSetElementWord(Type11Payload* p, uint32_t i, uint32_t value) {
-  SetPropertyRecordLocalWord(Type11PayloadElement(p, i), value);
+inline PayloadElement* ElementListPayloadElement(ElementListPayload* p, uint32_t i) {
+  return &p->elements.data[i];
 }
-inline void Type11PayloadFreeShortList(Type11Payload* p) { RefVectorRelease(&p->shortList); }
+inline void ElementListPayloadSetElementWord(ElementListPayload* p, uint32_t i, uint32_t value) {
+  SetPropertyRecordLocalWord(ElementListPayloadElement(p, i), value);
+}
+inline void ElementListPayloadFreeShortList(ElementListPayload* p) { RefVectorRelease(&p->shortList); }
 
 // The type-16 payload's body: a holder of 1 and a text.
 class HolderTextBody {
@@ -174,10 +176,10 @@ class HolderTextBody {
 
 // The host selection's payloads: type 14 (a text list and a counter), type
 // 15 (the caller's result word and a word list), type 16 (a holder body).
-class Type14Payload : public RequestPayload {
+class TextListPayload : public RequestPayload {
  public:
-  Type14Payload() : RequestPayload(kType14PayloadType) {}
-  // Type14PayloadReset: the user index and the counter 0, the body reset.
+  TextListPayload() : RequestPayload(kTextListPayloadType) {}
+  // TextListPayloadReset: the user index and the counter 0, the body reset.
   void Reset() override {
     userIndex = 0;
     counter = 0;
@@ -191,9 +193,9 @@ class Type14Payload : public RequestPayload {
   WordArray* output = nullptr;
 };
 
-class Type15Payload : public RequestPayload {
+class WordListPayload : public RequestPayload {
  public:
-  Type15Payload() : RequestPayload(kType15PayloadType) {}
+  WordListPayload() : RequestPayload(kWordListPayloadType) {}
   // RequestPayloadReset: the user index and the result-word pointer 0.
   void Reset() override {
     userIndex = 0;
@@ -204,9 +206,9 @@ class Type15Payload : public RequestPayload {
   WordListBody body;
 };
 
-class Type16Payload : public RequestPayload {
+class HolderTextPayload : public RequestPayload {
  public:
-  Type16Payload() : RequestPayload(kType16PayloadType) {}
+  HolderTextPayload() : RequestPayload(kHolderTextPayloadType) {}
 
   HolderTextBody body;
   // The caller's output the kind-51 request appends the task's entries to
@@ -243,9 +245,9 @@ class ServiceOutputTable {
   uint32_t total = 0;
 };
 
-class Type12Payload : public RequestPayload {
+class SystemServicePayload : public RequestPayload {
  public:
-  Type12Payload() : RequestPayload(kType12PayloadType) { userIndex = 0; }
+  SystemServicePayload() : RequestPayload(kSystemServicePayloadType) { userIndex = 0; }
 
   ServiceDescriptor descriptor;
   uint32_t firstPair[2] = {0, 0};
@@ -258,6 +260,6 @@ class Type12Payload : public RequestPayload {
 // A progress query of kinds 34 to 36: type code 12, the answer word first.
 class ProgressQueryRecord : public RequestPayload {
  public:
-  ProgressQueryRecord() : RequestPayload(kType12PayloadType) {}
+  ProgressQueryRecord() : RequestPayload(kSystemServicePayloadType) {}
   uint32_t* answer = nullptr;
 };

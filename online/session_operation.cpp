@@ -210,8 +210,8 @@ uint32_t SessionAfterCreate(SessionOperation* op) {
   }
   // A request runs: the session exists on the service from here on (the
   // delete that may follow ends it again).
-  users->kind12State = 0;
-  users->kind12Flag = 0;
+  users->memberModeState = 0;
+  users->memberModeChangePending = 0;
   users->sessionInfo.userFillsFlag = 0;
   users->sessionValid = 1;
   SessionInfoReplace(users, &op->sessionRecord.session);
@@ -258,7 +258,7 @@ uint32_t SessionAfterMemberUpdate(SessionOperation* op) {
     op->finalCode = kOpNoStorage;
     return SessionAskOrFinish(op, kSessionKindLeave, &op->sessionRecord, kOpStepFailed);
   }
-  op->memberUpdate.session.userFillsFlag = users->kind12State;
+  op->memberUpdate.session.userFillsFlag = users->memberModeState;
   SessionInfoReplace(users, &op->memberUpdate.session);
   if (!SessionJoinKind(op->operationKind)) return 1;
   const SessionPeerManager* peers = GetSessionPeerManager();
@@ -275,8 +275,8 @@ uint32_t SessionAfterLeave(SessionOperation* op) {
   OnlineLog().debug(LOGLINE_SESSION_LEFT);
   DestroySessionPeerManager();
   users->sessionWordA = 0;
-  users->kind12State = 0;
-  users->kind12Flag = 0;
+  users->memberModeState = 0;
+  users->memberModeChangePending = 0;
   users->pendingActionWord = 0;
   return SessionAskOrFinish(op, kSessionKindDelete, &op->sessionRecord, kOpNoStorage);
 }
@@ -334,7 +334,7 @@ uint32_t SessionKind12Failed(SessionOperation* op, const uint32_t* status) {
   UserManager* users = GetUserManager();
   --op->retriesLeft;
   if (*status != kRequestTimedOut || op->retriesLeft < 0) {
-    users->kind12Flag = 0;
+    users->memberModeChangePending = 0;
     return 1;
   }
   const SessionPeerManager* peers = GetSessionPeerManager();

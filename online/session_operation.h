@@ -25,12 +25,12 @@ class SessionOperation : public OnlineOperation {
   uint32_t Failure(uint32_t requestKind, uint32_t* status) override;  // SessionOperationFailed
 
   IdSessionRecord sessionRecord;  // kinds 3, 7, 8 (and 53's session)
-  Kind4Params kind4Params;
+  SessionSearchParams kind4Params;
   IdSessionRecordB memberUpdate;      // kind 10: members that left, members that joined
   IdSessionRecordB retryRecord;       // kind 12
   JoinParams joinParams;              // kind 13: the query result (its word and session)
   SessionInfoBuffer endOfGameBuffer;  // kind 41
-  PendingDrainParams kind53Params;
+  PendingDrainParams pendingDrainParams;
   uint32_t finalCode = 0;   // reported when the clean-up ends
   int32_t retriesLeft = 0;  // retries left for request kind 12
 };

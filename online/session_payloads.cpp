@@ -3,7 +3,7 @@
 #include "online/root/online_alloc.h"
 #include "online/variant.h"
 
-uint32_t Type3PropertyListAssign(Type3PropertyList* list, const PropertyList* source) {
+uint32_t PayloadPropertyListAssign(PayloadPropertyList* list, const PropertyList* source) {
   if (list == source) return 1;
   auto* src = const_cast<PropertyList*>(source);
   bool ok = true;
@@ -37,18 +37,18 @@ uint32_t Type3PropertyListAssign(Type3PropertyList* list, const PropertyList* so
   return 1;
 }
 
-Type18Payload::~Type18Payload() { PtrVectorRelease(&values); }
+BytePoolPayload::~BytePoolPayload() { PtrVectorRelease(&values); }
 
-uint32_t Type18PayloadFill(Type18Payload* p) {
+uint32_t BytePoolPayloadFill(BytePoolPayload* p) {
   PtrVectorRelease(&p->values);
-  for (uint32_t v = kType18FirstValue; v <= kType18LastValue; ++v) {
+  for (uint32_t v = kBytePoolFirstValue; v <= kBytePoolLastValue; ++v) {
     const uint8_t byte = uint8_t(v);
     if (!PtrVectorPushBack(&p->values, &byte)) return 0;
   }
   return 1;
 }
 
-uint32_t Type18PayloadRemove(Type18Payload* p, uint8_t value) {
+uint32_t BytePoolPayloadRemove(BytePoolPayload* p, uint8_t value) {
   for (uint32_t i = 0; i < p->values.count; ++i) {
     if (p->values.data[i] == value) {
       PtrVectorRemoveAt(&p->values, i);
@@ -58,7 +58,7 @@ uint32_t Type18PayloadRemove(Type18Payload* p, uint8_t value) {
   return 1;
 }
 
-uint32_t Type18PayloadAt(const Type18Payload* p, uint32_t i, uint32_t* destination) {
+uint32_t BytePoolPayloadAt(const BytePoolPayload* p, uint32_t i, uint32_t* destination) {
   if (i >= p->values.count || destination == nullptr) return 0;
   *destination = p->values.data[i];
   return 1;

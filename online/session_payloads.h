@@ -15,50 +15,53 @@
 #include "online/values/property_list.h"
 
 inline constexpr uint32_t kIdSessionRecordType = 2;
-inline constexpr uint32_t kType3PayloadType = 3;
+inline constexpr uint32_t kSessionPropertiesPayloadType = 3;
 inline constexpr uint32_t kIdSessionRecordBType = 4;
-inline constexpr uint32_t kType6PayloadType = 6;
-inline constexpr uint32_t kType8PayloadType = 8;
-inline constexpr uint32_t kType18PayloadType = 18;
+inline constexpr uint32_t kSessionElementsPayloadType = 6;
+inline constexpr uint32_t kIdListPayloadType = 8;
+inline constexpr uint32_t kBytePoolPayloadType = 18;
 // The byte values a type-18 pool is filled with: 3..103.
-inline constexpr uint8_t kType18FirstValue = 3;
-inline constexpr uint8_t kType18LastValue = 103;
+inline constexpr uint8_t kBytePoolFirstValue = 3;
+inline constexpr uint8_t kBytePoolLastValue = 103;
 
 // The property list of a type-3 payload. Its values come from the game's
 // property lists, so it keeps their schema.
-class Type3PropertyList : public PropertyList {};
+class PayloadPropertyList : public PropertyList {};
 
 // Adds the source's set values to the list (fields it does not know are
 // added), then its first word, second word and items. Not cleared first;
 // on any failure the list is reset and the answer is 0.
-uint32_t Type3PropertyListAssign(Type3PropertyList* list, const PropertyList* source);
+uint32_t PayloadPropertyListAssign(PayloadPropertyList* list, const PropertyList* source);
 
-class Type3Payload : public RequestPayload {
+class SessionPropertiesPayload : public RequestPayload {
  public:
-  Type3Payload() : RequestPayload(kType3PayloadType) { userIndex = 0; }
+  SessionPropertiesPayload() : RequestPayload(kSessionPropertiesPayloadType) { userIndex = 0; }
 
   Id32 id32;
   Id64 id64;
   uint32_t wordA = 0;
-  Type3PropertyList properties;
+  PayloadPropertyList properties;
   OpaqueBlock block;
   uint32_t wordB = 0;
 };
 
-inline void Type3PayloadSetId32(Type3Payload* p, Id32 value) { p->id32 = value; }
-inline void Type3PayloadSetId64(Type3Payload* p, Id64 value) { p->id64 = value; }
-inline void Type3PayloadSetBlock(Type3Payload* p, const OpaqueBlock* block) { p->block = *block; }
-inline OpaqueBlock* Type3PayloadBlock(Type3Payload* p) { return &p->block; }
-inline void Type3PayloadSetWord(Type3Payload* p, uint32_t value) { p->wordB = value; }
-inline uint32_t OnlineGetFieldL(const Type3Payload* p) { return p->wordB; }
-inline uint32_t Type3PayloadSetProperties(Type3Payload* p, const PropertyList* source) {
-  return Type3PropertyListAssign(&p->properties, source);
+inline void SessionPropertiesPayloadSetId32(SessionPropertiesPayload* p, Id32 value) { p->id32 = value; }
+inline void SessionPropertiesPayloadSetId64(SessionPropertiesPayload* p, Id64 value) { p->id64 = value; }
+inline void SessionPropertiesPayloadSetBlock(SessionPropertiesPayload* p, const OpaqueBlock* block) {
+  p->block = *block;
+}
+inline OpaqueBlock* SessionPropertiesPayloadBlock(SessionPropertiesPayload* p) { return &p->block; }
+inline void SessionPropertiesPayloadSetWord(SessionPropertiesPayload* p, uint32_t value) { p->wordB = value; }
+inline uint32_t OnlineGetFieldL(const SessionPropertiesPayload* p) { return p->wordB; }
+inline uint32_t SessionPropertiesPayloadSetProperties(SessionPropertiesPayload* p,
+                                                      const PropertyList* source) {
+  return PayloadPropertyListAssign(&p->properties, source);
 }
 
-class Type8Payload : public RequestPayload {
+class IdListPayload : public RequestPayload {
  public:
-  Type8Payload() : RequestPayload(kType8PayloadType) { elements.allocationTag = 1; }
-  ~Type8Payload() override { RefVectorRelease(&elements); }  // Type8PayloadDtor
+  IdListPayload() : RequestPayload(kIdListPayloadType) { elements.allocationTag = 1; }
+  ~IdListPayload() override { RefVectorRelease(&elements); }  // IdListPayloadDtor
 
   Id64Array elements;
   uint32_t word = 0;
@@ -68,25 +71,25 @@ class Type8Payload : public RequestPayload {
 };
 
 // Element i, or null when i is not below the count.
-inline Id64* Type8PayloadAt(Type8Payload* p, uint32_t i) {
+inline Id64* IdListPayloadAt(IdListPayload* p, uint32_t i) {
   return i < p->elements.count ? &p->elements.data[i] : nullptr;
 }
 
-class Type18Payload : public RequestPayload {
+class BytePoolPayload : public RequestPayload {
  public:
-  Type18Payload() : RequestPayload(kType18PayloadType) { values.allocationTag = 1; }
-  ~Type18Payload() override;  // Type18PayloadDtor
+  BytePoolPayload() : RequestPayload(kBytePoolPayloadType) { values.allocationTag = 1; }
+  ~BytePoolPayload() override;  // BytePoolPayloadDtor
 
   OnlineArrayHead<uint8_t> values;
 };
 
 // Rebuilds the pool: 3, 4, ..., 103. 0 when storage ran out (the values
 // appended so far stay).
-uint32_t Type18PayloadFill(Type18Payload* p);
+uint32_t BytePoolPayloadFill(BytePoolPayload* p);
 // Removes the first byte equal to the value; 1 (also when none matched).
-uint32_t Type18PayloadRemove(Type18Payload* p, uint8_t value);
+uint32_t BytePoolPayloadRemove(BytePoolPayload* p, uint8_t value);
 // 1 and byte i into *destination when i is below the count, else 0.
-uint32_t Type18PayloadAt(const Type18Payload* p, uint32_t i, uint32_t* destination);
+uint32_t BytePoolPayloadAt(const BytePoolPayload* p, uint32_t i, uint32_t* destination);
 
 // The session payload: the title, a user, a session and caller data.
 class IdSessionRecord : public RequestPayload {
@@ -169,9 +172,9 @@ inline uint32_t IdSessionRecordBGetWord(const IdSessionRecordB* p) { return p->l
 
 // The type-6 payload: the title, a session, a user, a word and a body of
 // elements and texts.
-class Type6Payload : public RequestPayload {
+class SessionElementsPayload : public RequestPayload {
  public:
-  Type6Payload() : RequestPayload(kType6PayloadType) { userIndex = 0; }
+  SessionElementsPayload() : RequestPayload(kSessionElementsPayloadType) { userIndex = 0; }
 
   Id32 id32;
   SessionInfo session;
@@ -180,6 +183,6 @@ class Type6Payload : public RequestPayload {
   ElementListTexts body;
 };
 
-inline void PayloadSetId32(Type6Payload* p, const Id32* source) { p->id32.value = source->value; }
-inline ElementListTexts* Type6PayloadBody(Type6Payload* p) { return &p->body; }
-inline uint32_t Type6PayloadWord(const Type6Payload* p) { return p->word; }
+inline void PayloadSetId32(SessionElementsPayload* p, const Id32* source) { p->id32.value = source->value; }
+inline ElementListTexts* SessionElementsPayloadBody(SessionElementsPayload* p) { return &p->body; }
+inline uint32_t SessionElementsPayloadWord(const SessionElementsPayload* p) { return p->word; }

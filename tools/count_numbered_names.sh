@@ -8,7 +8,10 @@
 #                   indexed locals of one or two letters (x0, p1, c2), which
 #                   are counted apart;
 #   raw steps       step, state, mode and phase values assigned as a bare
-#                   number (`s->step = 8;`, `int32_t state = 0;`).
+#                   number (`s->step = 8;`, `int32_t state = 0;`);
+# and, by tools/count_code_numbers.py, the wider ones: names with a code
+# number inside them as well (`CallSlot5OfHeld`), bare numbers assigned to any
+# name ending in Step, State, Mode, Phase or Stage, and raw `case N:` labels.
 # Usage: tools/count_numbered_names.sh [--list] [PATHSPEC...]
 #   --list  also lists the numbered names (uses, name) and the raw steps.
 set -euo pipefail
@@ -38,9 +41,9 @@ keep+='|XChaCha20|ChaCha20|Poly1305|Ed25519|X25519|Curve25519|Sha256|Sha512|Blak
 # Widths: the bits of a value, a lane or a character (swap16, kIndexFormat16
 # and the figure buffers' kFigureIndexFormat16 by index width,
 # CacheStoreText8/16 by character width, Pack565, the 16-bit text and key
-# look-ups, Type3PayloadSetId32/64 by the id's width).
+# look-ups).
 keep+='|swap(16|32)|k(FigureIndexFormat|IndexFormat|ResetIndexMask|TgaFormatIndexed)(8|16)|(Cache(Store|Lookup)Text|gTextFallback|GetText)(8|16)'
-keep+='|(Unpack|Pack)565|PackVector32|(FindByKey|FindKey|PachLastKey)16|Type3PayloadSetId(32|64)'
+keep+='|(Unpack|Pack)565|PackVector32|(FindByKey|FindKey|PachLastKey)16'
 # A 12-bit angle (4096 a full turn): the hit resolution's side angle.
 keep+='|(HitAngle|angle)12'
 # Counts: how many lanes, slots, entries, bytes or influences (kFloat2..4 and
@@ -87,9 +90,15 @@ steps=$(git grep -nE "$steps_rx" -- "${files[@]}" "${notests[@]}" || true)
 
 echo "numbered names: $(count "$named")  (short indexed locals counted apart: $(count "$shorts"))"
 echo "raw steps: $(count "$steps")"
+wide=()
+[ $list -eq 1 ] && wide=(--list)
+git ls-files -z -- "${files[@]}" | KEEP="$keep" python3 tools/count_code_numbers.py "${wide[@]}" > "${TMPDIR:-/tmp}/code_numbers.$$"
+head -3 "${TMPDIR:-/tmp}/code_numbers.$$"
 if [ $list -eq 1 ]; then
   echo "--- numbered names (uses name)"
   echo "$ids" | awk 'NR==FNR{want[$1]=1; next} ($2 in want)' <(echo "$named") -
   echo "--- raw steps"
   echo "$steps"
+  tail -n +4 "${TMPDIR:-/tmp}/code_numbers.$$"
 fi
+rm -f "${TMPDIR:-/tmp}/code_numbers.$$"

@@ -574,34 +574,34 @@ void LoadGameDataTables(const uint8_t* data, uint32_t size) {
   LoadGameDataTablesInto(gSlotDataTables, data, size);
 }
 
-void LoadDataMember1Callback(const uint8_t* data, uint32_t size) {
+void LoadRecordTablesFile(const uint8_t* data, uint32_t size) {
   if (gSlotDataTables != nullptr) LoadRecordTableSet(&gSlotDataTables->recordTableSet, data, size);
 }
-void LoadDataMember2Callback(const uint8_t* data, uint32_t size) {
+void LoadStageRecordsFile(const uint8_t* data, uint32_t size) {
   if (gSlotDataTables != nullptr) LoadStageRecordBlock(&gSlotDataTables->stageRecordBlock, data, size);
 }
-void LoadDataMember3Callback(const uint8_t* data, uint32_t size) {
+void LoadRecordGridFile(const uint8_t* data, uint32_t size) {
   if (gSlotDataTables != nullptr) LoadRecordGrid(&gSlotDataTables->recordGrid, data, size);
 }
-void LoadDataMember4Callback(const uint8_t* data, uint32_t size) {
+void LoadPairKeyRecordsFile(const uint8_t* data, uint32_t size) {
   if (gSlotDataTables != nullptr) LoadPairKeyRecords(&gSlotDataTables->pairKeyRecords, data, size);
 }
-void LoadDataMember5Callback(const uint8_t* data, uint32_t size) {
+void LoadWideRecordsFile(const uint8_t* data, uint32_t size) {
   if (gSlotDataTables != nullptr) LoadWideRecords(&gSlotDataTables->wideRecords, data, size);
 }
-void LoadDataMember6Callback(const uint8_t* data, uint32_t size) {
+void LoadResourcePairFile(const uint8_t* data, uint32_t size) {
   if (gSlotDataTables != nullptr) LoadResourcePair(&gSlotDataTables->modelResources, data, size);
 }
 void DataMemberIdleCallback(const uint8_t*, uint32_t) {}
 
 const GameDataFileCallback kGameDataFileCallbacks[7] = {
     {game_data_files::kTablesPack, &LoadGameDataTables, &DataMemberIdleCallback},
-    {game_data_files::kMemberFiles[0], &LoadDataMember1Callback, &DataMemberIdleCallback},
-    {game_data_files::kMemberFiles[1], &LoadDataMember2Callback, &DataMemberIdleCallback},
-    {game_data_files::kMemberFiles[2], &LoadDataMember3Callback, &DataMemberIdleCallback},
-    {game_data_files::kMemberFiles[3], &LoadDataMember4Callback, &DataMemberIdleCallback},
-    {game_data_files::kMemberFiles[4], &LoadDataMember5Callback, &DataMemberIdleCallback},
-    {game_data_files::kMemberFiles[5], &LoadDataMember6Callback, &DataMemberIdleCallback},
+    {game_data_files::kMemberFiles[0], &LoadRecordTablesFile, &DataMemberIdleCallback},
+    {game_data_files::kMemberFiles[1], &LoadStageRecordsFile, &DataMemberIdleCallback},
+    {game_data_files::kMemberFiles[2], &LoadRecordGridFile, &DataMemberIdleCallback},
+    {game_data_files::kMemberFiles[3], &LoadPairKeyRecordsFile, &DataMemberIdleCallback},
+    {game_data_files::kMemberFiles[4], &LoadWideRecordsFile, &DataMemberIdleCallback},
+    {game_data_files::kMemberFiles[5], &LoadResourcePairFile, &DataMemberIdleCallback},
 };
 
 int32_t ScaleByDivisorTable(const SlotDataTables* tables, int32_t a, int32_t b) {

@@ -59,14 +59,15 @@ void LoadGameDataTables(const uint8_t* data, uint32_t size);
 // The same on a given object.
 void LoadGameDataTablesInto(SlotDataTables* tables, const uint8_t* data, uint32_t size);
 
-// The member load callbacks (each on the published object; nothing without
-// it) and their empty companion.
-void LoadDataMember1Callback(const uint8_t* data, uint32_t size);
-void LoadDataMember2Callback(const uint8_t* data, uint32_t size);
-void LoadDataMember3Callback(const uint8_t* data, uint32_t size);
-void LoadDataMember4Callback(const uint8_t* data, uint32_t size);
-void LoadDataMember5Callback(const uint8_t* data, uint32_t size);
-void LoadDataMember6Callback(const uint8_t* data, uint32_t size);
+// The member files' load callbacks, one per file of
+// game_data_files::kMemberFiles (each on the published object; nothing
+// without it), and their empty companion.
+void LoadRecordTablesFile(const uint8_t* data, uint32_t size);
+void LoadStageRecordsFile(const uint8_t* data, uint32_t size);
+void LoadRecordGridFile(const uint8_t* data, uint32_t size);
+void LoadPairKeyRecordsFile(const uint8_t* data, uint32_t size);
+void LoadWideRecordsFile(const uint8_t* data, uint32_t size);
+void LoadResourcePairFile(const uint8_t* data, uint32_t size);
 void DataMemberIdleCallback(const uint8_t* data, uint32_t size);
 
 // The seven load callbacks of the tables object by data file (the names of

@@ -54,7 +54,7 @@ StageLoadSequence::StageLoadSequence(HandlerGroup group) : LoadStepSequence(grou
   RestartSceneStoreBuild();
   jobAFactory = NewHeapObject<JobAFactory>();
   jobBFactory = NewHeapObject<JobBFactory>();
-  if (GameModeWord != kStageModeWithoutDeferredCue) EnsureGroup15Task();
+  if (GameModeWord != kStageModeWithoutDeferredCue) CreateDeferredCueTask();
   // The bout's outcome is watched for as long as the stage is loaded.
   if (BoutOutcomeInstance == nullptr) CreateBoutOutcomeTask();
   sequenceMarkA = 0;
@@ -74,7 +74,7 @@ StageLoadSequence::~StageLoadSequence() {
   // is being deleted.
   DestroyMatchFlowRunner();
   holder = nullptr;
-  if (GameModeWord != kStageModeWithoutDeferredCue) DeleteGroup15Task();
+  if (GameModeWord != kStageModeWithoutDeferredCue) DestroyDeferredCueTask();
   DestroyBoutOutcomeTask();
   DestroySessionWatch();
   if (jobAFactory != nullptr) DeleteJobFactory(jobAFactory, 1);

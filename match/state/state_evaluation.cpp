@@ -109,7 +109,7 @@ int32_t CountEntryParts(StateModule* m, PartCount* out, int32_t category) {
   const int32_t i = FindEntryByCategory(m, category);
   if (i == kNoEntryIndex || category == 11 || !out) return 0;
   ClearPartCount(out);
-  ItemEntry* entry = GetIntArray60Entry(m, i);
+  ItemEntry* entry = GetItemEntry(m, i);
   const uint8_t* item = entry->Item;
   for (int32_t k = 0; k < 4; ++k) {
     out->PartFlag[k] = item[ItemRecordLayout::kSlotParts + size_t(k)] != 0 ? 1 : 0;
@@ -187,6 +187,6 @@ void ComputeItemKey(StateModule* m, PlacementResult* result, const uint8_t* item
   const uint32_t skip = entry ? entry->Index : uint32_t(kNoEntryIndex);
   int32_t count = 0;
   for (int32_t k = 0; k < CountLeadingItems(m); ++k)
-    if (uint32_t(k) != skip && SameCodeFamily(c, GetLinkIndex(GetIntArray60Entry(m, k))) != 0) count += 1;
+    if (uint32_t(k) != skip && SameCodeFamily(c, GetLinkIndex(GetItemEntry(m, k))) != 0) count += 1;
   result->Key = MakeEntryCode(c, count, 0, 0);
 }

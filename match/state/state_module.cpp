@@ -103,9 +103,9 @@ void RefreshStateModuleEntries(StateModule* m) {
 void StateModuleFrameRun(StateModule* m) {
   if (!m) return;
   MutexRecordLock guard(&m->lock);
-  while (m->StepState >= 1 && m->StepState <= 13) {
+  while (m->StepState >= ModuleRunStep::kAwaitBuilder && m->StepState <= ModuleRunStep::kFinish) {
     switch (m->StepState) {
-      case 1:
+      case ModuleRunStep::kAwaitBuilder:
         if (!m->ModuleBuilder || !m->PackLoader) {
           if (!m->missingObjectsLogged) {
             EngineLog().warn("game state: the state module has no builder or pack loader and stays unloaded");
@@ -115,41 +115,41 @@ void StateModuleFrameRun(StateModule* m) {
         }
         if (m->ModuleBuilder->ready.load(std::memory_order_acquire) == 0) return;
         m->Loaded = 1;
-        m->StepState = 2;
+        m->StepState = ModuleRunStep::kLoaded;
         continue;
-      case 2:
+      case ModuleRunStep::kLoaded:
         return;
-      case 3:
+      case ModuleRunStep::kRestart:
         m->EntryIndex = 0;
-        m->StepState = 4;
+        m->StepState = ModuleRunStep::kStartEntry;
         gStateLoadStartTick.store(0);
         gStateLoadElapsedTicks.store(0);
         continue;
-      case 4:
-        m->StepState = 5;
+      case ModuleRunStep::kStartEntry:
+        m->StepState = ModuleEntryPhaseStep(0);
         m->SavedEntryIndex = m->EntryIndex;
         if (ModulePhaseStep(m, 0) == 0) return;
         continue;
-      case 5:
-      case 6:
-      case 7:
-      case 8:
-      case 9:
-      case 10:
-        if (ModulePhaseStep(m, int32_t(m->StepState) - 5) == 0) return;
+      case ModuleEntryPhaseStep(0):
+      case ModuleEntryPhaseStep(1):
+      case ModuleEntryPhaseStep(2):
+      case ModuleEntryPhaseStep(3):
+      case ModuleEntryPhaseStep(4):
+      case ModuleEntryPhaseStep(5):
+        if (ModulePhaseStep(m, int32_t(m->StepState) - int32_t(ModuleEntryPhaseStep(0))) == 0) return;
         continue;
-      case 11:
+      case ModuleRunStep::kFinishEntry:
         if (ModuleFinishEntryStep(m) == 0) return;
         continue;
-      case 12:
+      case ModuleRunStep::kBindSlots:
         if (ModuleBindSlotsStep(m) == 0) return;
         continue;
-      case 13: {
+      case ModuleRunStep::kFinish: {
         StateDirector* director = GetCurrentStateDirector();
         if (m->PendingDirectorBuild != 0 && director) RequestDirectorBuild(director);
         m->PendingDirectorBuild = 0;
         m->Loading.store(0, std::memory_order_release);
-        m->StepState = 14;
+        m->StepState = ModuleRunStep::kDone;
         m->FrameHandler::enabled = 0;
         continue;
       }
@@ -195,7 +195,7 @@ void ApplyItemToEntry(StateModule* m, int32_t index, const uint8_t* item, const 
   if (restart != 0) {
     m->Loading.store(1, std::memory_order_release);
     m->FrameHandler::enabled = 1;
-    m->StepState = 3;
+    m->StepState = ModuleRunStep::kRestart;
   }
 }
 
@@ -244,7 +244,7 @@ void EvaluateItemPlacement(StateModule* m, int32_t index, const uint8_t* item, P
   if (index == -1) {
     result->EntryIndex = FindFreeLastEntry(m);
   } else {
-    entry = GetIntArray60Entry(m, index);
+    entry = GetItemEntry(m, index);
     result->EntryIndex = entry ? int32_t(entry->Index) : kNoEntryIndex;
   }
   CheckModulePlacement(m, result, item, entry);

@@ -31,6 +31,23 @@ class StateModuleJobPart : public JobHandler {
   virtual void ModuleJobRun() = 0;
 };
 
+// The state module's own load steps (`StepState`): an entry's load phases
+// 0..5 between kStartEntry and kFinishEntry.
+enum class ModuleRunStep : uint32_t {
+  kAwaitBuilder = 1,  // until the builder is ready
+  kLoaded = 2,        // loaded: waits for a restart
+  kRestart = 3,       // a load from the first entry
+  kStartEntry = 4,
+  kFinishEntry = 11,  // the skin composed: the next entry, or the bindings
+  kBindSlots = 12,
+  kFinish = 13,  // the director's build asked for when an entry changed
+  kDone = 14,    // the run stops
+};
+constexpr ModuleRunStep ModuleEntryPhaseStep(int32_t phase) {
+  return ModuleRunStep(uint32_t(ModuleRunStep::kStartEntry) + 1 + uint32_t(phase));
+}
+static_assert(ModuleEntryPhaseStep(6) == ModuleRunStep::kFinishEntry);
+
 class StateModule : public StateModuleBase, public StateModuleJobPart {
  public:
   // ConstructStateModule: the base (moduleHeap and drawSetHeap the last
@@ -45,7 +62,8 @@ class StateModule : public StateModuleBase, public StateModuleJobPart {
   void ModuleJobRun() override;          // the module's job-phase work: none
   uint8_t* GetExtraItemBase() override;  // GetStateItemArray
 
-  uint32_t StepState = 1;
+  // NOLINTNEXTLINE(readability-identifier-naming): the documented name
+  ModuleRunStep StepState = ModuleRunStep::kAwaitBuilder;
   ActorDrawSet* PendingDrawSet = nullptr;
   uint32_t ModuleMode;
   uint32_t CurrentItemEntry = 0;

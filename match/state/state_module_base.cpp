@@ -69,17 +69,17 @@ bool HasDrawingObjects(StateModuleBase* m) {
   return false;
 }
 
-int32_t PhaseStep(StateModuleBase* m, int32_t phase, int32_t variant, uint32_t next) {
+int32_t PhaseStep(StateModuleBase* m, int32_t phase, int32_t variant, ModuleLoadStep next) {
   if (IsNotifyingHandleBusy(m->PackLoader)) return 0;
   // An entry that could not be allocated has nothing to load.
-  if (ItemEntry* entry = GetIntArray60Entry(m, m->EntryIndex)) {
+  if (ItemEntry* entry = GetItemEntry(m, m->EntryIndex)) {
     if (IsPhaseRequested(entry, phase) != 0) {
       if (IsPhaseLoaded(entry, phase) == 0) return 0;
     } else if (SetItemEntryPhase(entry, phase, variant) != 0) {
       return 0;
     }
   }
-  m->State = m->StopRequest != 0 ? 18 : next;
+  m->State = m->StopRequest != 0 ? ModuleLoadStep::kDone : next;
   return 1;
 }
 
@@ -103,7 +103,7 @@ int32_t StateModuleBase::WorkHeap() const { return GetSecondaryHeap(this); }
 uint32_t StateModuleBase::HeapB() const { return uint32_t(GetDrawSetHeap(this)); }
 void StateModuleBase::ReleaseSlotData(int32_t slot) { ReleaseEntryBuffers(this, slot); }
 const AppearanceRecord* StateModuleBase::Participant(uint32_t i) const {
-  return GetIntArray60Entry(this, int32_t(i));
+  return GetItemEntry(this, int32_t(i));
 }
 
 StateModuleBase::~StateModuleBase() {
@@ -146,12 +146,12 @@ int32_t GetDrawSetHeap(const StateModuleBase* m) { return m ? m->DrawSetHeap : 0
 int32_t GetItemBaseIndex(const StateModuleBase* m) { return m ? m->ExtraItemIndex : 0; }
 SlotBindingTable* GetSlotBindingTable(StateModuleBase* m) { return m ? &m->SlotBindings : nullptr; }
 
-ItemEntry* GetIntArray60Entry(const StateModuleBase* m, int32_t i) {
+ItemEntry* GetItemEntry(const StateModuleBase* m, int32_t i) {
   return m && i >= 0 && i < kStateModuleEntries ? m->Entries[i] : nullptr;
 }
 
 uint8_t* EntryItem(const StateModuleBase* m, int32_t i) {
-  ItemEntry* entry = GetIntArray60Entry(m, i);
+  ItemEntry* entry = GetItemEntry(m, i);
   return entry ? entry->Item : nullptr;
 }
 
@@ -210,7 +210,7 @@ void BeginStateLoad(StateModuleBase* m) {
   gStateLoadCounterB.store(0);
   m->Loading.store(1, std::memory_order_release);
   m->EntryIndex = 0;
-  m->State = 5;
+  m->State = ModuleLoadStep::kStartEntry;
   m->Pass = 0;
   SetSkinTextureBase(m->ModuleBuilder, 0);
   ResetSkinPass(m->ModuleBuilder, m->Pass);
@@ -273,21 +273,21 @@ int32_t CreateModuleObjects(StateModuleBase* m) {
     const uint32_t b = m->SourceRecord ? m->SourceRecord->builderByte : 0;
     m->ModuleBuilder = NewHeapObject<CharacterSkin>(m, 0u, b, b);
   }
-  m->State = 2;
+  m->State = ModuleLoadStep::kAwaitBuilder;
   return 1;
 }
 
 int32_t RunEntryPhaseStep(StateModuleBase* m, int32_t phase) {
-  // The variant each of the phases 1..5 asks for; phase N's state is 5 + N
-  // and the state after it 6 + N.
+  // The variant each of the phases 1..5 asks for; the step after phase 5 is
+  // the entry's finish.
   static constexpr int32_t kPhaseVariant[kEntryLoadPhases] = {0, 0, 1, 2, 3};
   if (phase < 1 || phase > kEntryLoadPhases) return 0;
-  return PhaseStep(m, phase, kPhaseVariant[phase - 1], uint32_t(6 + phase));
+  return PhaseStep(m, phase, kPhaseVariant[phase - 1], EntryPhaseStep(phase + 1));
 }
 
 int32_t RunPhaseZeroStep(StateModuleBase* m) {
   if (IsNotifyingHandleBusy(m->PackLoader)) return 0;
-  if (ItemEntry* entry = GetIntArray60Entry(m, m->EntryIndex)) {
+  if (ItemEntry* entry = GetItemEntry(m, m->EntryIndex)) {
     if (IsPhaseRequested(entry, 0) != 0) {
       if (IsPhaseLoaded(entry, 0) == 0) return 0;
     } else if (SetItemEntryPhase(entry, 0, 0) != 0) {
@@ -295,25 +295,25 @@ int32_t RunPhaseZeroStep(StateModuleBase* m) {
     }
   }
   if (m->StopRequest != 0) {
-    m->State = 18;
+    m->State = ModuleLoadStep::kDone;
   } else if (AdvanceToNextUsedEntry(m) == 0) {
-    m->State = 15;
+    m->State = ModuleLoadStep::kBindSlots;
   }
   return 1;
 }
 
 int32_t FinishEntryStep(StateModuleBase* m) {
   if (m->StopRequest != 0) {
-    m->State = 18;
+    m->State = ModuleLoadStep::kDone;
     return 1;
   }
-  if (ItemEntry* entry = GetIntArray60Entry(m, m->EntryIndex)) {
+  if (ItemEntry* entry = GetItemEntry(m, m->EntryIndex)) {
     ComposeSkin(m->ModuleBuilder, entry, 2);
     ReleaseVariantAssets(entry);
     for (int32_t n = 1; n <= 5; ++n) ClearPhaseFlags(entry, n);
   }
   if (AdvanceToNextUsedEntry(m) != 0) {
-    m->State = 5;
+    m->State = ModuleLoadStep::kStartEntry;
     return 1;
   }
   return PostFinishJob(m);
@@ -329,7 +329,7 @@ int32_t PostFinishJob(StateModuleBase* m) {
     // in the next frame (a stop request is seen meanwhile).
     if (ticket) HeapFree(ticket, kAllocObject);
     m->JobPending.store(0, std::memory_order_release);
-    m->State = 12;
+    m->State = ModuleLoadStep::kPostFinishJob;
     EngineLog().warn("game state: no room for the module's finishing job; tried again next frame");
     return 0;
   }
@@ -343,10 +343,10 @@ int32_t PostFinishJob(StateModuleBase* m) {
     ticket->~StateJobTicket();
     HeapFree(ticket, kAllocObject);
     m->JobPending.store(0, std::memory_order_release);
-    m->State = 12;
+    m->State = ModuleLoadStep::kPostFinishJob;
     return 0;
   }
-  m->State = 13;
+  m->State = ModuleLoadStep::kAwaitFinishJob;
   return 1;
 }
 
@@ -380,7 +380,7 @@ int32_t WaitMarkerStep(StateModuleBase* m) {
     EngineLog().info("game state: the module's progress marker has nothing to wait for");
     m->markerLogged = 1;
   }
-  m->State = 17;
+  m->State = ModuleLoadStep::kMarked;
   gStateLoadElapsedTicks.store(GetTickCount() - gStateLoadStartTick.load());
   return 1;
 }
@@ -390,77 +390,77 @@ void StateModuleBaseRun(StateModuleBase* m) {
   MutexRecordLock guard(&m->lock);
   for (;;) {
     switch (m->State) {
-      case 0:
-      case 3:
-        if (m->StopRequest != 0) m->State = 18;
+      case ModuleLoadStep::kIdle:
+      case ModuleLoadStep::kLoaded:
+        if (m->StopRequest != 0) m->State = ModuleLoadStep::kDone;
         return;
-      case 1:
+      case ModuleLoadStep::kCreateObjects:
         CreateModuleObjects(m);
         continue;
-      case 2:
+      case ModuleLoadStep::kAwaitBuilder:
         if (!HasDrawingObjects(m) || m->ModuleBuilder->ready.load(std::memory_order_acquire) == 0) return;
         m->Loaded = 1;
-        m->State = 3;
+        m->State = ModuleLoadStep::kLoaded;
         continue;
-      case 5:
+      case ModuleLoadStep::kStartEntry:
         m->SavedEntryIndex = m->EntryIndex;
-        m->State = 6;
+        m->State = EntryPhaseStep(1);
         if (RunEntryPhaseStep(m, 1) == 0) return;
         continue;
-      case 6:
+      case EntryPhaseStep(1):
         if (RunEntryPhaseStep(m, 1) == 0) return;
         continue;
-      case 7:
+      case EntryPhaseStep(2):
         if (RunEntryPhaseStep(m, 2) == 0) return;
         continue;
-      case 8:
+      case EntryPhaseStep(3):
         if (RunEntryPhaseStep(m, 3) == 0) return;
         continue;
-      case 9:
+      case EntryPhaseStep(4):
         if (RunEntryPhaseStep(m, 4) == 0) return;
         continue;
-      case 10:
+      case EntryPhaseStep(5):
         if (RunEntryPhaseStep(m, 5) == 0) return;
         continue;
-      case 11:
+      case ModuleLoadStep::kFinishEntry:
         if (FinishEntryStep(m) == 0) return;
         continue;
-      case 12:
+      case ModuleLoadStep::kPostFinishJob:
         if (m->JobPending.load(std::memory_order_acquire) != 0) return;
         if (m->StopRequest != 0) {
-          m->State = 18;
+          m->State = ModuleLoadStep::kDone;
         } else if (PostFinishJob(m) == 0) {
           return;
         }
         continue;
-      case 13:
+      case ModuleLoadStep::kAwaitFinishJob:
         if (m->JobPending.load(std::memory_order_acquire) != 0) return;
         if (m->StopRequest != 0) {
-          m->State = 18;
+          m->State = ModuleLoadStep::kDone;
         } else {
           m->EntryIndex = 0;
-          m->State = 14;
+          m->State = ModuleLoadStep::kPhaseZero;
           m->Pass += 1;
         }
         continue;
-      case 14:
+      case ModuleLoadStep::kPhaseZero:
         if (RunPhaseZeroStep(m) == 0) return;
         continue;
-      case 15:
+      case ModuleLoadStep::kBindSlots:
         if (m->StopRequest != 0) {
-          m->State = 18;
+          m->State = ModuleLoadStep::kDone;
         } else {
           BuildSlotBindings(m);
-          m->State = 17;
+          m->State = ModuleLoadStep::kMarked;
         }
         continue;
-      case 16:
+      case ModuleLoadStep::kAwaitMarker:
         if (WaitMarkerStep(m) == 0) return;
         continue;
-      case 17:
-        m->State = 18;
+      case ModuleLoadStep::kMarked:
+        m->State = ModuleLoadStep::kDone;
         return;
-      case 18:
+      case ModuleLoadStep::kDone:
         m->Loading.store(0, std::memory_order_release);
         m->SavedEntryIndex = kNoEntryIndex;
         return;

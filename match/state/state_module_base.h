@@ -61,6 +61,28 @@ struct SlotBindingTable : StatePartBlock {
 // drop a job that has not started and wait for one that runs.
 struct StateJobTicket;
 
+// The module's load steps (`State`), in the order of a load.
+enum class ModuleLoadStep : uint32_t {
+  kIdle = 0,             // nothing loads; a stop request ends it
+  kCreateObjects = 1,    // the builder and the pack loader made
+  kAwaitBuilder = 2,     // until the builder is ready
+  kLoaded = 3,           // loaded: waits for a stop request
+  kStartEntry = 5,       // an entry's load begins: its phases 1..5 follow
+  kFinishEntry = 11,     // the entry's skin composed: the next entry, or the job
+  kPostFinishJob = 12,   // the finishing job posted (again, when there was no room)
+  kAwaitFinishJob = 13,  // until it has run; then each entry's phase 0
+  kPhaseZero = 14,
+  kBindSlots = 15,    // the slot bindings built
+  kAwaitMarker = 16,  // until the progress marker has loaded
+  kMarked = 17,       // one step before the end
+  kDone = 18,         // the load has ended or was stopped
+};
+// The step of an entry's load phase 1..5 (6..10, between kStartEntry and
+// kFinishEntry).
+constexpr ModuleLoadStep EntryPhaseStep(int32_t phase) {
+  return ModuleLoadStep(uint32_t(ModuleLoadStep::kStartEntry) + uint32_t(phase));
+}
+
 // The module is the drawing side's character state object: the drawing side
 // reads its heaps through the module's accessors (A the module heap, the
 // work heap the secondary one, B the draw-set heap) and its part block is
@@ -80,7 +102,7 @@ class StateModuleBase : public FrameHandler, public CharacterStateObject {
   // The per-frame run (StateModuleBaseRun; the StateModule's own run).
   virtual void ModuleRun();
   // The drawing side's view: the part block is the slot bindings, the
-  // participants are the entries (GetIntArray60Entry), and the
+  // participants are the entries (GetItemEntry), and the
   // participants' kept data of a slot is the entries' buffers
   // (ReleaseEntryBuffers).
   StatePartBlock* PartBlock() override;
@@ -92,7 +114,8 @@ class StateModuleBase : public FrameHandler, public CharacterStateObject {
   // The address of item 10 of the source record's items (0 without a source).
   virtual uint8_t* GetExtraItemBase();
 
-  uint32_t State = 1;
+  // NOLINTNEXTLINE(readability-identifier-naming): the documented name
+  ModuleLoadStep State = ModuleLoadStep::kCreateObjects;
   std::atomic<uint32_t> JobPending{0};
   ResourceEntryLoader* ModuleMarker = nullptr;
   void* UserRecord;
@@ -132,7 +155,7 @@ int32_t GetDrawSetHeap(const StateModuleBase* module);
 int32_t GetItemBaseIndex(const StateModuleBase* module);  // ExtraItemIndex
 SlotBindingTable* GetSlotBindingTable(StateModuleBase* module);
 // Entry i (0..10); null outside.
-ItemEntry* GetIntArray60Entry(const StateModuleBase* module, int32_t i);
+ItemEntry* GetItemEntry(const StateModuleBase* module, int32_t i);
 void RequestStateStop(StateModuleBase* module);
 
 void ClearSlotBindingTable(SlotBindingTable* table);
@@ -161,9 +184,10 @@ uint8_t* EntryItem(const StateModuleBase* module, int32_t i);
 // The run and its steps (each answers 1: run on, 0: wait for the next frame).
 void StateModuleBaseRun(StateModuleBase* module);
 int32_t CreateModuleObjects(StateModuleBase* module);
-// The load of an entry's phase 1..kEntryLoadPhases (states 6..10); 0 for any
+// The load of an entry's phase 1..kEntryLoadPhases (`EntryPhaseStep`); 0 for any
 // other phase.
 inline constexpr int32_t kEntryLoadPhases = 5;
+static_assert(EntryPhaseStep(kEntryLoadPhases + 1) == ModuleLoadStep::kFinishEntry);
 int32_t RunEntryPhaseStep(StateModuleBase* module, int32_t phase);
 int32_t FinishEntryStep(StateModuleBase* module);
 int32_t RunPhaseZeroStep(StateModuleBase* module);

@@ -39,7 +39,7 @@ void ReleaseHeld(ItemEntry* entry) {
 
 int32_t ModulePhaseStep(StateModule* m, int32_t phase) {
   if (IsNotifyingHandleBusy(m->PackLoader)) return 0;
-  ItemEntry* entry = GetIntArray60Entry(m, m->EntryIndex);
+  ItemEntry* entry = GetItemEntry(m, m->EntryIndex);
   if (entry) {
     if (IsPhaseRequested(entry, phase) == 0) {
       const int32_t variant = phase >= 2 ? phase - 2 : 0;
@@ -49,21 +49,21 @@ int32_t ModulePhaseStep(StateModule* m, int32_t phase) {
     }
     if (phase == 0 && HasPackedData(entry) != 0) m->PendingDirectorBuild = 1;
   }
-  m->StepState = uint32_t(6 + phase);
+  m->StepState = ModuleEntryPhaseStep(phase + 1);
   return 1;
 }
 
 int32_t ModuleFinishEntryStep(StateModule* m) {
-  ItemEntry* entry = GetIntArray60Entry(m, m->EntryIndex);
+  ItemEntry* entry = GetItemEntry(m, m->EntryIndex);
   if (Used(entry)) ComposeSkin(m->ModuleBuilder, entry, 2);
   if (entry && m->ModuleMode == 2) {
     ReleaseVariantAssets(entry);
     ClearPhaseFlags(entry, 1);
   }
   if (AdvanceToNextUsedEntry(m) != 0) {
-    m->StepState = 4;
+    m->StepState = ModuleRunStep::kStartEntry;
   } else {
-    m->StepState = 12;
+    m->StepState = ModuleRunStep::kBindSlots;
     if (m->FinishRequest != 0) {
       m->FinishFlagA = 1;
       m->FinishFlagB = 1;
@@ -83,7 +83,7 @@ int32_t ModuleBindSlotsStep(StateModule* m) {
     for (int32_t k = 0; k < kSlotBindings; ++k)
       if (m->SlotBindings.SlotRecordRef[k] != local.SlotRecordRef[k]) m->PendingDirectorBuild = 1;
   }
-  m->StepState = 13;
+  m->StepState = ModuleRunStep::kFinish;
   m->SavedEntryIndex = kNoEntryIndex;
   return 1;
 }
@@ -234,7 +234,7 @@ void ResetUsedEntries(StateModule* m) {
 void RestartModuleLoad(StateModule* m) {
   if (!m) return;
   m->Loading.store(1, std::memory_order_release);
-  m->StepState = 3;
+  m->StepState = ModuleRunStep::kRestart;
   m->FrameHandler::enabled = 1;
 }
 

@@ -8,36 +8,36 @@
 #include "match/events/s4at_event_operations.h"
 #include "match/flow_statics.h"
 
-Group15Task* gGroup15Task = nullptr;
+DeferredCueTask* gDeferredCueTask = nullptr;
 
-Group15Task::Group15Task() : FrameHandler(15, 1), TaskBase(0u) { payload = this; }
+DeferredCueTask::DeferredCueTask() : FrameHandler(15, 1), TaskBase(0u) { payload = this; }
 
-Group15Task::~Group15Task() {
-  if (gGroup15Task == this) gGroup15Task = nullptr;
+DeferredCueTask::~DeferredCueTask() {
+  if (gDeferredCueTask == this) gDeferredCueTask = nullptr;
 }
 
-void Group15Task::Run() { DeferredCueUpdate(this); }
+void DeferredCueTask::Run() { DeferredCueUpdate(this); }
 
-void EnsureGroup15Task() {
-  if (gGroup15Task != nullptr) return;
+void CreateDeferredCueTask() {
+  if (gDeferredCueTask != nullptr) return;
   const uint32_t previous = GetThreadHeap();
   SetThreadHeap(LastHeapIndex());
-  gGroup15Task = NewHeapObject<Group15Task>();
+  gDeferredCueTask = NewHeapObject<DeferredCueTask>();
   SetThreadHeap(previous);
 }
 
-void DeleteGroup15Task() { DeleteHeapObjectAndClear(gGroup15Task); }
+void DestroyDeferredCueTask() { DeleteHeapObjectAndClear(gDeferredCueTask); }
 
-void ArmDeferredCue(Group15Task* task, int32_t frames) {
+void ArmDeferredCue(DeferredCueTask* task, int32_t frames) {
   SetGlobalB(0);
   task->countdown = frames;
-  task->mode = Group15Task::kCountdownMode;
+  task->mode = DeferredCueTask::kCountdownMode;
   task->done = 0;
 }
 
-void DeferredCueUpdate(Group15Task* task) {
-  if (!(task->done == 0 || (task->mode == Group15Task::kHeldMode && task->phaseWord != 2))) return;
-  if (task->mode != 0 && task->mode != Group15Task::kCountdownMode) {
+void DeferredCueUpdate(DeferredCueTask* task) {
+  if (!(task->done == 0 || (task->mode == DeferredCueTask::kHeldMode && task->phaseWord != 2))) return;
+  if (task->mode != 0 && task->mode != DeferredCueTask::kCountdownMode) {
     task->done = 1;
     return;
   }

@@ -24,7 +24,12 @@ const std::array<CcboCommandRow, kCcboCommandRows>& CcboCommandTable() {
   static const std::array<CcboCommandRow, kCcboCommandRows> rows = [] {
     std::array<CcboCommandRow, kCcboCommandRows> t{};
     for (uint32_t k = 0; k < kCcboCommandRows; ++k)
-      t[k] = {kPadConditions[k], k % 7, kCcboStepWordBase + (k % 4), k, 0, k < 14 ? 0u : 1u};
+      t[k] = {kPadConditions[k],
+              k % kCcboArmCodes,
+              kCcboStepWordBase + (k % kCcboFollowUpEntries),
+              k,
+              0,
+              k < kCcboPlainRows ? kCcboPlainRequest : kCcboStanceRequest};
     return t;
   }();
   return rows;

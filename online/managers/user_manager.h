@@ -69,8 +69,10 @@ class UserManager {
   uint8_t blockA[kUserBlockBytes];
   uint32_t blockALength = 0;
   uint32_t sessionWordA = 0;  // taken from the session record when the session is registered
-  uint32_t kind12State = 0;
-  uint32_t kind12Flag = 0;
+  // The member mode the mode change (operation kind 12) switches, 0 or 1,
+  // and 1 while such a change is under way.
+  uint32_t memberModeState = 0;
+  uint32_t memberModeChangePending = 0;
   uint32_t pendingActionWord = 0;
   uint32_t intervalWord = 1000;
   uint8_t blockB[kUserBlockBytes];

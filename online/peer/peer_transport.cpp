@@ -8,6 +8,7 @@
 #include "online/online_data.h"
 #include "online/root/online_alloc.h"
 #include "online/root/online_log.h"
+#include "online/transport/channel_send.h"
 #include "online/transport/port_endpoint.h"
 #include "online/transport/transport_ring.h"
 #include "online/transport/udp_connection.h"
@@ -114,7 +115,7 @@ void PeerTransportReset(PeerConnection* t) {
   std::memset(t->layerBlockB, 0, sizeof(t->layerBlockB));
   t->settingA = 0;
   t->settingB = 1;
-  t->connectionState = 0;
+  t->connectionState = kConnectionNew;
   t->closeReason = 0;
   t->opened = 0;
   TransportSizeStorage(&t->outgoing.data, &t->outgoing.capacity, kTransportOutgoingBytes);
@@ -144,7 +145,7 @@ uint32_t PeerTransportConfigure(PeerConnection* t, const TransportSettings* sett
   t->settingA = t->settings.words[0];
   PeerTransportClearBuffers(t);
   t->layer.droppedDatagrams = 0;
-  t->connectionState = 1;
+  t->connectionState = kConnectionConfigured;
   return 1;
 }
 
@@ -208,7 +209,7 @@ uint32_t PeerTransportOpen(PeerConnection* t, uint32_t timeoutMs) {
   }
   t->closeRequested = 0;
   t->opened = 1;
-  t->connectionState = 2;
+  t->connectionState = kConnectionListening;
   return 1;
 }
 
@@ -217,7 +218,7 @@ uint32_t PeerTransportConnect(PeerConnection* t, const PeerAddress* address) {
   TransportResolve(t, address);
   TransportRegister(t);
   PeerAddressCopy(&t->peerAddress, address);
-  t->connectionState = 3;
+  t->connectionState = kConnectionCalling;
   TransportControl(t, kTransportPacketConnect);
   ClearTriple(&t->retryTimer);
   TimerStart(&t->retryTimer);
@@ -233,15 +234,15 @@ void PeerTransportClose(PeerConnection* t) {
   if (t->connectionState == kConnectionConnected) {
     TransportControl(t, kTransportPacketClose);
     t->closeRequested = 1;
-    t->connectionState = 5;
+    t->connectionState = kChannelStateDisconnecting;
     t->timeoutMs = kTransportCloseTimeoutMs;
     ClearTriple(&t->timeoutTimer);
     TimerStart(&t->timeoutTimer);
     return;
   }
-  if (t->connectionState == 5 && t->closeRequested) return;
+  if (t->connectionState == kChannelStateDisconnecting && t->closeRequested) return;
   if (t->socket != -1) TransportUnregister(t);
-  t->connectionState = 6;
+  t->connectionState = kChannelStateDisconnected;
 }
 
 void PeerTransportUpdate(PeerConnection* t) {
@@ -254,9 +255,9 @@ void PeerTransportUpdate(PeerConnection* t) {
     TransportLayerStep(t);
   }
   switch (t->connectionState) {
-    case 2:
+    case kConnectionListening:
       break;
-    case 3: {
+    case kConnectionCalling: {
       const uint32_t interval =
           t->timeoutMs < kTransportShortTimeoutMs ? kTransportShortRetryMs : t->timeoutMs / 4;
       // Once the attempt has timed out (its timers stopped) no more requests go out.
@@ -271,8 +272,8 @@ void PeerTransportUpdate(PeerConnection* t) {
       if (t->outgoing.used != 0) TransportFlush(t);
       TransportCheckTimeout(t);
       return;
-    case 5:
-      if (!t->closeRequested) t->closeReason = 5;
+    case kChannelStateDisconnecting:
+      if (!t->closeRequested) t->closeReason = kConnectionStatusClosed;
       TransportCheckTimeout(t);
       return;
     default:
@@ -281,7 +282,7 @@ void PeerTransportUpdate(PeerConnection* t) {
   if (t->timeoutMs != 0 && TimerElapsedMs(&t->timeoutTimer) >= t->timeoutMs) {
     TimerStop(&t->timeoutTimer);
     TimerStop(&t->retryTimer);
-    t->closeReason = 3;
+    t->closeReason = kConnectionStatusTimedOut;
   }
 }
 
@@ -407,21 +408,22 @@ void TransportLayerStep(PeerConnection* t) {
     if (type == kTransportPacketData) return;
     TransportRingConsume(&r, kPeerPacketHeaderBytes + PeerPacketCount(header));
     const uint32_t state = t->connectionState;
-    if (type == kTransportPacketConnect && (state == 2 || state == 3 || state == kConnectionConnected)) {
+    if (type == kTransportPacketConnect &&
+        (state == kConnectionListening || state == kConnectionCalling || state == kConnectionConnected)) {
       TransportControl(t, kTransportPacketAccept);
       if (state != kConnectionConnected) TransportConnected(t);
-    } else if (type == kTransportPacketAccept && state == 3) {
+    } else if (type == kTransportPacketAccept && state == kConnectionCalling) {
       TransportConnected(t);
     } else if (type == kTransportPacketClose) {
       if (state == kConnectionConnected) {
         // The peer closes: this side ends after the close wait.
-        t->connectionState = 5;
+        t->connectionState = kChannelStateDisconnecting;
         t->timeoutMs = kTransportCloseTimeoutMs;
         ClearTriple(&t->timeoutTimer);
         TimerStart(&t->timeoutTimer);
-      } else if (state == 5 && t->closeRequested) {
+      } else if (state == kChannelStateDisconnecting && t->closeRequested) {
         TransportUnregister(t);
-        t->connectionState = 6;
+        t->connectionState = kChannelStateDisconnected;
       }
     }
   }
@@ -469,10 +471,10 @@ void TransportEnsureTimer(PeerConnection* t) {
 void TransportCheckTimeout(PeerConnection* t) {
   if (t->timeoutMs == 0 || TimerElapsedMs(&t->timeoutTimer) < t->timeoutMs) return;
   TimerStop(&t->timeoutTimer);
-  if (t->connectionState == 5) {
+  if (t->connectionState == kChannelStateDisconnecting) {
     TransportUnregister(t);
-    t->connectionState = 6;
+    t->connectionState = kChannelStateDisconnected;
   } else {
-    t->closeReason = 3;
+    t->closeReason = kConnectionStatusTimedOut;
   }
 }

@@ -341,8 +341,8 @@ uint32_t MemberChangePublishFlag(MemberChangeRequest* request) {
     return 0;
   }
   const uint32_t v = (MemberChangeFlags(record) & kMemberChangeTakeUserFills) != 0 ? 1 : 0;
-  users->kind12State = v;
-  users->kind12Flag = 0;
+  users->memberModeState = v;
+  users->memberModeChangePending = 0;
   OnlineSetFieldG(OnlineFieldAddrA(users), v);
   if (OnlineEventDispatcher* dispatcher = GetOnlineEventDispatcher()) NotifyModeFlag(dispatcher, v);
   return 1;

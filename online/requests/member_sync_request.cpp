@@ -20,7 +20,7 @@ namespace {
 // The operation kinds whose pending entries hold the announcement back.
 constexpr uint32_t kSyncWaitKinds[2] = {20, 25};
 
-void SyncFail(MemberSyncRequest* request, uint32_t status, int32_t next) {
+void SyncFail(MemberSyncRequest* request, uint32_t status, MemberSyncStep next) {
   CompleteRequest(request, status, 0);
   request->syncStep = next;
 }
@@ -142,96 +142,96 @@ uint32_t MemberSyncRequest::RequestStart() {
   if (n == 0) return RefuseStart(this, kMemberSyncNoMembers);
   expectedMemberCount = n;
   TimerStart(&stepTimer);
-  syncStep = 1;
+  syncStep = MemberSyncStep::kAnnounce;
   return 1;
 }
 
 uint32_t MemberSyncRequest::RequestUpdate() {
   switch (syncStep) {
-    case 1:
+    case MemberSyncStep::kAnnounce:
       MemberSyncAnnounce(this);
       break;
-    case 2:
+    case MemberSyncStep::kElectLeader:
       MemberSyncElectLeader(this);
       break;
-    case 3:
+    case MemberSyncStep::kCollectMasks:
       MemberSyncCollectMasks(this);
       break;
-    case 4:
+    case MemberSyncStep::kGoAndMode:
       MemberSyncGoAndMode(this);
       break;
-    case 5:
+    case MemberSyncStep::kStartSessionTask:
       MemberSyncStartSessionTask(this);
       break;
-    case 6:
+    case MemberSyncStep::kWaitSessionTask:
       MemberSyncWaitSessionTask(this);
       break;
-    case 7:
+    case MemberSyncStep::kSendConfirmCode:
       MemberSyncSendConfirmCode(this);
       break;
-    case 8:
+    case MemberSyncStep::kStartConfirmTimer:
       MemberSyncStartConfirmTimer(this);
       break;
-    case 9:
+    case MemberSyncStep::kSendMemberCounts:
       MemberSyncSendMemberCounts(this);
       break;
-    case 10:
+    case MemberSyncStep::kConfirmMembers:
       MemberSyncConfirmMembers(this);
       break;
-    case 11:
+    case MemberSyncStep::kStartNetworkOp:
       MemberSyncStartNetworkOp(this);
       break;
-    case 12:
+    case MemberSyncStep::kWaitNetworkOp:
       MemberSyncWaitNetworkOp(this);
       break;
-    case 13:
+    case MemberSyncStep::kStartReadyTimer:
       MemberSyncStartReadyTimer(this);
       break;
-    case 14:
+    case MemberSyncStep::kSendReady:
       MemberSyncSendReady(this);
       break;
-    case 15:
+    case MemberSyncStep::kWaitReadyReplies:
       MemberSyncWaitReadyReplies(this);
       break;
-    case 16:
+    case MemberSyncStep::kRecordMembers:
       MemberSyncRecordMembers(this);
       break;
-    case 17:
+    case MemberSyncStep::kChooseNetworkUndo:
       MemberSyncChooseNetworkUndo(this);
       break;
-    case 18:
+    case MemberSyncStep::kUndoNetworkOp:
       MemberSyncUndoNetworkOp(this);
       break;
-    case 19:
+    case MemberSyncStep::kWaitNetworkUndone:
       MemberSyncWaitNetworkUndone(this);
       break;
-    case 20:
+    case MemberSyncStep::kStartUndoTask:
       MemberSyncStartUndoTask(this);
       break;
-    case 21:
+    case MemberSyncStep::kWaitUndoTask:
       MemberSyncWaitUndoTask(this);
       break;
-    case 24:
+    case MemberSyncStep::kSendClosingCode:
       MemberSyncSendClosingCode(this);
       break;
-    case 26:
+    case MemberSyncStep::kChooseClosingExchange:
       MemberSyncChooseClosingExchange(this);
       break;
-    case 27:
+    case MemberSyncStep::kSendClosingMessage:
       MemberSyncSendClosingMessage(this);
       break;
-    case kSyncFinishStep:
+    case MemberSyncStep::kFinish:
       return MemberSyncFinish(this);
-    case 22:
-      syncStep = 23;
+    case MemberSyncStep::kUndone:
+      syncStep = MemberSyncStep::kClosing;
       break;
-    case 23:
+    case MemberSyncStep::kClosing:
       TimerStart(&stepTimer);
-      syncStep = 24;
+      syncStep = MemberSyncStep::kSendClosingCode;
       break;
-    case 25:
+    case MemberSyncStep::kClosingPeerFlags:
       if (SessionPeerManager* peers = GetSessionPeerManager()) SessionPeersSetPeerFlags(peers, 1);
-      syncStep = 26;
+      syncStep = MemberSyncStep::kChooseClosingExchange;
       break;
     default:
       break;
@@ -270,8 +270,8 @@ uint32_t MemberSyncMapStatus(const MemberSyncRequest* request, uint32_t code) {
 void MemberSyncAnnounce(MemberSyncRequest* request) {
   const SessionInfoBuffer* buffer = MemberSyncArgument(request);
   if (buffer == nullptr) return CompleteRequest(request, kRequestStatusUnusable, 0);
-  if (request->cancelRequested) return SyncFail(request, kRequestStatusCancelled, kSyncClosingStep);
-  if (SyncTimedOut(request)) return SyncFail(request, kRequestStatusTimedOut, kSyncClosingStep);
+  if (request->cancelRequested) return SyncFail(request, kRequestStatusCancelled, MemberSyncStep::kClosing);
+  if (SyncTimedOut(request)) return SyncFail(request, kRequestStatusTimedOut, MemberSyncStep::kClosing);
   SessionPeerManager* peers = GetSessionPeerManager();
   if (peers == nullptr) return CompleteRequest(request, kMemberSyncNoSession, 0);
   if (OperationRegistry* registry = GetOperationRegistry()) {
@@ -280,7 +280,7 @@ void MemberSyncAnnounce(MemberSyncRequest* request) {
     }
   }
   UserManager* users = GetUserManager();
-  if (users == nullptr) return SyncFail(request, kRequestManagerGone, kSyncClosingStep);
+  if (users == nullptr) return SyncFail(request, kRequestManagerGone, MemberSyncStep::kClosing);
   request->maskMismatch = 0;
   MemberSyncReset(request);
   request->requiredMemberCount = MemberSyncRequiredCount(buffer);
@@ -292,26 +292,26 @@ void MemberSyncAnnounce(MemberSyncRequest* request) {
     request->requiredMemberCount = CountJoinedUserEntries(users);
     if (request->requiredMemberCount < 2) {
       OptionalWordSet(&request->retriesLeft, 0);
-      return SyncFail(request, kRequestManagerGone, kSyncClosingStep);
+      return SyncFail(request, kRequestManagerGone, MemberSyncStep::kClosing);
     }
   } else {
     for (UserEntry& entry : users->entries) entry = UserEntry{};
   }
   const uint32_t own = GetPeerKeysLocalKey();
-  if (own >= kMemberSyncKeys) return SyncFail(request, kRequestStatusCancelled, kSyncClosingStep);
+  if (own >= kMemberSyncKeys) return SyncFail(request, kRequestStatusCancelled, MemberSyncStep::kClosing);
   SetUserByteValue(users, own, GetUserByteValue(users, own) + 1);  // 7 bits, wrapping
   request->localSequence = GetUserByteValue(users, own);
   const uint8_t sequence = uint8_t(request->localSequence);
   if (SendTagged(peers, kSyncSequenceMessage,
                  [&](TaggedBuffer* body) { return TaggedBufferWriteByte(body, sequence) != 0; })) {
     TimerStart(&request->stepTimer);
-    request->syncStep = 2;
+    request->syncStep = MemberSyncStep::kElectLeader;
   }
 }
 
 void MemberSyncElectLeader(MemberSyncRequest* request) {
-  if (request->cancelRequested) return SyncFail(request, kRequestStatusCancelled, kSyncClosingStep);
-  if (SyncTimedOut(request)) return SyncFail(request, kRequestStatusTimedOut, kSyncClosingStep);
+  if (request->cancelRequested) return SyncFail(request, kRequestStatusCancelled, MemberSyncStep::kClosing);
+  if (SyncTimedOut(request)) return SyncFail(request, kRequestStatusTimedOut, MemberSyncStep::kClosing);
   if (GetSessionPeerManager() == nullptr) return CompleteRequest(request, kMemberSyncNoSession, 0);
   SendSyncAnnouncements(request);
   if (CountActiveSyncKeys(request) < request->requiredMemberCount) return;
@@ -331,16 +331,16 @@ void MemberSyncElectLeader(MemberSyncRequest* request) {
   TimerStart(&request->stepTimer);
   if (leader == GetPeerKeysLocalKey()) {
     request->isLeader = 1;
-    request->syncStep = 3;
+    request->syncStep = MemberSyncStep::kCollectMasks;
     return;
   }
-  request->syncStep = 4;
+  request->syncStep = MemberSyncStep::kGoAndMode;
 }
 
 void MemberSyncCollectMasks(MemberSyncRequest* request) {
-  if (request->cancelRequested) return SyncFail(request, kRequestStatusCancelled, kSyncClosingStep);
+  if (request->cancelRequested) return SyncFail(request, kRequestStatusCancelled, MemberSyncStep::kClosing);
   if (SyncTimedOut(request) || request->maskMismatch)
-    return SyncFail(request, kRequestStatusTimedOut, kSyncClosingStep);
+    return SyncFail(request, kRequestStatusTimedOut, MemberSyncStep::kClosing);
   SessionPeerManager* peers = GetSessionPeerManager();
   if (peers == nullptr) return CompleteRequest(request, kMemberSyncNoSession, 0);
   SendSyncAnnouncements(request);
@@ -348,16 +348,16 @@ void MemberSyncCollectMasks(MemberSyncRequest* request) {
   const uint8_t go = 0;
   if (SessionPeersSendA(peers, kSyncGoMessage, &go, 1, 1, 1, 0)) {
     TimerStart(&request->stepTimer);
-    request->syncStep = 4;
+    request->syncStep = MemberSyncStep::kGoAndMode;
   }
 }
 
 void MemberSyncGoAndMode(MemberSyncRequest* request) {
-  if (request->cancelRequested) return SyncFail(request, kRequestStatusCancelled, kSyncClosingStep);
+  if (request->cancelRequested) return SyncFail(request, kRequestStatusCancelled, MemberSyncStep::kClosing);
   SessionPeerManager* peers = GetSessionPeerManager();
   if (peers == nullptr) return CompleteRequest(request, kMemberSyncNoSession, 0);
   if (SyncTimedOut(request) || request->maskMismatch)
-    return SyncFail(request, kRequestStatusTimedOut, kSyncClosingStep);
+    return SyncFail(request, kRequestStatusTimedOut, MemberSyncStep::kClosing);
   SendSyncAnnouncements(request);
   if (request->goReceived == 0) return;
   const SessionInfoBuffer* buffer = MemberSyncArgument(request);
@@ -368,18 +368,18 @@ void MemberSyncGoAndMode(MemberSyncRequest* request) {
   if (SendTagged(peers, kSyncModeMessage,
                  [&](TaggedBuffer* body) { return TaggedBufferWriteUInt(body, mode) != 0; })) {
     TimerStart(&request->stepTimer);
-    request->syncStep = 5;
+    request->syncStep = MemberSyncStep::kStartSessionTask;
   }
 }
 
 void MemberSyncConfirmMembers(MemberSyncRequest* request) {
-  constexpr int32_t kUndoTask = 20;
-  if (request->cancelRequested) return SyncFail(request, kRequestStatusCancelled, kUndoTask);
+  if (request->cancelRequested)
+    return SyncFail(request, kRequestStatusCancelled, MemberSyncStep::kStartUndoTask);
   SessionPeerManager* peers = GetSessionPeerManager();
-  if (peers == nullptr) return SyncFail(request, kRequestManagerGone, kUndoTask);
-  if (SyncTimedOut(request)) return SyncFail(request, kRequestStatusTimedOut, kUndoTask);
+  if (peers == nullptr) return SyncFail(request, kRequestManagerGone, MemberSyncStep::kStartUndoTask);
+  if (SyncTimedOut(request)) return SyncFail(request, kRequestStatusTimedOut, MemberSyncStep::kStartUndoTask);
   if (request->expectedMemberCount != MembershipForward() || SessionPeersFaultWord(peers) != 0)
-    return SyncFail(request, 0x20000001, kUndoTask);
+    return SyncFail(request, 0x20000001, MemberSyncStep::kStartUndoTask);
   const TransportBridge* bridge = GetTransportBridge();
   uint32_t confirmed = 0;
   for (uint32_t key = 0; key < peers->peerCount; ++key) {
@@ -388,24 +388,27 @@ void MemberSyncConfirmMembers(MemberSyncRequest* request) {
   if (confirmed < request->requiredMemberCount) return;
   if (SessionPeersReadiness(peers) == 0) return;
   const UserManager* users = GetUserManager();
-  if (users == nullptr) return SyncFail(request, kRequestManagerGone, kUndoTask);
+  if (users == nullptr) return SyncFail(request, kRequestManagerGone, MemberSyncStep::kStartUndoTask);
   const WordArray& keys = users->activePeers;
   if (keys.count < request->requiredMemberCount) return;
-  if (keys.count == 0) return SyncFail(request, kRequestManagerGone, kUndoTask);
+  if (keys.count == 0) return SyncFail(request, kRequestManagerGone, MemberSyncStep::kStartUndoTask);
   uint32_t inPlay = 0;
   for (uint32_t i = 0; i < keys.count; ++i) {
     if (keys.data[i] < kUserPeerCount && users->entries[keys.data[i]].state == kUserEntryInPlay) ++inPlay;
   }
-  if (inPlay < 2) return SyncFail(request, kRequestManagerGone, kUndoTask);
+  if (inPlay < 2) return SyncFail(request, kRequestManagerGone, MemberSyncStep::kStartUndoTask);
   const SessionInfoBuffer* buffer = MemberSyncArgument(request);
   if (buffer != nullptr && (MemberSyncModeA(buffer) != 0 || MemberSyncModeB(buffer) != 0)) {
-    if (!SessionPeersPrepareMemberTable(peers)) return SyncFail(request, 0x20000001, kUndoTask);
-    request->syncStep = MembershipForward() >= 2 && request->requiredMemberCount >= 2 ? 11 : kSyncFinishStep;
+    if (!SessionPeersPrepareMemberTable(peers))
+      return SyncFail(request, 0x20000001, MemberSyncStep::kStartUndoTask);
+    request->syncStep = MembershipForward() >= 2 && request->requiredMemberCount >= 2
+                            ? MemberSyncStep::kStartNetworkOp
+                            : MemberSyncStep::kFinish;
     return;
   }
   ClearTriple(&request->stepTimer);
   TimerStart(&request->stepTimer);
-  request->syncStep = 14;
+  request->syncStep = MemberSyncStep::kSendReady;
 }
 
 void MemberSyncRecordMembers(MemberSyncRequest* request) {
@@ -421,7 +424,7 @@ void MemberSyncRecordMembers(MemberSyncRequest* request) {
     }
     users->memberCountWord = inPlay;
   }
-  request->syncStep = kSyncFinishStep;
+  request->syncStep = MemberSyncStep::kFinish;
 }
 
 uint32_t MemberSyncRequest::OnServiceMessage(uint32_t sender, uint32_t type, const uint8_t* data,
@@ -505,12 +508,9 @@ TaskMessage* SessionStartParams::Clone() const {
 
 namespace {
 
-constexpr int32_t kSyncUndoNetwork = 17;
-constexpr int32_t kSyncUndoStart = 20;
-
 void SyncHardFail(MemberSyncRequest* request, uint32_t status) {
   OptionalWordSet(&request->retriesLeft, 0);
-  SyncFail(request, status, kSyncClosingStep);
+  SyncFail(request, status, MemberSyncStep::kClosing);
 }
 
 void SyncRestartTimer(MemberSyncRequest* request) {
@@ -532,7 +532,7 @@ bool SyncExchange(const SessionInfoBuffer* buffer) {
 // the start; false after failing with 0x20000001.
 bool SyncMembersUnchanged(MemberSyncRequest* request, const SessionPeerManager* peers) {
   if (request->expectedMemberCount == MembershipForward() && SessionPeersFaultWord(peers) == 0) return true;
-  SyncFail(request, 0x20000001, kSyncUndoStart);
+  SyncFail(request, 0x20000001, MemberSyncStep::kStartUndoTask);
   return false;
 }
 
@@ -557,15 +557,15 @@ uint32_t CountPairsOfKind(const UserManager* users, uint32_t kind) {
 }  // namespace
 
 void MemberSyncStartSessionTask(MemberSyncRequest* request) {
-  if (request->cancelRequested) return SyncFail(request, kRequestStatusCancelled, kSyncClosingStep);
+  if (request->cancelRequested) return SyncFail(request, kRequestStatusCancelled, MemberSyncStep::kClosing);
   UserManager* users = GetUserManager();
-  if (users == nullptr) return SyncFail(request, kRequestManagerGone, kSyncClosingStep);
+  if (users == nullptr) return SyncFail(request, kRequestManagerGone, MemberSyncStep::kClosing);
   const uint32_t pairs = GetUserPairCount(users);
-  if (SyncTimedOut(request)) return SyncFail(request, kRequestStatusTimedOut, kSyncClosingStep);
+  if (SyncTimedOut(request)) return SyncFail(request, kRequestStatusTimedOut, MemberSyncStep::kClosing);
   SessionPeerManager* peers = GetSessionPeerManager();
-  if (peers == nullptr) return SyncFail(request, kRequestManagerGone, kSyncClosingStep);
+  if (peers == nullptr) return SyncFail(request, kRequestManagerGone, MemberSyncStep::kClosing);
   const SessionInfoBuffer* buffer = MemberSyncArgument(request);
-  if (buffer == nullptr) return SyncFail(request, kRequestStatusUnusable, kSyncClosingStep);
+  if (buffer == nullptr) return SyncFail(request, kRequestStatusUnusable, MemberSyncStep::kClosing);
   if (!SyncExchange(buffer)) {
     if (MembershipForward() < 2) return SyncHardFail(request, kRequestStatusTimedOut);
     if (pairs < MembershipForward()) return;
@@ -590,58 +590,63 @@ void MemberSyncStartSessionTask(MemberSyncRequest* request) {
   if (MemberSyncExchangeFlagA(buffer) != 0) {
     // The service's own check decides whether the exchange goes on without
     // the start task.
-    if (request->taskService->readyWord == 0) return SyncFail(request, kRequestManagerGone, kSyncClosingStep);
+    if (request->taskService->readyWord == 0)
+      return SyncFail(request, kRequestManagerGone, MemberSyncStep::kClosing);
     TimerStart(&request->stepTimer);
-    request->syncStep = 7;
+    request->syncStep = MemberSyncStep::kSendConfirmCode;
     return;
   }
   if (TestUserFlagBit(users, kSyncFlagStartTask)) {
     TimerStart(&request->stepTimer);
-    request->syncStep = 7;
+    request->syncStep = MemberSyncStep::kSendConfirmCode;
     return;
   }
   request->taskHandle =
       request->taskService->StartTask(kMemberSyncStartTask, &record, GetRequestTimeLimit(request));
   if (!TaskHandleIsSet(request->taskHandle))
-    return SyncFail(request, kRequestStatusNoStorage, kSyncClosingStep);  // nothing would end it
-  request->syncStep = 6;
+    return SyncFail(request, kRequestStatusNoStorage, MemberSyncStep::kClosing);  // nothing would end it
+  request->syncStep = MemberSyncStep::kWaitSessionTask;
 }
 
 void MemberSyncWaitSessionTask(MemberSyncRequest* request) {
   const int32_t outcome = SyncTaskOutcome(request, kMemberSyncStartTask);
   if (outcome == 0) return;
   if (outcome < 0) {
-    request->syncStep = kSyncClosingStep;
+    request->syncStep = MemberSyncStep::kClosing;
     return;
   }
   if (UserManager* users = GetUserManager()) SetUserFlagBit(users, kSyncFlagStartTask, 1);
   TimerStart(&request->stepTimer);
-  request->syncStep = 7;
+  request->syncStep = MemberSyncStep::kSendConfirmCode;
 }
 
 void MemberSyncSendConfirmCode(MemberSyncRequest* request) {
-  if (request->cancelRequested) return SyncFail(request, kRequestStatusCancelled, kSyncUndoStart);
+  if (request->cancelRequested)
+    return SyncFail(request, kRequestStatusCancelled, MemberSyncStep::kStartUndoTask);
   SessionPeerManager* peers = GetSessionPeerManager();
-  if (peers == nullptr) return SyncFail(request, kRequestManagerGone, kSyncUndoStart);
-  if (SyncTimedOut(request)) return SyncFail(request, kRequestStatusTimedOut, kSyncUndoStart);
+  if (peers == nullptr) return SyncFail(request, kRequestManagerGone, MemberSyncStep::kStartUndoTask);
+  if (SyncTimedOut(request)) return SyncFail(request, kRequestStatusTimedOut, MemberSyncStep::kStartUndoTask);
   if (!SyncMembersUnchanged(request, peers)) return;
-  if (SessionPeersSendLatencyReport(peers, kSyncConfirmCode)) request->syncStep = 8;
+  if (SessionPeersSendLatencyReport(peers, kSyncConfirmCode))
+    request->syncStep = MemberSyncStep::kStartConfirmTimer;
 }
 
 void MemberSyncStartConfirmTimer(MemberSyncRequest* request) {
-  if (request->cancelRequested) return SyncFail(request, kRequestStatusCancelled, kSyncUndoStart);
+  if (request->cancelRequested)
+    return SyncFail(request, kRequestStatusCancelled, MemberSyncStep::kStartUndoTask);
   TimerStart(&request->stepTimer);
-  request->syncStep = 9;
+  request->syncStep = MemberSyncStep::kSendMemberCounts;
 }
 
 void MemberSyncSendMemberCounts(MemberSyncRequest* request) {
-  if (request->cancelRequested) return SyncFail(request, kRequestStatusCancelled, kSyncUndoStart);
+  if (request->cancelRequested)
+    return SyncFail(request, kRequestStatusCancelled, MemberSyncStep::kStartUndoTask);
   SessionPeerManager* peers = GetSessionPeerManager();
-  if (peers == nullptr) return SyncFail(request, kRequestManagerGone, kSyncUndoStart);
-  if (SyncTimedOut(request)) return SyncFail(request, kRequestStatusTimedOut, kSyncUndoStart);
+  if (peers == nullptr) return SyncFail(request, kRequestManagerGone, MemberSyncStep::kStartUndoTask);
+  if (SyncTimedOut(request)) return SyncFail(request, kRequestStatusTimedOut, MemberSyncStep::kStartUndoTask);
   if (!SyncMembersUnchanged(request, peers)) return;
   const SessionInfoBuffer* buffer = MemberSyncArgument(request);
-  if (buffer == nullptr) return SyncFail(request, kRequestStatusUnusable, kSyncUndoStart);
+  if (buffer == nullptr) return SyncFail(request, kRequestStatusUnusable, MemberSyncStep::kStartUndoTask);
   if (request->isLeader != 0 &&
       !BroadcastHostSettings(peers, MemberSyncBlobId(buffer),
                              buffer->dataLength != 0 ? buffer->data : nullptr, buffer->dataLength))
@@ -652,106 +657,114 @@ void MemberSyncSendMemberCounts(MemberSyncRequest* request) {
         return TaggedBufferWriteUInt(body, mode) != 0 && TaggedBufferWriteUInt(body, required) != 0;
       })) {
     TimerStart(&request->stepTimer);
-    request->syncStep = 10;
+    request->syncStep = MemberSyncStep::kConfirmMembers;
   }
 }
 
 void MemberSyncStartNetworkOp(MemberSyncRequest* request) {
   UserManager* users = GetUserManager();
   if (users != nullptr && TestUserFlagBit(users, kSyncFlagNetwork)) {
-    request->syncStep = 13;
+    request->syncStep = MemberSyncStep::kStartReadyTimer;
     return;
   }
-  if (request->cancelRequested) return SyncFail(request, kRequestStatusCancelled, kSyncUndoNetwork);
-  if (GetSessionPeerManager() == nullptr) return SyncFail(request, kRequestManagerGone, kSyncUndoNetwork);
+  if (request->cancelRequested)
+    return SyncFail(request, kRequestStatusCancelled, MemberSyncStep::kChooseNetworkUndo);
+  if (GetSessionPeerManager() == nullptr)
+    return SyncFail(request, kRequestManagerGone, MemberSyncStep::kChooseNetworkUndo);
   NetworkCoreManager* core = GetNetworkCoreManager();
   const SessionInfoBuffer* buffer = MemberSyncArgument(request);
-  if (core == nullptr || buffer == nullptr) return SyncFail(request, kRequestManagerGone, kSyncUndoNetwork);
+  if (core == nullptr || buffer == nullptr)
+    return SyncFail(request, kRequestManagerGone, MemberSyncStep::kChooseNetworkUndo);
   ClearNetworkFailureReason(core);
   NetworkCoreSetNetSessionOperationParam(core, MemberSyncNetworkParam(buffer));
   if (NetworkCoreForwardNetSessionD(core) != 0) {
     ClearNetworkFailureReason(core);
-    return SyncFail(request, 0x20000001, kSyncUndoNetwork);
+    return SyncFail(request, 0x20000001, MemberSyncStep::kChooseNetworkUndo);
   }
-  request->syncStep = 12;
+  request->syncStep = MemberSyncStep::kWaitNetworkOp;
 }
 
 void MemberSyncWaitNetworkOp(MemberSyncRequest* request) {
   NetworkCoreManager* core = GetNetworkCoreManager();
   UserManager* users = GetUserManager();
-  if (core == nullptr || users == nullptr) return SyncFail(request, kRequestManagerGone, kSyncUndoNetwork);
+  if (core == nullptr || users == nullptr)
+    return SyncFail(request, kRequestManagerGone, MemberSyncStep::kChooseNetworkUndo);
   if (request->cancelRequested) NetworkCoreSetNetSessionValueA(core, 1);
   if (IsNetworkBusy(core)) return;
   SetUserFlagBit(users, kSyncFlagNetwork, 1);
   if (HasNetworkFailureReason(core)) {
     if (NetworkPlatformAccessor(core) == 1) {
-      SyncFail(request, kRequestStatusNoStorage, kSyncUndoNetwork);
+      SyncFail(request, kRequestStatusNoStorage, MemberSyncStep::kChooseNetworkUndo);
       OptionalWordSet(&request->retriesLeft, 0);
     } else {
-      SyncFail(request, 0x20000001, kSyncUndoNetwork);
+      SyncFail(request, 0x20000001, MemberSyncStep::kChooseNetworkUndo);
     }
     ClearNetworkFailureReason(core);
     return;
   }
   NetworkCoreSetNetSessionValueA(core, SessionTimeLimitMs(OnlineGetFloatA(users)));
-  request->syncStep = 13;
+  request->syncStep = MemberSyncStep::kStartReadyTimer;
 }
 
 void MemberSyncStartReadyTimer(MemberSyncRequest* request) {
-  if (request->cancelRequested) return SyncFail(request, kRequestStatusCancelled, kSyncUndoStart);
+  if (request->cancelRequested)
+    return SyncFail(request, kRequestStatusCancelled, MemberSyncStep::kStartUndoTask);
   SyncRestartTimer(request);
-  request->syncStep = 14;
+  request->syncStep = MemberSyncStep::kSendReady;
 }
 
 void MemberSyncSendReady(MemberSyncRequest* request) {
   SessionPeerManager* peers = GetSessionPeerManager();
-  if (peers == nullptr) return SyncFail(request, kRequestManagerGone, kSyncUndoNetwork);
-  if (request->cancelRequested) return SyncFail(request, kRequestStatusCancelled, kSyncUndoStart);
-  if (SyncTimedOut(request)) return SyncFail(request, kRequestStatusTimedOut, kSyncUndoStart);
+  if (peers == nullptr) return SyncFail(request, kRequestManagerGone, MemberSyncStep::kChooseNetworkUndo);
+  if (request->cancelRequested)
+    return SyncFail(request, kRequestStatusCancelled, MemberSyncStep::kStartUndoTask);
+  if (SyncTimedOut(request)) return SyncFail(request, kRequestStatusTimedOut, MemberSyncStep::kStartUndoTask);
   request->readyPayload = 1;
   uint8_t body[4];
   StoreBE32(body, request->readyPayload);
   if (SessionPeersQueueServiceAll(peers, kSyncReadyMessage, body, 4, 1)) {
     SyncRestartTimer(request);
-    request->syncStep = 15;
+    request->syncStep = MemberSyncStep::kWaitReadyReplies;
   }
 }
 
 void MemberSyncWaitReadyReplies(MemberSyncRequest* request) {
-  if (request->cancelRequested) return SyncFail(request, kRequestStatusCancelled, kSyncUndoStart);
-  if (SyncTimedOut(request)) return SyncFail(request, kRequestStatusTimedOut, kSyncUndoStart);
+  if (request->cancelRequested)
+    return SyncFail(request, kRequestStatusCancelled, MemberSyncStep::kStartUndoTask);
+  if (SyncTimedOut(request)) return SyncFail(request, kRequestStatusTimedOut, MemberSyncStep::kStartUndoTask);
   const UserManager* users = GetUserManager();
-  if (users == nullptr) return SyncFail(request, kRequestManagerGone, kSyncUndoStart);
+  if (users == nullptr) return SyncFail(request, kRequestManagerGone, MemberSyncStep::kStartUndoTask);
   for (uint32_t i = 0; i < request->ackedKeys.count; ++i) {
     const uint32_t key = request->ackedKeys.data[i];
     if (key >= kMemberSyncKeys || PtrVectorFind(&users->activePeers, key) < 0) continue;
     if (!IsUserEntryJoined(users, key) || users->entries[key].state != 1) continue;
     if (request->memberReplies[key].received == 0) return;
   }
-  request->syncStep = 16;
+  request->syncStep = MemberSyncStep::kRecordMembers;
 }
 
 void MemberSyncChooseNetworkUndo(MemberSyncRequest* request) {
   const SessionInfoBuffer* buffer = MemberSyncArgument(request);
   const UserManager* users = GetUserManager();
   if (SyncMode(buffer) == 0 || users == nullptr) {
-    request->syncStep = kSyncUndoStart;
+    request->syncStep = MemberSyncStep::kStartUndoTask;
     return;
   }
-  request->syncStep = TestUserFlagBit(users, kSyncFlagNetwork) ? 18 : kSyncUndoStart;
+  request->syncStep = TestUserFlagBit(users, kSyncFlagNetwork) ? MemberSyncStep::kUndoNetworkOp
+                                                               : MemberSyncStep::kStartUndoTask;
 }
 
 void MemberSyncUndoNetworkOp(MemberSyncRequest* request) {
   NetworkCoreManager* core = GetNetworkCoreManager();
   if (core == nullptr || NetworkPlatformSubState(core) == 0) {
-    request->syncStep = kSyncUndoStart;
+    request->syncStep = MemberSyncStep::kStartUndoTask;
     return;
   }
   if (IsNetworkAndNetSessionReady(core)) {
     ClearNetworkFailureReason(core);
-    return SyncFail(request, 0x20000001, kSyncFinishStep);
+    return SyncFail(request, 0x20000001, MemberSyncStep::kFinish);
   }
-  request->syncStep = 19;
+  request->syncStep = MemberSyncStep::kWaitNetworkUndone;
 }
 
 void MemberSyncWaitNetworkUndone(MemberSyncRequest* request) {
@@ -761,7 +774,7 @@ void MemberSyncWaitNetworkUndone(MemberSyncRequest* request) {
     if (HasNetworkFailureReason(core)) ClearNetworkFailureReason(core);
   }
   if (UserManager* users = GetUserManager()) SetUserFlagBit(users, kSyncFlagNetwork, 0);
-  request->syncStep = kSyncUndoStart;
+  request->syncStep = MemberSyncStep::kStartUndoTask;
 }
 
 void MemberSyncStartUndoTask(MemberSyncRequest* request) {
@@ -769,7 +782,7 @@ void MemberSyncStartUndoTask(MemberSyncRequest* request) {
   const SessionInfoBuffer* buffer = MemberSyncArgument(request);
   UserManager* users = GetUserManager();
   if (buffer == nullptr || users == nullptr) {
-    request->syncStep = 22;
+    request->syncStep = MemberSyncStep::kUndone;
     return;
   }
   SessionEndParams record;
@@ -778,11 +791,11 @@ void MemberSyncStartUndoTask(MemberSyncRequest* request) {
   if (!SyncExchange(buffer)) {
     for (UserEntry& entry : users->entries) entry = UserEntry{};
   } else {
-    request->syncStep = 22;
+    request->syncStep = MemberSyncStep::kUndone;
     return;
   }
   if (!TestUserFlagBit(users, kSyncFlagStartTask)) {
-    request->syncStep = 22;
+    request->syncStep = MemberSyncStep::kUndone;
     return;
   }
   request->taskHandle =
@@ -790,30 +803,31 @@ void MemberSyncStartUndoTask(MemberSyncRequest* request) {
   if (!TaskHandleIsSet(request->taskHandle)) {
     // Nothing would end a task that was not started: the closing goes on.
     CompleteRequest(request, kRequestStatusNoStorage, 0);
-    request->syncStep = 22;
+    request->syncStep = MemberSyncStep::kUndone;
     return;
   }
-  request->syncStep = 21;
+  request->syncStep = MemberSyncStep::kWaitUndoTask;
 }
 
 void MemberSyncWaitUndoTask(MemberSyncRequest* request) {
   const int32_t outcome = SyncTaskOutcome(request, kMemberSyncUndoTask);
   if (outcome == 0) return;
   if (outcome < 0) {
-    request->syncStep = kSyncClosingStep;
+    request->syncStep = MemberSyncStep::kClosing;
     return;
   }
   if (UserManager* users = GetUserManager()) SetUserFlagBit(users, kSyncFlagStartTask, 0);
-  request->syncStep = 22;
+  request->syncStep = MemberSyncStep::kUndone;
 }
 
 void MemberSyncSendClosingCode(MemberSyncRequest* request) {
   SessionPeerManager* peers = GetSessionPeerManager();
   if (peers == nullptr || SyncTimedOut(request) || peers->state != kSessionActive) {
-    request->syncStep = 25;
+    request->syncStep = MemberSyncStep::kClosingPeerFlags;
     return;
   }
-  if (SessionPeersSendLatencyReport(peers, kSyncClosingCode)) request->syncStep = 25;
+  if (SessionPeersSendLatencyReport(peers, kSyncClosingCode))
+    request->syncStep = MemberSyncStep::kClosingPeerFlags;
 }
 
 void MemberSyncChooseClosingExchange(MemberSyncRequest* request) {
@@ -821,21 +835,22 @@ void MemberSyncChooseClosingExchange(MemberSyncRequest* request) {
   if (buffer != nullptr && MemberSyncClosingExchange(buffer) != 0) {
     OptionalWordSet(&request->retriesLeft, 0);
     SyncRestartTimer(request);
-    request->syncStep = 27;
+    request->syncStep = MemberSyncStep::kSendClosingMessage;
     return;
   }
-  request->syncStep = kSyncFinishStep;
+  request->syncStep = MemberSyncStep::kFinish;
 }
 
 void MemberSyncSendClosingMessage(MemberSyncRequest* request) {
   SessionPeerManager* peers = GetSessionPeerManager();
-  if (peers == nullptr) return SyncFail(request, kRequestManagerGone, kSyncFinishStep);
+  if (peers == nullptr) return SyncFail(request, kRequestManagerGone, MemberSyncStep::kFinish);
   if (peers->state == kSessionIdle || request->cancelRequested || SyncTimedOut(request)) {
-    request->syncStep = kSyncFinishStep;
+    request->syncStep = MemberSyncStep::kFinish;
     return;
   }
   const uint8_t body = 0;
-  if (SessionPeersSendA(peers, kSyncClosingMessage, &body, 1, 1, 1, 0)) request->syncStep = kSyncFinishStep;
+  if (SessionPeersSendA(peers, kSyncClosingMessage, &body, 1, 1, 1, 0))
+    request->syncStep = MemberSyncStep::kFinish;
 }
 
 uint32_t MemberSyncFinish(MemberSyncRequest*) {

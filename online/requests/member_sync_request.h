@@ -32,9 +32,42 @@ inline constexpr uint32_t kSyncSequenceMessage = 10;
 inline constexpr uint32_t kSyncAckMessage = 11;
 inline constexpr uint32_t kSyncMaskMessage = 12;
 inline constexpr uint32_t kSyncGoMessage = 13;
-// The steps the failures of the announcement steps go on to.
-inline constexpr int32_t kSyncClosingStep = 23;
-inline constexpr int32_t kSyncFinishStep = 28;
+// The exchange's steps (`syncStep`), in the order of a successful one:
+// announce, elect, start the session task, confirm the members, the network
+// operation, the ready round; a failure after the start undoes the network
+// operation and the start task, and every path ends through the closing
+// steps.
+enum class MemberSyncStep : int32_t {
+  kIdle = 0,
+  kAnnounce = 1,          // the own sequence to every member
+  kElectLeader = 2,       // the lowest acknowledged key leads
+  kCollectMasks = 3,      // the leader: every member's key mask, then "go"
+  kGoAndMode = 4,         // the others: the "go", then the mode to all
+  kStartSessionTask = 5,  // the session start task, once the pairs are in
+  kWaitSessionTask = 6,   // its reply
+  kSendConfirmCode = 7,   // the confirmation code in the latency report
+  kStartConfirmTimer = 8,
+  kSendMemberCounts = 9,  // the leader's settings, the mode and the count
+  kConfirmMembers = 10,   // every member confirmed and in play
+  kStartNetworkOp = 11,   // the network session operation
+  kWaitNetworkOp = 12,
+  kStartReadyTimer = 13,
+  kSendReady = 14,          // the ready message to every member
+  kWaitReadyReplies = 15,   // each joined member's reply
+  kRecordMembers = 16,      // the members in play kept: done
+  kChooseNetworkUndo = 17,  // a failure after the start: undo what ran
+  kUndoNetworkOp = 18,
+  kWaitNetworkUndone = 19,
+  kStartUndoTask = 20,  // the start task undone
+  kWaitUndoTask = 21,
+  kUndone = 22,           // one frame before the closing
+  kClosing = 23,          // the closing steps' timer; announcement failures go here
+  kSendClosingCode = 24,  // the closing code in the latency report
+  kClosingPeerFlags = 25,
+  kChooseClosingExchange = 26,
+  kSendClosingMessage = 27,
+  kFinish = 28,  // the request ends with its status
+};
 // The leader when no key acknowledged a lower one.
 inline constexpr uint32_t kSyncNoLeader = 29;
 inline constexpr uint32_t kMemberSyncNoMembers = 0x40000008;
@@ -92,7 +125,7 @@ class MemberSyncRequest : public RequestBase {
   uint32_t OnServiceMessage(uint32_t sender, uint32_t type, const uint8_t* data, uint32_t length) override;
 
   OptionalWord retriesLeft;
-  int32_t syncStep = 0;
+  MemberSyncStep syncStep = MemberSyncStep::kIdle;
   OnlineTimer stepTimer;
   uint32_t expectedMemberCount = 0;
   TaskHandle taskHandle;

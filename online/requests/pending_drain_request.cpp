@@ -10,11 +10,11 @@
 namespace {
 
 PendingDrainParams* PendingDrainArgument(RequestBase* request) {
-  return RequestArgumentOf<PendingDrainParams>(request, kType18PayloadType);
+  return RequestArgumentOf<PendingDrainParams>(request, kBytePoolPayloadType);
 }
 
-Type15Payload* SignInCheckArgument(RequestBase* request) {
-  return RequestArgumentOf<Type15Payload>(request, kType15PayloadType);
+WordListPayload* SignInCheckArgument(RequestBase* request) {
+  return RequestArgumentOf<WordListPayload>(request, kWordListPayloadType);
 }
 
 }  // namespace
@@ -35,13 +35,13 @@ uint32_t PendingDrainRequest::RequestUpdate() {
   const uint32_t n = record->values.count;
   for (uint32_t i = 0; i < n; ++i) {
     uint32_t kind = 0;
-    if (Type18PayloadAt(record, i, &kind) && OperationRegistryHasEntry(registry, kind)) return 0;
+    if (BytePoolPayloadAt(record, i, &kind) && OperationRegistryHasEntry(registry, kind)) return 0;
   }
   return 1;
 }
 
 uint32_t SignInCheckRequest::RequestStart() {
-  const Type15Payload* record = SignInCheckArgument(this);
+  const WordListPayload* record = SignInCheckArgument(this);
   if (record == nullptr) return RefuseStart(this, kRequestStatusUnusable);
   XUSER_SIGNIN_INFO info;
   const DWORD user = DWORD(int32_t(int8_t(record->userIndex)));
@@ -52,7 +52,7 @@ uint32_t SignInCheckRequest::RequestStart() {
 }
 
 uint32_t SignInCheckRequest::RequestUpdate() {
-  const Type15Payload* record = SignInCheckArgument(this);
+  const WordListPayload* record = SignInCheckArgument(this);
   if (record == nullptr || taskService == nullptr) {
     CompleteRequest(this, kRequestStatusUnusable, 0);
     return 1;

@@ -53,7 +53,7 @@ uint32_t StatsWriteRequest::RequestStart() { return StatsWriteStart(this); }
 
 uint32_t StatsWriteStart(StatsWriteRequest* request) {
   auto* record = static_cast<RequestPayload*>(request->operation);
-  if (record == nullptr || record->typeCode != kType11PayloadType || request->taskService == nullptr) {
+  if (record == nullptr || record->typeCode != kElementListPayloadType || request->taskService == nullptr) {
     CompleteRequest(request, kRequestStatusUnusable, 0);
     return 0;
   }
@@ -62,14 +62,14 @@ uint32_t StatsWriteStart(StatsWriteRequest* request) {
     CompleteRequest(request, kRowWriteManagerGone, 0);
     return 0;
   }
-  auto* payload = static_cast<Type11Payload*>(record);
+  auto* payload = static_cast<ElementListPayload*>(record);
   StatsWriteMessage list;
   list.flagByte = payload->userIndex;
   list.ownOwners = request->kindWord == 1 ? 1 : 0;
   for (uint32_t i = 0; i < payload->elements.count; ++i) {
     IdPropertyEntry entry;
-    entry.word = PropertyRecordLocalWord(Type11PayloadElement(payload, i));
-    if (!FillRowFromElement(&entry.row, Type11PayloadElement(payload, i), request->kindWord == 1) ||
+    entry.word = PropertyRecordLocalWord(ElementListPayloadElement(payload, i));
+    if (!FillRowFromElement(&entry.row, ElementListPayloadElement(payload, i), request->kindWord == 1) ||
         !RowEntryVectorAppend(&list.rows, &entry)) {
       CompleteRequest(request, kRequestStatusUnusable, 0);
       return 0;

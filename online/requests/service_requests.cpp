@@ -7,8 +7,8 @@
 
 namespace {
 
-Type12Payload* ServiceArgument(RequestBase* request) {
-  return TaskArgumentOf<Type12Payload>(request, kType12PayloadType);
+SystemServicePayload* ServiceArgument(RequestBase* request) {
+  return TaskArgumentOf<SystemServicePayload>(request, kSystemServicePayloadType);
 }
 
 uint32_t ServiceRefuse(RequestBase* request, uint32_t status) {
@@ -23,7 +23,7 @@ bool ServiceInRange(uint32_t status, uint32_t first, uint32_t last) {
 }  // namespace
 
 uint32_t StorageEnumerateRequest::RequestStart() {
-  Type12Payload* record = ServiceArgument(this);
+  SystemServicePayload* record = ServiceArgument(this);
   if (record == nullptr) return ServiceRefuse(this, kRequestStatusUnusable);
   StorageEnumerateMessage message;
   message.word = record->descriptor.firstWord;
@@ -40,7 +40,7 @@ uint32_t StorageEnumerateRequest::RequestUpdate() {
   if (taskService->IsTaskRunning(&task)) return 0;
   StorageEnumerateReply reply;
   if (!taskService->FetchTaskReply(&task, &reply)) return TaskRequestPoll(this, nullptr);
-  const auto* record = static_cast<Type12Payload*>(operation);
+  const auto* record = static_cast<SystemServicePayload*>(operation);
   ServiceOutputTable* table = record->outputTable;
   if (table == nullptr) return 1;
   uint32_t written = 0;
@@ -68,7 +68,7 @@ uint32_t StorageEnumerateRequest::FilterFinalStatus(uint32_t status) {
 }
 
 uint32_t StorageDownloadRequest::RequestStart() {
-  Type12Payload* record = ServiceArgument(this);
+  SystemServicePayload* record = ServiceArgument(this);
   if (record == nullptr) return ServiceRefuse(this, kRequestStatusUnusable);
   StorageDownloadMessage message;
   message.word = record->descriptor.firstWord;
@@ -87,7 +87,7 @@ uint32_t StorageDownloadRequest::RequestUpdate() {
   if (taskService->IsTaskRunning(&task)) return 0;
   StorageDownloadReply reply;
   if (!taskService->FetchTaskReply(&task, &reply)) return TaskRequestPoll(this, nullptr);
-  if (uint32_t* result = static_cast<Type12Payload*>(operation)->resultWord) *result = reply.word;
+  if (uint32_t* result = static_cast<SystemServicePayload*>(operation)->resultWord) *result = reply.word;
   return 1;
 }
 
@@ -96,7 +96,7 @@ uint32_t StorageDownloadRequest::FilterFinalStatus(uint32_t status) {
 }
 
 uint32_t ServerPathRequest::RequestStart() {
-  Type12Payload* record = ServiceArgument(this);
+  SystemServicePayload* record = ServiceArgument(this);
   if (record == nullptr) return ServiceRefuse(this, kRequestStatusUnusable);
   UserQueryTextMessage message;  // type code 40 for a task of kind 43
   message.word = record->descriptor.firstWord;
@@ -117,7 +117,7 @@ UserQueryRequest::UserQueryRequest(void* argument, uint32_t kind)
     : TaskRequest(argument, kind, kind - 34), variant(int32_t(kind) - 34) {}
 
 uint32_t UserQueryRequest::RequestStart() {
-  Type12Payload* record = ServiceArgument(this);
+  SystemServicePayload* record = ServiceArgument(this);
   if (record == nullptr) return ServiceRefuse(this, kUserQueryNoRecord);
   if (record->firstPair[0] == 0 && record->firstPair[1] == 0)
     return ServiceRefuse(this, kRequestStatusUnusable);
@@ -141,7 +141,7 @@ uint32_t UserQueryRequest::FilterFinalStatus(uint32_t status) { return FilterUse
 
 uint32_t UserQueryQueryProgress(UserQueryRequest* request, const void* query) {
   const auto* record = static_cast<const RequestPayload*>(query);
-  if (record == nullptr || record->typeCode != kType12PayloadType || request->taskService == nullptr)
+  if (record == nullptr || record->typeCode != kSystemServicePayloadType || request->taskService == nullptr)
     return 0;
   uint32_t* answer = static_cast<const ProgressQueryRecord*>(record)->answer;
   if (answer == nullptr) return 0;
@@ -160,10 +160,10 @@ uint32_t CancelUserQuery(UserQueryRequest* request) {
 
 uint32_t SessionSequenceRequest::RequestStart() {
   auto* record = static_cast<RequestPayload*>(operation);
-  if (record == nullptr || record->typeCode != kType11PayloadType || taskService == nullptr)
+  if (record == nullptr || record->typeCode != kElementListPayloadType || taskService == nullptr)
     return ServiceRefuse(this, kRequestStatusUnusable);
   UnsupportedMessage message;
-  message.word = static_cast<Type11Payload*>(record)->ownerWord;
+  message.word = static_cast<ElementListPayload*>(record)->ownerWord;
   return StartRequestTask(this, kUnsupportedTaskKind, &message);
 }
 

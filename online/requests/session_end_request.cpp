@@ -14,7 +14,7 @@ namespace {
 
 void SessionEndWith(SessionEndRequest* request, uint32_t status) {
   CompleteRequest(request, status, 0);
-  request->endStep = kSessionEndFinished;
+  request->endStep = SessionEndStep::kFinished;
 }
 
 }  // namespace
@@ -65,43 +65,43 @@ uint32_t SessionEndRequest::RequestStart() {
     return RefuseStart(this, kRequestStatusUnusable);
   if (GetSessionPeerManager() == nullptr) return RefuseStart(this, kRequestManagerGone);
   TimerStart(&stepTimer);
-  endStep = 1;
+  endStep = SessionEndStep::kSendClosing;
   return 1;
 }
 
 uint32_t SessionEndRequest::RequestUpdate() {
   switch (endStep) {
-    case 1:
+    case SessionEndStep::kSendClosing:
       SessionEndSendClosing(this);
       break;
-    case 2:
+    case SessionEndStep::kCheckNetwork:
       SessionEndCheckNetwork(this);
       break;
-    case 3:
+    case SessionEndStep::kWaitNetworkLeft:
       SessionEndWaitNetworkLeft(this);
       break;
-    case 4:
-      endStep = 5;
+    case SessionEndStep::kNetworkLeft:
+      endStep = SessionEndStep::kStartUndoTask;
       break;
-    case 5:
+    case SessionEndStep::kStartUndoTask:
       SessionEndStartUndoTask(this);
       break;
-    case 6:
+    case SessionEndStep::kWaitUndoTask:
       SessionEndWaitUndoTask(this);
       break;
-    case 7:
-      endStep = 8;
+    case SessionEndStep::kUndone:
+      endStep = SessionEndStep::kSettle;
       break;
-    case 8:
-      endStep = 9;
+    case SessionEndStep::kSettle:
+      endStep = SessionEndStep::kResetPeers;
       break;
-    case 9:
+    case SessionEndStep::kResetPeers:
       SessionEndResetPeers(this);
       break;
-    case 10:
-      endStep = kSessionEndFinished;
+    case SessionEndStep::kPeersReset:
+      endStep = SessionEndStep::kFinished;
       break;
-    case kSessionEndFinished:
+    case SessionEndStep::kFinished:
       return 1;
     default:
       break;
@@ -130,7 +130,7 @@ void SessionEndSendClosing(SessionEndRequest* request) {
     const uint8_t body = 0;
     if (!SessionPeersSendA(peers, kSessionEndMessage, &body, 1, 1, 1, 0)) return;
   }
-  request->endStep = 2;
+  request->endStep = SessionEndStep::kCheckNetwork;
 }
 
 void SessionEndCheckNetwork(SessionEndRequest* request) {
@@ -139,15 +139,16 @@ void SessionEndCheckNetwork(SessionEndRequest* request) {
   if (users == nullptr) return SessionEndWith(request, kRequestManagerGone);
   if (!TestUserFlagBit(users, kUserFlagNetworkRuns)) {
     // Nothing ran that needs ending.
-    request->endStep =
-        !TestUserFlagBit(users, kUserFlagStartTaskRan) && users->sessionState == 1 ? kSessionEndFinished : 4;
+    request->endStep = !TestUserFlagBit(users, kUserFlagStartTaskRan) && users->sessionState == 1
+                           ? SessionEndStep::kFinished
+                           : SessionEndStep::kNetworkLeft;
     return;
   }
   if (core == nullptr) return SessionEndWith(request, kRequestManagerGone);
   if (IsNetworkBusy(core)) return;
   const uint32_t phase = NetworkPlatformSubState(core);
   if (phase == 0 || phase == 15) {
-    request->endStep = 5;
+    request->endStep = SessionEndStep::kStartUndoTask;
     return;
   }
   ClearNetworkFailureReason(core);
@@ -155,7 +156,7 @@ void SessionEndCheckNetwork(SessionEndRequest* request) {
     ClearNetworkFailureReason(core);
     return SessionEndWith(request, kRequestManagerGone);
   }
-  request->endStep = 3;
+  request->endStep = SessionEndStep::kWaitNetworkLeft;
 }
 
 void SessionEndWaitNetworkLeft(SessionEndRequest* request) {
@@ -165,7 +166,7 @@ void SessionEndWaitNetworkLeft(SessionEndRequest* request) {
   if (IsNetworkBusy(core)) return;
   if (HasNetworkFailureReason(core)) ClearNetworkFailureReason(core);
   SetUserFlagBit(users, kUserFlagNetworkRuns, 0);
-  request->endStep = 4;
+  request->endStep = SessionEndStep::kNetworkLeft;
 }
 
 void SessionEndStartUndoTask(SessionEndRequest* request) {
@@ -177,7 +178,7 @@ void SessionEndStartUndoTask(SessionEndRequest* request) {
   SessionEndParamsFromBuffer(&message, buffer);
   message.localOnly = SessionEndExchangeFlagA(buffer) == 0 ? 1 : 0;
   if (SessionEndExchangeFlagA(buffer) != 0 || !TestUserFlagBit(users, kUserFlagStartTaskRan)) {
-    request->endStep = 7;
+    request->endStep = SessionEndStep::kUndone;
     return;
   }
   request->task =
@@ -186,7 +187,7 @@ void SessionEndStartUndoTask(SessionEndRequest* request) {
     // Nothing would ever end a task that was not started.
     return SessionEndWith(request, kRequestStatusNoStorage);
   }
-  request->endStep = 6;
+  request->endStep = SessionEndStep::kWaitUndoTask;
 }
 
 void SessionEndWaitUndoTask(SessionEndRequest* request) {
@@ -195,11 +196,11 @@ void SessionEndWaitUndoTask(SessionEndRequest* request) {
   PlainTaskMessage reply(kSessionEndTaskKind);
   if (service->FetchTaskReply(&request->task, &reply)) {
     if (UserManager* users = GetUserManager()) SetUserFlagBit(users, kUserFlagStartTaskRan, 0);
-    request->endStep = 7;
+    request->endStep = SessionEndStep::kUndone;
     return;
   }
   CompleteWithTaskResult(request, &request->task);
-  request->endStep = kSessionEndFinished;
+  request->endStep = SessionEndStep::kFinished;
 }
 
 void SessionEndResetPeers(SessionEndRequest* request) {
@@ -207,7 +208,7 @@ void SessionEndResetPeers(SessionEndRequest* request) {
   if (peers == nullptr) return SessionEndWith(request, kRequestManagerGone);
   SessionPeersRestartProbes(peers);
   if (UserManager* users = GetUserManager()) ClearUserFlagBits(users);
-  request->endStep = 10;
+  request->endStep = SessionEndStep::kPeersReset;
 }
 
 uint32_t SessionEndMapStatus(const SessionEndRequest* request, uint32_t status) {

@@ -14,13 +14,28 @@
 
 class SessionInfoBuffer;
 
-inline constexpr uint32_t kSessionEndMessage = 14;  // the session message of step 1
+inline constexpr uint32_t kSessionEndMessage = 14;  // the session message of the first step
 // The user flag bits the request reads: 1 the start task ran, 2 the network
 // operation runs, 5 tell the session.
 inline constexpr uint32_t kUserFlagStartTaskRan = 1;
 inline constexpr uint32_t kUserFlagNetworkRuns = 2;
 inline constexpr uint32_t kUserFlagTellSession = 5;
-inline constexpr int32_t kSessionEndFinished = 11;
+// The end's steps (`endStep`): the closing message, the network session
+// left, the start task undone, the peers reset.
+enum class SessionEndStep : int32_t {
+  kIdle = 0,
+  kSendClosing = 1,
+  kCheckNetwork = 2,  // nothing ran that needs ending: on to the undo or the end
+  kWaitNetworkLeft = 3,
+  kNetworkLeft = 4,  // one frame
+  kStartUndoTask = 5,
+  kWaitUndoTask = 6,
+  kUndone = 7,  // two frames
+  kSettle = 8,
+  kResetPeers = 9,
+  kPeersReset = 10,  // one frame
+  kFinished = 11,
+};
 
 // Type 35: the user index (255 none), the session's four slot words and
 // whether only this console ends.
@@ -46,7 +61,7 @@ class SessionEndRequest : public TaskRequest {
   // code, another member's with the time-out code.
   uint32_t OnPeerError(uint32_t peer, uint32_t code) override;
 
-  int32_t endStep = 0;
+  SessionEndStep endStep = SessionEndStep::kIdle;
   OnlineTimer stepTimer;
   uint32_t aborted = 0;
 };

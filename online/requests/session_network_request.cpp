@@ -13,7 +13,7 @@ namespace {
 
 void NetEnd(SessionNetworkRequest* request, uint32_t status) {
   CompleteRequest(request, status, 0);
-  request->netStep = kSessionNetworkDone;
+  request->netStep = SessionNetworkStep::kDone;
 }
 
 bool NetTimedOut(const SessionNetworkRequest* request) {
@@ -117,18 +117,18 @@ uint32_t SessionNetworkRequest::RequestStart() {
   DetermineOwnRole(this);
   switch (subKind) {
     case 0:
-      netStep = 1;
+      netStep = SessionNetworkStep::kAnnounce;
       break;
     case 1:
-      netStep = 5;
+      netStep = SessionNetworkStep::kSendSessionMessage;
       break;
     case 2:
-      netStep = 11;
+      netStep = SessionNetworkStep::kSetSwitch;
       timeLimit = kDefaultRequestTimeLimit;
       break;
     default:
       waitForClear = subKind == 4 ? 1 : 0;
-      netStep = 14;
+      netStep = SessionNetworkStep::kStartMembershipChange;
       timeLimit = kDefaultRequestTimeLimit;
       break;
   }
@@ -137,54 +137,54 @@ uint32_t SessionNetworkRequest::RequestStart() {
 
 uint32_t SessionNetworkRequest::RequestUpdate() {
   switch (netStep) {
-    case 1:
+    case SessionNetworkStep::kAnnounce:
       SessionNetworkAnnounce(this);
       break;
-    case 2:
+    case SessionNetworkStep::kStartWhenAnnounced:
       SessionNetworkStartWhenAnnounced(this);
       break;
-    case 3:
+    case SessionNetworkStep::kWaitPlatformReady:
       SessionNetworkWaitPlatformReady(this);
       break;
-    case 5:
+    case SessionNetworkStep::kSendSessionMessage:
       SessionNetworkSendSessionMessage(this);
       break;
-    case 6:
+    case SessionNetworkStep::kWaitMessageSettled:
       SessionNetworkWaitMessageSettled(this);
       break;
-    case 7:
+    case SessionNetworkStep::kCheckPhase:
       SessionNetworkCheckPhase(this);
       break;
-    case 8:
+    case SessionNetworkStep::kTidyAfterPhase:
       SessionNetworkTidyAfterPhase(this);
       break;
-    case 9:
+    case SessionNetworkStep::kChooseNotice:
       SessionNetworkChooseNotice(this);
       break;
-    case 10:
+    case SessionNetworkStep::kTellSession:
       SessionNetworkTellSession(this);
       break;
-    case 11:
+    case SessionNetworkStep::kSetSwitch:
       SessionNetworkSetSwitch(this);
       break;
-    case 12:
+    case SessionNetworkStep::kWaitSwitchReported:
       SessionNetworkWaitSwitchReported(this);
       break;
-    case 14:
+    case SessionNetworkStep::kStartMembershipChange:
       SessionNetworkStartMembershipChange(this);
       break;
-    case 15:
+    case SessionNetworkStep::kJoinOrWithdraw:
       SessionNetworkJoinOrWithdraw(this);
       break;
-    case 16:
+    case SessionNetworkStep::kWaitTakingPart:
       SessionNetworkWaitTakingPart(this);
       break;
-    case 4:
-    case 13:
-    case 17:
-      netStep = kSessionNetworkDone;
+    case SessionNetworkStep::kAnnounceFlowEnd:
+    case SessionNetworkStep::kSwitchFlowEnd:
+    case SessionNetworkStep::kMembershipFlowEnd:
+      netStep = SessionNetworkStep::kDone;
       break;
-    case kSessionNetworkDone:
+    case SessionNetworkStep::kDone:
       return 1;
     default:
       break;
@@ -239,7 +239,7 @@ void SessionNetworkAnnounce(SessionNetworkRequest* request) {
   if (request->cancelRequested) return NetEnd(request, kRequestStatusCancelled);
   if (MembershipForward() < 2) {
     // Alone in the session: nothing to announce.
-    request->netStep = 4;
+    request->netStep = SessionNetworkStep::kAnnounceFlowEnd;
     return;
   }
   NetworkCoreManager* core;
@@ -254,7 +254,7 @@ void SessionNetworkAnnounce(SessionNetworkRequest* request) {
   if (!SessionPeersSendA(peers, kSessionNetworkAnnounce, body, 4, 1, 1, 0))
     return NetEnd(request, 0x20000005);
   TimerStart(&request->stepTimer);
-  request->netStep = 2;
+  request->netStep = SessionNetworkStep::kStartWhenAnnounced;
 }
 
 void SessionNetworkStartWhenAnnounced(SessionNetworkRequest* request) {
@@ -282,24 +282,24 @@ void SessionNetworkStartWhenAnnounced(SessionNetworkRequest* request) {
   }
   if (a < 2) {
     CompleteRequest(request, kRequestManagerGone, 0);
-    request->netStep = 4;
+    request->netStep = SessionNetworkStep::kAnnounceFlowEnd;
     return;
   }
   FreeUserKeyListB(users);
   if (OwnPassesPeerCheckA(users)) {
     if (NetworkCoreForwardNetSessionE(core) == 0) {
-      request->netStep = 3;
+      request->netStep = SessionNetworkStep::kWaitPlatformReady;
       return;
     }
     ClearNetworkFailureReason(core);
     CompleteRequest(request, 0x20000001, 0);
   } else if (OwnPassesPeerCheckB(users)) {
-    request->netStep = 3;
+    request->netStep = SessionNetworkStep::kWaitPlatformReady;
     return;
   } else {
     CompleteRequest(request, kRequestStatusTimedOut, 0);
   }
-  request->netStep = kSessionNetworkDone;
+  request->netStep = SessionNetworkStep::kDone;
 }
 
 void SessionNetworkWaitPlatformReady(SessionNetworkRequest* request) {
@@ -320,7 +320,7 @@ void SessionNetworkWaitPlatformReady(SessionNetworkRequest* request) {
     ClearNetworkFailureReason(core);
     return NetEnd(request, kRequestStatusTimedOut);
   }
-  request->netStep = 4;
+  request->netStep = SessionNetworkStep::kAnnounceFlowEnd;
 }
 
 void SessionNetworkSendSessionMessage(SessionNetworkRequest* request) {
@@ -329,7 +329,7 @@ void SessionNetworkSendSessionMessage(SessionNetworkRequest* request) {
   if (!NetManagers(request, &core, &users)) return;
   if (IsNetworkBusy(core)) return;
   if (NetTimedOut(request)) {
-    request->netStep = 7;
+    request->netStep = SessionNetworkStep::kCheckPhase;
     return;
   }
   uint32_t m = 0;
@@ -348,7 +348,7 @@ void SessionNetworkSendSessionMessage(SessionNetworkRequest* request) {
       return;
     }
     if (users->rawBlockWord != 0) {
-      request->netStep = 7;
+      request->netStep = SessionNetworkStep::kCheckPhase;
       return;
     }
     const uint8_t body[4] = {};
@@ -356,7 +356,7 @@ void SessionNetworkSendSessionMessage(SessionNetworkRequest* request) {
       OnlineLog().debug(LOGLINE_SESSION_NETWORK_MESSAGE_QUEUED);
       NetRestartTimer(request);
       request->settleCount = 4u * NetworkCoreForwardNetSessionC(core);
-      request->netStep = 6;
+      request->netStep = SessionNetworkStep::kWaitMessageSettled;
     }
     return;
   }
@@ -364,7 +364,7 @@ void SessionNetworkSendSessionMessage(SessionNetworkRequest* request) {
     ClearNetworkFailureReason(core);
     return NetEnd(request, 0x20000001);
   }
-  request->netStep = 8;
+  request->netStep = SessionNetworkStep::kTidyAfterPhase;
 }
 
 void SessionNetworkWaitMessageSettled(SessionNetworkRequest* request) {
@@ -380,7 +380,7 @@ void SessionNetworkWaitMessageSettled(SessionNetworkRequest* request) {
     }
   }
   NetworkCoreClearNetSessionValueE(core);
-  request->netStep = 7;
+  request->netStep = SessionNetworkStep::kCheckPhase;
 }
 
 void SessionNetworkCheckPhase(SessionNetworkRequest* request) {
@@ -389,7 +389,7 @@ void SessionNetworkCheckPhase(SessionNetworkRequest* request) {
   if (!NetManagers(request, &core, &users)) return;
   if (IsNetworkBusy(core)) return;
   if (NetPhase(core) != 7) {
-    request->netStep = 9;
+    request->netStep = SessionNetworkStep::kChooseNotice;
     return;
   }
   ClearNetworkFailureReason(core);
@@ -402,14 +402,14 @@ void SessionNetworkCheckPhase(SessionNetworkRequest* request) {
   } else if (request->ownRole == 1) {
     r = NetworkCoreForwardNetSessionF(core);
   } else {
-    request->netStep = 8;
+    request->netStep = SessionNetworkStep::kTidyAfterPhase;
     return;
   }
   if (r != 0) {
     ClearNetworkFailureReason(core);
     return NetEnd(request, 0x20000001);
   }
-  request->netStep = 8;
+  request->netStep = SessionNetworkStep::kTidyAfterPhase;
 }
 
 void SessionNetworkTidyAfterPhase(SessionNetworkRequest* request) {
@@ -424,18 +424,18 @@ void SessionNetworkTidyAfterPhase(SessionNetworkRequest* request) {
   if (HasNetworkFailureReason(core)) ClearNetworkFailureReason(core);
   SessionPeerManager* peers = GetSessionPeerManager();
   if (peers != nullptr && modeC != 0) SessionPeersRestartProbes(peers);
-  request->netStep = 9;
+  request->netStep = SessionNetworkStep::kChooseNotice;
 }
 
 void SessionNetworkChooseNotice(SessionNetworkRequest* request) {
   uint32_t modeC = 0;
   if (!NetModeC(request, &modeC)) return;
   if (modeC != 0) {
-    request->netStep = kSessionNetworkDone;
+    request->netStep = SessionNetworkStep::kDone;
     return;
   }
   NetRestartTimer(request);
-  request->netStep = 10;
+  request->netStep = SessionNetworkStep::kTellSession;
 }
 
 void SessionNetworkTellSession(SessionNetworkRequest* request) {
@@ -447,7 +447,7 @@ void SessionNetworkTellSession(SessionNetworkRequest* request) {
     const uint8_t body = 0;
     if (!SessionPeersSendA(peers, kSessionNetworkNotice, &body, 1, 1, 1, 0)) return;
   }
-  request->netStep = kSessionNetworkDone;
+  request->netStep = SessionNetworkStep::kDone;
 }
 
 void SessionNetworkSetSwitch(SessionNetworkRequest* request) {
@@ -461,7 +461,7 @@ void SessionNetworkSetSwitch(SessionNetworkRequest* request) {
     return;
   }
   NetRestartTimer(request);
-  request->netStep = 12;
+  request->netStep = SessionNetworkStep::kWaitSwitchReported;
 }
 
 void SessionNetworkWaitSwitchReported(SessionNetworkRequest* request) {
@@ -469,13 +469,13 @@ void SessionNetworkWaitSwitchReported(SessionNetworkRequest* request) {
   NetworkCoreManager* core = GetNetworkCoreManager();
   if (core == nullptr) return NetEnd(request, kRequestManagerGone);
   if (NetworkCoreForwardNetSessionL(core, OwnKey(), kSessionNetworkSwitch) == request->linkToggle)
-    request->netStep = 13;
+    request->netStep = SessionNetworkStep::kSwitchFlowEnd;
 }
 
 void SessionNetworkStartMembershipChange(SessionNetworkRequest* request) {
   NetRestartTimer(request);
   SetRequestTimeLimit(request, kMaxRequestTimeLimit);
-  request->netStep = 15;
+  request->netStep = SessionNetworkStep::kJoinOrWithdraw;
 }
 
 void SessionNetworkJoinOrWithdraw(SessionNetworkRequest* request) {
@@ -487,7 +487,7 @@ void SessionNetworkJoinOrWithdraw(SessionNetworkRequest* request) {
       request->waitForClear == 0 ? NetworkCoreForwardNetSessionH(core) : NetworkCoreForwardNetSessionI(core);
   if (r == 0) return;
   NetRestartTimer(request);
-  request->netStep = 16;
+  request->netStep = SessionNetworkStep::kWaitTakingPart;
 }
 
 void SessionNetworkWaitTakingPart(SessionNetworkRequest* request) {
@@ -498,5 +498,5 @@ void SessionNetworkWaitTakingPart(SessionNetworkRequest* request) {
   if (core == nullptr) return NetEnd(request, kRequestManagerGone);
   const uint32_t taking = NetworkCoreForwardNetSessionJ(core);
   if (request->waitForClear == 0 ? taking == 0 : taking != 0) return;
-  request->netStep = 17;
+  request->netStep = SessionNetworkStep::kMembershipFlowEnd;
 }

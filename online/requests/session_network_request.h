@@ -2,15 +2,14 @@
 // the type-5 record buffer: they drive the network core of the current
 // session through one of five flows and watch the members and the network
 // platform meanwhile.
-//   42 (steps 1-3): the members announce themselves (message 7), then the
-//      network operation starts (a member joins it) and the platform settles;
-//   43 (steps 5-10): the members settle, the session manager sends a network
-//      message, the platform's phase is followed, and the session is told
+//   42: the members announce themselves (message 7), then the network
+//      operation starts (a member joins it) and the platform settles;
+//   43: the members settle, the session manager sends a network message,
+//      the platform's phase is followed, and the session is told
 //      (message 15);
-//   44 (steps 11, 12): the local switch 31 is set until the member reports it;
-//   45, 46 (steps 14-16): a late join (45) or a withdrawal (46), then the
-//      wait until the local console is (45) or is no longer (46) taking part.
-// Steps 4, 13 and 17 are the flows' good ends, 18 the common end.
+//   44: the local switch 31 is set until the member reports it;
+//   45, 46: a late join (45) or a withdrawal (46), then the wait until the
+//      local console is (45) or is no longer (46) taking part.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +21,29 @@
 class SessionInfoBuffer;
 class UserManager;
 
-inline constexpr int32_t kSessionNetworkDone = 18;
+// The flows' steps (`netStep`): each flow's own, its good end, and the
+// common end every flow reaches.
+enum class SessionNetworkStep : int32_t {
+  kIdle = 0,
+  kAnnounce = 1,  // kind 42
+  kStartWhenAnnounced = 2,
+  kWaitPlatformReady = 3,
+  kAnnounceFlowEnd = 4,
+  kSendSessionMessage = 5,  // kind 43
+  kWaitMessageSettled = 6,
+  kCheckPhase = 7,
+  kTidyAfterPhase = 8,
+  kChooseNotice = 9,
+  kTellSession = 10,
+  kSetSwitch = 11,  // kind 44
+  kWaitSwitchReported = 12,
+  kSwitchFlowEnd = 13,
+  kStartMembershipChange = 14,  // kinds 45 and 46
+  kJoinOrWithdraw = 15,
+  kWaitTakingPart = 16,
+  kMembershipFlowEnd = 17,
+  kDone = 18,
+};
 inline constexpr uint32_t kSessionNetworkAnnounce = 7;  // the members' message of kind 42
 inline constexpr uint32_t kSessionNetworkNotice = 15;   // the session message of kind 43
 inline constexpr uint32_t kSessionNetworkSwitch = 31;   // kind 44's local switch
@@ -43,7 +64,7 @@ class SessionNetworkRequest : public RequestBase {
   uint32_t RequestFire(uint32_t reason) override;        // SessionNetworkAbort
 
   uint32_t subKind;
-  int32_t netStep = 0;
+  SessionNetworkStep netStep = SessionNetworkStep::kIdle;
   uint32_t aborted = 0;
   OnlineTimer stepTimer;
   uint32_t waitForClear = 0;

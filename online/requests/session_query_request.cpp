@@ -9,8 +9,8 @@
 
 namespace {
 
-Kind4Params* SessionQueryArgument(RequestBase* request) {
-  return TaskArgumentOf<Kind4Params>(request, kKind4ParamsType);
+SessionSearchParams* SessionQueryArgument(RequestBase* request) {
+  return TaskArgumentOf<SessionSearchParams>(request, kSessionSearchParamsType);
 }
 
 // The query's member entries and properties into the message; the status to
@@ -89,14 +89,14 @@ SessionSearchRequest::SessionSearchRequest(void* argument, uint32_t kind)
 
 uint32_t SessionSearchRequest::RequestStart() {
   if (cancelRequested) return RefuseStart(this, kRequestStatusCancelled);
-  Kind4Params* record = SessionQueryArgument(this);
+  SessionSearchParams* record = SessionQueryArgument(this);
   if (record == nullptr) return RefuseStart(this, kRequestStatusUnusable);
   SessionSearchMessage message;
   message.words[2] = variant == 1 ? 1 : 0;  // the kind-5 flag
   message.byte = record->userIndex;
-  message.words[0] = record->query.firstWord;   // query word A
-  message.words[1] = Kind4ParamsCount(record);  // the control word
-  message.word = record->query.secondWord;      // query word B
+  message.words[0] = record->query.firstWord;           // query word A
+  message.words[1] = SessionSearchParamsCount(record);  // the control word
+  message.word = record->query.secondWord;              // query word B
   if (variant == 1) std::memcpy(message.block, record->block.bytes, sizeof(message.block));
   uint32_t failure = SessionQueryPackQuery(&message, &record->query);
   if (failure == 0) failure = SessionQueryPackSchema(&message, record->object);
@@ -118,9 +118,9 @@ uint32_t SessionSearchFetchResults(SessionSearchRequest* request) {
   if (service->IsTaskRunning(&request->task)) return 0;
   SessionSearchReply reply;
   if (!service->FetchTaskReply(&request->task, &reply)) return TaskRequestPoll(request, nullptr);
-  auto* record = static_cast<Kind4Params*>(request->operation);
+  auto* record = static_cast<SessionSearchParams*>(request->operation);
   RequestCountObject* list = record->object;
-  const uint32_t most = Kind4ParamsCount(record);
+  const uint32_t most = SessionSearchParamsCount(record);
   uint32_t written = 0;
   for (uint32_t i = 0; i < reply.results.count && written < most; ++i) {
     const SessionSearchEntry* found = &reply.results.data[i];

@@ -13,14 +13,14 @@
 namespace {
 
 // The type-6 argument record, or null when the request cannot use it.
-Type6Payload* SingleTaskType6Argument(RequestBase* request) {
-  return TaskArgumentOf<Type6Payload>(request, kType6PayloadType);
+SessionElementsPayload* SingleTaskSessionElementsArgument(RequestBase* request) {
+  return TaskArgumentOf<SessionElementsPayload>(request, kSessionElementsPayloadType);
 }
 
 }  // namespace
 
 uint32_t FlagByteRequest::RequestStart() {
-  Type6Payload* record = SingleTaskType6Argument(this);
+  SessionElementsPayload* record = SingleTaskSessionElementsArgument(this);
   if (record == nullptr) return RefuseStart(this, kRequestStatusUnusable);
   FlagByteMessage message;
   message.flag = record->userIndex;
@@ -43,7 +43,7 @@ uint32_t FlagByteMapStatus(uint32_t status) {
 }
 
 uint32_t GameInviteRequest::RequestStart() {
-  Type6Payload* record = SingleTaskType6Argument(this);
+  SessionElementsPayload* record = SingleTaskSessionElementsArgument(this);
   if (record == nullptr) return RefuseStart(this, kRequestStatusUnusable);
   GameInviteMessage message;
   message.flag = record->userIndex;
@@ -67,7 +67,7 @@ uint32_t GameInviteRequest::RequestUpdate() {
 }
 
 uint32_t FriendListRequest::RequestStart() {
-  auto* record = TaskArgumentOf<Type17Payload>(this, kType17PayloadType);
+  auto* record = TaskArgumentOf<IdWordsPayload>(this, kIdWordsPayloadType);
   if (record == nullptr) return RefuseStart(this, kRequestStatusUnusable);
   // The record's third word is not sent.
   FriendListMessage message;
@@ -84,7 +84,7 @@ uint32_t FriendListRequest::RequestUpdate() {
   FriendListReply reply;
   if (!taskService->FetchTaskReply(&task, &reply)) return TaskRequestPoll(this, nullptr);
   OnlineLog().debug(LOGLINE_USER_LIST_GAVE({}), reply.entries.entries.count);
-  OnlineArray* results = static_cast<Type17Payload*>(operation)->results;
+  OnlineArray* results = static_cast<IdWordsPayload*>(operation)->results;
   if (results == nullptr) return 1;
   for (uint32_t i = 0; i < reply.entries.entries.count; ++i) {
     const IdNameEntry& found = reply.entries.entries.data[i];
@@ -117,7 +117,7 @@ uint32_t FriendListMapStatus(uint32_t status) {
 
 uint32_t PeerSessionLookupRequest::RequestStart() {
   if (cancelRequested) return RefuseStart(this, kRequestStatusCancelled);
-  auto* record = TaskArgumentOf<Type8Payload>(this, kType8PayloadType);
+  auto* record = TaskArgumentOf<IdListPayload>(this, kIdListPayloadType);
   if (record == nullptr || record->elements.count == 0 || record->elements.data == nullptr)
     return RefuseStart(this, kRequestStatusUnusable);
   UserManager* users = GetUserManager();
@@ -144,7 +144,7 @@ uint32_t PeerSessionLookupRequest::RequestUpdate() {
   if (taskService->IsTaskRunning(&task)) return 0;
   PeerSessionLookupReply reply;
   if (!taskService->FetchTaskReply(&task, &reply)) return TaskRequestPoll(this, nullptr);
-  OnlineArrayHead<PeerIdRecord>* results = static_cast<Type8Payload*>(operation)->results;
+  OnlineArrayHead<PeerIdRecord>* results = static_cast<IdListPayload*>(operation)->results;
   if (results == nullptr) return 1;
   for (uint32_t i = 0; i < reply.records.count; ++i) {
     const PeerIdRecord& found = reply.records.data[i];

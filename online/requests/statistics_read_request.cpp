@@ -6,8 +6,8 @@
 
 namespace {
 
-Type11Payload* StatisticsArgument(RequestBase* request) {
-  return TaskArgumentOf<Type11Payload>(request, kType11PayloadType);
+ElementListPayload* StatisticsArgument(RequestBase* request) {
+  return TaskArgumentOf<ElementListPayload>(request, kElementListPayloadType);
 }
 
 // The query type and the ids the mode asks for; the status to complete with
@@ -74,7 +74,7 @@ uint32_t StatisticsCopyRow(NamedPropertyRecord* item, IdPropertyItem* row) {
 }  // namespace
 
 uint32_t StatsReadFillFields(StatsReadRequest* request, StatsReadMessage* message) {
-  TypedValueTarget* reader = static_cast<Type11Payload*>(request->operation)->target;
+  TypedValueTarget* reader = static_cast<ElementListPayload*>(request->operation)->target;
   if (reader == nullptr || reader->Capacity() == 0) {
     CompleteRequest(request, kRequestStatusUnusable, 0);
     return 0;
@@ -95,7 +95,7 @@ uint32_t StatsReadFillFields(StatsReadRequest* request, StatsReadMessage* messag
 
 uint32_t StatsReadRequest::RequestStart() {
   if (cancelRequested) return RefuseStart(this, kRequestStatusCancelled);
-  Type11Payload* record = StatisticsArgument(this);
+  ElementListPayload* record = StatisticsArgument(this);
   if (record == nullptr) return RefuseStart(this, kRequestStatusUnusable);
   StatsReadMessage message;
   message.wordB = record->ownerWord;
@@ -116,7 +116,7 @@ uint32_t StatsReadRequest::RequestUpdate() {
   if (taskService->IsTaskRunning(&task)) return 0;
   StatsReadReply reply;
   if (!taskService->FetchTaskReply(&task, &reply)) return TaskRequestPoll(this, nullptr);
-  TypedValueTarget* reader = static_cast<Type11Payload*>(operation)->target;
+  TypedValueTarget* reader = static_cast<ElementListPayload*>(operation)->target;
   uint32_t accepted = 0;
   for (uint32_t r = 0; r < reply.rows.count && reader->Capacity() > accepted; ++r) {
     NamedPropertyRecord* item = reader->ItemAt(r);

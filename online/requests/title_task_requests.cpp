@@ -15,7 +15,7 @@ uint32_t TitleTaskRefuse(RequestBase* request, uint32_t status) {
 }  // namespace
 
 uint32_t TextCheckRequest::RequestStart() {
-  auto* record = TaskArgumentOf<Type14Payload>(this, kType14PayloadType);
+  auto* record = TaskArgumentOf<TextListPayload>(this, kTextListPayloadType);
   if (record == nullptr) return TitleTaskRefuse(this, kRequestStatusUnusable);
   TextVerifyParams message;
   message.userIndex = record->userIndex;
@@ -34,7 +34,7 @@ uint32_t TextCheckRequest::RequestUpdate() {
   if (taskService->IsTaskRunning(&task)) return 0;
   TextVerifyResult reply;
   if (!taskService->FetchTaskReply(&task, &reply)) return TaskRequestPoll(this, nullptr);
-  WordArray* output = static_cast<Type14Payload*>(operation)->output;
+  WordArray* output = static_cast<TextListPayload*>(operation)->output;
   if (output == nullptr) return 1;
   for (uint32_t i = 0; i < reply.words.count; ++i) {
     // The words appended before stay.
@@ -58,7 +58,7 @@ uint32_t FilterTextCheckStatus(uint32_t status) {
 
 uint32_t QosServiceLookupRequest::RequestStart() {
   if (cancelRequested) return TitleTaskRefuse(this, kRequestStatusCancelled);
-  auto* record = TaskArgumentOf<Type15Payload>(this, kType15PayloadType);
+  auto* record = TaskArgumentOf<WordListPayload>(this, kWordListPayloadType);
   if (record == nullptr || record->resultWord == nullptr)
     return TitleTaskRefuse(this, kRequestStatusUnusable);
   QosServiceLookupParams message;
@@ -69,7 +69,7 @@ uint32_t QosServiceLookupRequest::RequestStart() {
 uint32_t QosServiceLookupRequest::RequestUpdate() {
   if (taskService == nullptr) return TaskRequestPoll(this, nullptr);
   if (taskService->IsTaskRunning(&task)) return 0;
-  uint32_t* result = static_cast<Type15Payload*>(operation)->resultWord;
+  uint32_t* result = static_cast<WordListPayload*>(operation)->resultWord;
   *result = 0;
   PlainTaskMessage reply(kQosServiceLookupReplyType);
   if (taskService->FetchTaskReply(&task, &reply)) {
@@ -94,7 +94,7 @@ uint32_t QosServiceLookupCancelEntry(QosServiceLookupRequest* request, uint32_t 
 }
 
 uint32_t TextEnumerateRequest::RequestStart() {
-  auto* record = TaskArgumentOf<Type16Payload>(this, kType16PayloadType);
+  auto* record = TaskArgumentOf<HolderTextPayload>(this, kHolderTextPayloadType);
   if (record == nullptr) return TitleTaskRefuse(this, kRequestStatusUnusable);
   TextEnumerateParams message;
   message.userIndex = record->userIndex;
@@ -109,7 +109,7 @@ uint32_t TextEnumerateRequest::RequestUpdate() {
   if (taskService->IsTaskRunning(&task)) return 0;
   TextEnumerateResult reply;
   if (!taskService->FetchTaskReply(&task, &reply)) return TaskRequestPoll(this, nullptr);
-  EnumEntryArray* output = static_cast<Type16Payload*>(operation)->output;
+  EnumEntryArray* output = static_cast<HolderTextPayload*>(operation)->output;
   if (output == nullptr) return 1;
   for (uint32_t i = 0; i < reply.entries.count; ++i) {
     // The entries appended before stay.

@@ -92,7 +92,7 @@ void FillIdentity(P* params, UserManager* users) {
 
 }  // namespace
 
-uint32_t Kind4ParamsSetQuery(Kind4Params* p, const PropertyList* source) {
+uint32_t SessionSearchParamsSetQuery(SessionSearchParams* p, const PropertyList* source) {
   PropertyList* query = &p->query;
   PropertyListClear(query);
   if (source == nullptr) return 1;
@@ -156,8 +156,8 @@ OperationRecord BeginPendingDrain(OperationRecord* out, const SessionDescriptor*
   FillIdentity(&p, users);
   p.word = 1;
   if (sd == nullptr || !SessionDescriptorAssign(&p, sd)) return run.Refuse(kOpNoStorage);
-  if (!PendingDrainParamsPrepare(&block->kind53Params, 14)) return run.Refuse(kOpNoStorage);
-  return run.Request(53, &block->kind53Params);
+  if (!PendingDrainParamsPrepare(&block->pendingDrainParams, 14)) return run.Refuse(kOpNoStorage);
+  return run.Request(53, &block->pendingDrainParams);
 }
 
 OperationRecord BeginSessionSearch(OperationRecord* out, const PropertyList* w, RequestCountObject* o,
@@ -170,10 +170,10 @@ OperationRecord BeginSessionSearch(OperationRecord* out, const PropertyList* w, 
   if (!o->TakeCount(c)) return run.Refuse(kOpNoStorage);
   SessionOperation* block = run.Block();
   if (block == nullptr) return run.Refuse(kOpNoStorage);
-  Kind4Params& p = block->kind4Params;
+  SessionSearchParams& p = block->kind4Params;
   FillIdentity(&p, users);
   p.userId = GetActiveUserId();
-  if (!Kind4ParamsSetQuery(&p, w)) return run.Refuse(kOpNoStorage);
+  if (!SessionSearchParamsSetQuery(&p, w)) return run.Refuse(kOpNoStorage);
   p.object = o;
   p.count = c;
   return run.Request(4, &p);
@@ -190,7 +190,7 @@ OperationRecord BeginSessionSearchWithBlock(OperationRecord* out, const OpaqueBl
   if (!o->TakeCount(1)) return run.Refuse(kOpNoStorage);
   SessionOperation* block = run.Block();
   if (block == nullptr) return run.Refuse(kOpNoStorage);
-  Kind4Params& p = block->kind4Params;
+  SessionSearchParams& p = block->kind4Params;
   FillIdentity(&p, users);
   p.userId = GetActiveUserId();
   // The block's own setter: a copy of the caller's 84 bytes (zero without one).
@@ -216,8 +216,8 @@ OperationRecord BeginPendingDrainB(OperationRecord* out) {
   FillIdentity(&p, users);
   p.word = 0;
   if (!SessionDescriptorAssign(&p, OnlineFieldAddrA(users))) return run.Refuse(kOpNoStorage);
-  if (!PendingDrainParamsPrepare(&block->kind53Params, 19)) return run.Refuse(kOpNoStorage);
-  return run.Request(53, &block->kind53Params);
+  if (!PendingDrainParamsPrepare(&block->pendingDrainParams, 19)) return run.Refuse(kOpNoStorage);
+  return run.Request(53, &block->pendingDrainParams);
 }
 
 OperationRecord BeginMemberChange(OperationRecord* out, const SessionDescriptor* sd) {
@@ -245,7 +245,7 @@ OperationRecord BeginMemberModeChange(OperationRecord* out, uint32_t f, void* o)
     return run.Refuse(kOpNotNow);
   if (users->sessionState == 1 && o != nullptr) {
     if (sessionPeers->localIsHost == 0) return run.Refuse(kOpNotNow);
-    if (f == users->kind12State) return run.Refuse(kOpBadArguments);
+    if (f == users->memberModeState) return run.Refuse(kOpBadArguments);
   }
   SessionOperation* block = run.Block();
   if (block == nullptr) return run.Refuse(kOpNoStorage);
@@ -262,7 +262,7 @@ OperationRecord BeginMemberModeChange(OperationRecord* out, uint32_t f, void* o)
   if (record.resultCode == 0) {
     // Two retries when the request times out.
     block->retriesLeft = 2;
-    users->kind12Flag = 1;
+    users->memberModeChangePending = 1;
   }
   return record;
 }
@@ -331,6 +331,6 @@ uint32_t UserRecordQueryC(uint32_t key) {
 
 uint32_t PendingDrainParamsPrepare(PendingDrainParams* params, uint32_t operationKind) {
   params->operationKind = operationKind;
-  if (!Type18PayloadFill(params)) return 0;
-  return Type18PayloadRemove(params, uint8_t(operationKind));
+  if (!BytePoolPayloadFill(params)) return 0;
+  return BytePoolPayloadRemove(params, uint8_t(operationKind));
 }

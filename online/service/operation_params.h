@@ -24,12 +24,12 @@ class VoiceLocalFlagParams : public RequestPayload {
 };
 
 // The type code the session search request checks.
-inline constexpr uint32_t kKind4ParamsType = 3;
+inline constexpr uint32_t kSessionSearchParamsType = 3;
 
 // The query of request kinds 4 and 5: a list whose own class names no
 // fields, so that it holds exactly the caller's fields (the search task
 // refuses a field without a value).
-class Kind4Query : public PropertyList {
+class SessionSearchQuery : public PropertyList {
  public:
   const PropertyFieldDescriptor* Schema() const override { return nullptr; }
 };
@@ -40,25 +40,25 @@ class Kind4Query : public PropertyList {
 // properties the request sends, and the 84-byte block kind 5 sends. The
 // query and the block are copies of the caller's, which may go as soon as
 // the body returns.
-class Kind4Params : public RequestPayload {
+class SessionSearchParams : public RequestPayload {
  public:
-  Kind4Params() : RequestPayload(kKind4ParamsType) {}
+  SessionSearchParams() : RequestPayload(kSessionSearchParamsType) {}
   Id32 idMember;
   Id64 userId;
   RequestCountObject* object = nullptr;  // the member-properties object and result list
   uint32_t count = 0;
-  Kind4Query query;
+  SessionSearchQuery query;
   OpaqueBlock block;
 };
-inline uint32_t Kind4ParamsCount(const Kind4Params* p) { return p->count; }
-inline void SetKind4ParamsCount(Kind4Params* p, uint32_t count) { p->count = count; }
-inline PropertyList* Kind4ParamsQuery(Kind4Params* p) { return &p->query; }
-inline OpaqueBlock* Kind4ParamsBlock(Kind4Params* p) { return &p->block; }
+inline uint32_t SessionSearchParamsCount(const SessionSearchParams* p) { return p->count; }
+inline void SetSessionSearchParamsCount(SessionSearchParams* p, uint32_t count) { p->count = count; }
+inline PropertyList* SessionSearchParamsQuery(SessionSearchParams* p) { return &p->query; }
+inline OpaqueBlock* SessionSearchParamsBlock(SessionSearchParams* p) { return &p->block; }
 // The query becomes a copy of the caller's list: its three words, its
 // items, and every field of it (its class's and those added) with the
 // values set; a null list leaves the query empty. 0 when storage failed
 // (the query is then empty).
-uint32_t Kind4ParamsSetQuery(Kind4Params* p, const PropertyList* source);
+uint32_t SessionSearchParamsSetQuery(SessionSearchParams* p, const PropertyList* source);
 
 // JoinParams: the parameters of request kind 13.
 inline constexpr uint32_t kJoinParamsType = 7;
@@ -78,7 +78,7 @@ class JoinParams : public RequestPayload {
 // The parameters of request kind 53 (an operation of kind 18): the
 // operation kinds the request waits for, every kind from 3 to 103 but the
 // body's own (`operationKind`).
-class PendingDrainParams : public Type18Payload {
+class PendingDrainParams : public BytePoolPayload {
  public:
   uint32_t operationKind = 0;
 };

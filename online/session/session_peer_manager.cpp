@@ -77,8 +77,8 @@ SessionPeerManager::SessionPeerManager(uint32_t peers, uint32_t slotBytes)
   }
   // The user manager is prepared for a new session.
   if (UserManager* users = GetUserManager()) {
-    users->kind12State = 0;
-    users->kind12Flag = 0;
+    users->memberModeState = 0;
+    users->memberModeChangePending = 0;
     users->pendingActionWord = 0;
     ClearUserFlagBits(users);
     ClearUserBytes(users);

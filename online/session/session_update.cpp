@@ -200,7 +200,7 @@ uint32_t SessionPeerManager::OnJoinRequest(uint32_t peer, uint32_t* refuse, uint
     return 1u;
   };
   if (users == nullptr) return refuseWith(0x20000001);
-  if (users->kind12State != 0 || users->kind12Flag != 0) return refuseWith(0x20000003);
+  if (users->memberModeState != 0 || users->memberModeChangePending != 0) return refuseWith(0x20000003);
   const SessionDescriptor& s = users->sessionInfo;
   bool room = false;
   if (pool == 1 && s.poolBSlots != 0 && s.poolBFilled < s.poolBSlots) room = true;
@@ -358,8 +358,8 @@ uint32_t ApplySessionDescription(SessionPeerManager* m, TaggedBuffer* buffer) {
   }
   SetUserSessionValueFlag(users, received.sessionValueFlag);
   if (received.userFillsFlag != 0) {
-    users->kind12State = 1;
-    users->kind12Flag = 0;
+    users->memberModeState = 1;
+    users->memberModeChangePending = 0;
     users->sessionInfo.userFillsFlag = 1;
   }
   if (TransportBridge* bridge = GetTransportBridge()) TransportBridgeSetLinkValue(bridge, received.linkValue);

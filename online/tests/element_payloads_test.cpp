@@ -69,16 +69,16 @@ TEST_F(ElementPayloadTest, AFailedGrowthLeavesTheElements) {
 TEST_F(ElementPayloadTest, DestroyingPayloadsAndTheHostSelectionFreesEverything) {
   const uint32_t before = HeapSumUsedBytes(&fixture_.heap);
   {
-    Type11Payload p;
+    ElementListPayload p;
     EXPECT_EQ(p.userIndex, 0xFF);
     PayloadElement e;
     NamedPropertyRecordSetName(&e, "named");
-    for (int i = 0; i < 20; ++i) ASSERT_EQ(Type11PayloadAddElement(&p, &e), 1u);
+    for (int i = 0; i < 20; ++i) ASSERT_EQ(ElementListPayloadAddElement(&p, &e), 1u);
     const Id64 id(7);
     for (int i = 0; i < 20; ++i) ASSERT_EQ(RefVectorPushBack(&p.shortList, &id), 1u);
-    Type11PayloadSetElementWord(&p, 3, 9);
-    EXPECT_EQ(PropertyRecordLocalWord(Type11PayloadElement(&p, 3)), 9u);
-    Type11PayloadFreeShortList(&p);
+    ElementListPayloadSetElementWord(&p, 3, 9);
+    EXPECT_EQ(PropertyRecordLocalWord(ElementListPayloadElement(&p, 3)), 9u);
+    ElementListPayloadFreeShortList(&p);
     EXPECT_EQ(p.shortList.data, nullptr);
     ASSERT_EQ(RefVectorPushBack(&p.shortList, &id), 1u);
   }
@@ -95,19 +95,19 @@ TEST_F(ElementPayloadTest, DestroyingPayloadsAndTheHostSelectionFreesEverything)
 }
 
 TEST_F(ElementPayloadTest, ResetsClearTheirPayloads) {
-  Type15Payload fifteen;
+  WordListPayload fifteen;
   uint32_t word = 0;
   fifteen.resultWord = &word;
   EXPECT_EQ(fifteen.userIndex, 0xFF);
   fifteen.Reset();
   EXPECT_EQ(fifteen.userIndex, 0u);
   EXPECT_EQ(fifteen.resultWord, nullptr);
-  Type11Payload eleven;
+  ElementListPayload eleven;
   eleven.ownerWord = 4;
   eleven.Reset();
   EXPECT_EQ(eleven.userIndex, 0u);
   EXPECT_EQ(eleven.ownerWord, 0u);
-  Type14Payload fourteen;
+  TextListPayload fourteen;
   fourteen.counter = 3;
   OnlineStringAssign(&fourteen.body.text, "x");
   fourteen.Reset();

@@ -56,7 +56,7 @@ void ScriptFoundEntries(std::vector<const char*> texts) {
 
 TEST_F(EnumerationRequestsTest, KindTwentyNineSendsTheIdAndWordsAndDeliversTheEntries) {
   ScriptFoundEntries({"Ruff", "Knot", "Sanderling"});
-  Type17Payload record;
+  IdWordsPayload record;
   record.userIndex = 1;
   record.id.value = 0x4D530001;
   record.words[0] = 5;
@@ -92,7 +92,7 @@ TEST_F(EnumerationRequestsTest, KindTwentyNineSendsTheIdAndWordsAndDeliversTheEn
 }
 
 TEST_F(EnumerationRequestsTest, KindTwentyNineWithAnEmptyReplyOrNoListDeliversNothing) {
-  Type17Payload record;
+  IdWordsPayload record;
   OnlineArray results;
   for (OnlineArray* list : {&results, static_cast<OnlineArray*>(nullptr)}) {
     ScriptFoundEntries(list != nullptr ? std::vector<const char*>{} : std::vector<const char*>{"Ruff"});
@@ -107,7 +107,7 @@ TEST_F(EnumerationRequestsTest, KindTwentyNineWithAnEmptyReplyOrNoListDeliversNo
 
 TEST_F(EnumerationRequestsTest, AListThatCannotGrowEndsKindTwentyNineAndKeepsWhatItTook) {
   ScriptFoundEntries({"Ruff", "Knot"});
-  Type17Payload record;
+  IdWordsPayload record;
   OnlineArray results;
   results.entries.growthStep = 0;  // a list that cannot grow takes nothing
   record.results = &results;
@@ -134,7 +134,7 @@ TEST_F(EnumerationRequestsTest, KindFifteenSendsTheIdsTheUserAndTheCurrentSessio
   users_->sessionInfo.address.address.port = 1234;
   users_->sessionInfo.sessionId.bytes[0] = 0x11;
   users_->sessionInfo.sessionKey.bytes[15] = 0x22;
-  Type8Payload record;
+  IdListPayload record;
   for (uint64_t v : {0x0009000000000001ull, 0x0009000000000002ull}) {
     const Id64 id(v);
     ASSERT_EQ(RefVectorPushBack(&record.elements, &id), 1u);
@@ -174,11 +174,11 @@ TEST_F(EnumerationRequestsTest, KindFifteenSendsTheIdsTheUserAndTheCurrentSessio
 }
 
 TEST_F(EnumerationRequestsTest, RefusedArgumentsStartNoTask) {
-  Type8Payload empty;
-  Type8Payload ids;
+  IdListPayload empty;
+  IdListPayload ids;
   const Id64 id(0x0009000000000001ull);
   ASSERT_EQ(RefVectorPushBack(&ids.elements, &id), 1u);
-  Type17Payload kind29Record;
+  IdWordsPayload kind29Record;
   struct Row {
     const char* name;
     uint32_t kind;
@@ -213,8 +213,8 @@ TEST_F(EnumerationRequestsTest, RefusedArgumentsStartNoTask) {
 TEST_F(EnumerationRequestsTest, ATaskWithoutAReplyEndsWithItsMappedFilteredStatus) {
   SetScriptedResult(kFriendListTaskKind, 0x00080005, 6);  // service down
   SetScriptedResult(kPeerSessionLookupTaskKind, 0x00080005, 6);
-  Type17Payload kind29Record;
-  Type8Payload kind15Record;
+  IdWordsPayload kind29Record;
+  IdListPayload kind15Record;
   const Id64 id(0x0009000000000001ull);
   ASSERT_EQ(RefVectorPushBack(&kind15Record.elements, &id), 1u);
   kind15Record.results = &peers_;

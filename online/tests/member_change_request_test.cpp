@@ -247,8 +247,8 @@ TEST_F(MemberChangeTest, TheKindTwelveFlagsWaitThenTellTheMembersAndPublishTheFl
   EXPECT_EQ(b_.game.startStop, std::vector<uint32_t>{1});
   EXPECT_EQ(a_.game.startStop, std::vector<uint32_t>{1});
   a_.Enter();
-  EXPECT_EQ(users_->kind12State, 1u);
-  EXPECT_EQ(users_->kind12Flag, 0u);
+  EXPECT_EQ(users_->memberModeState, 1u);
+  EXPECT_EQ(users_->memberModeChangePending, 0u);
   EXPECT_EQ(users_->sessionInfo.userFillsFlag, 1u);
 }
 
@@ -256,7 +256,7 @@ TEST_F(MemberChangeTest, WithoutTheNoticeFlagTheReplyEndsTheChange) {
   HostAndJoin(4, 0, false);
   ScriptReply();
   users_->pendingActionWord = 0;
-  users_->kind12State = 5;
+  users_->memberModeState = 5;
   for (uint32_t flags : {0u, kMemberChangeMoreWork | kMemberChangeTakeUserFills}) {
     IdSessionRecordBSetWord(&record_, flags);
     MemberChangeRequest request(&record_);
@@ -264,7 +264,7 @@ TEST_F(MemberChangeTest, WithoutTheNoticeFlagTheReplyEndsTheChange) {
     Frames(3);
     EXPECT_TRUE(b_.game.startStop.empty()) << flags;
     a_.Enter();
-    EXPECT_EQ(users_->kind12State, 5u) << flags;
+    EXPECT_EQ(users_->memberModeState, 5u) << flags;
     sentMessages_.Clear();
   }
 }
@@ -316,7 +316,7 @@ TEST_F(MemberChangeTest, FailuresEndWithTheirCodes) {
 
 TEST_F(MemberChangeTest, UnusableArgumentsAndAMissingSessionStartNothing) {
   HostAndJoin(4, 0, false);
-  Type8Payload wrongType;
+  IdListPayload wrongType;
   for (void* argument : {static_cast<void*>(nullptr), static_cast<void*>(&wrongType)}) {
     MemberChangeRequest request(argument);
     Run(&request);

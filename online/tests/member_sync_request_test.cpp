@@ -81,13 +81,15 @@ TEST_F(MemberSyncTest, EachMemberHearsTheOthersSequenceAndAcknowledgesIt) {
   HostAndJoin();
   MemberSyncRequest& a = MakeA();
   MemberSyncRequest& b = MakeB();
-  for (int i = 0; i < 10 && (a.syncStep != 4 || b.syncStep != 4); ++i) StepBoth(1);
+  for (int i = 0;
+       i < 10 && (a.syncStep != MemberSyncStep::kGoAndMode || b.syncStep != MemberSyncStep::kGoAndMode); ++i)
+    StepBoth(1);
   // Both announced a fresh sequence value (1) and moved on to wait for the
   // go message.
   EXPECT_EQ(a.localSequence, 1u);
   EXPECT_EQ(b.localSequence, 1u);
-  EXPECT_EQ(a.syncStep, 4);
-  EXPECT_EQ(b.syncStep, 4);
+  EXPECT_EQ(a.syncStep, MemberSyncStep::kGoAndMode);
+  EXPECT_EQ(b.syncStep, MemberSyncStep::kGoAndMode);
   // B heard A's announcement and answered it; A counts B, and B counts A.
   ASSERT_EQ(a.ackedKeys.count, 1u);
   EXPECT_EQ(a.ackedKeys.data[0], 1u);
@@ -108,7 +110,7 @@ TEST_F(MemberSyncTest, TheLowestAcknowledgingKeyLeadsAndSendsTheGoAfterTheMasks)
   a.RequestStep();
   a.RequestStep();
   a.RequestStep();  // step 1: the announcement
-  ASSERT_EQ(a.syncStep, 2);
+  ASSERT_EQ(a.syncStep, MemberSyncStep::kElectLeader);
   OnlineEventDispatcher* dispatcher = GetOnlineEventDispatcher();
   // Acknowledgements as the session delivers them: A's own (key 0) and B's;
   // one with another sequence value is consumed and not counted.
@@ -119,21 +121,21 @@ TEST_F(MemberSyncTest, TheLowestAcknowledgingKeyLeadsAndSendsTheGoAfterTheMasks)
   dispatcher->DispatchServiceMessage(1, kSyncAckMessage, ack.data(), uint32_t(ack.size()));
   dispatcher->DispatchServiceMessage(0, kSyncAckMessage, ack.data(), uint32_t(ack.size()));
   a.RequestStep();
-  EXPECT_EQ(a.syncStep, 3);
+  EXPECT_EQ(a.syncStep, MemberSyncStep::kCollectMasks);
   EXPECT_EQ(a.isLeader, 1u);
   // The masks: until two members reported one, the leader waits.
   const std::vector<uint8_t> mask = Tagged(uint8_t(a.localSequence), 3u);
   EXPECT_EQ(dispatcher->DispatchServiceMessage(1, kSyncMaskMessage, mask.data(), uint32_t(mask.size())), 0u);
   a.RequestStep();
-  EXPECT_EQ(a.syncStep, 3);
+  EXPECT_EQ(a.syncStep, MemberSyncStep::kCollectMasks);
   dispatcher->DispatchServiceMessage(0, kSyncMaskMessage, mask.data(), uint32_t(mask.size()));
   a.RequestStep();
-  EXPECT_EQ(a.syncStep, 4);
+  EXPECT_EQ(a.syncStep, MemberSyncStep::kGoAndMode);
   // A's own go: then the mode message and step 5.
   const uint8_t go = 0;
   dispatcher->DispatchServiceMessage(0, kSyncGoMessage, &go, 1);
   a.RequestStep();
-  EXPECT_EQ(a.syncStep, 5);
+  EXPECT_EQ(a.syncStep, MemberSyncStep::kStartSessionTask);
 }
 
 TEST_F(MemberSyncTest, ADifferentMaskFailsTheLeaderAndTheWaitingMembers) {
@@ -145,10 +147,10 @@ TEST_F(MemberSyncTest, ADifferentMaskFailsTheLeaderAndTheWaitingMembers) {
   EXPECT_EQ(MemberSyncOnKeyMask(&a, 2, Tagged(5, 7u).data(), uint32_t(Tagged(5, 7u).size())), 0u);
   EXPECT_EQ(a.maskMismatch, 1u);
   ASSERT_EQ(a.reportedMasks.count, 1u);
-  a.syncStep = 4;
+  a.syncStep = MemberSyncStep::kGoAndMode;
   a.RequestStep();
   EXPECT_EQ(a.status, kRequestStatusTimedOut);
-  EXPECT_EQ(a.syncStep, kSyncClosingStep);
+  EXPECT_EQ(a.syncStep, MemberSyncStep::kClosing);
 }
 
 TEST_F(MemberSyncTest, TheHandlerTakesOnlyWellFormedMessagesOfItsKinds) {
@@ -184,7 +186,7 @@ TEST_F(MemberSyncTest, TheStartNeedsTheRecordAServiceAndConfirmedMembers) {
     request.taskService = GetUserManager()->sessionServices;
     EXPECT_EQ(request.RequestStart(), 0u);
     EXPECT_EQ(request.status, kRequestStatusUnusable);
-    EXPECT_EQ(request.syncStep, 0);
+    EXPECT_EQ(request.syncStep, MemberSyncStep::kIdle);
   }
   MemberSyncRequest noService(&bufferA_);
   EXPECT_EQ(noService.RequestStart(), 0u);
@@ -192,7 +194,7 @@ TEST_F(MemberSyncTest, TheStartNeedsTheRecordAServiceAndConfirmedMembers) {
   MemberSyncRequest request(&bufferA_);
   request.taskService = GetUserManager()->sessionServices;
   EXPECT_EQ(request.RequestStart(), 1u);
-  EXPECT_EQ(request.syncStep, 1);
+  EXPECT_EQ(request.syncStep, MemberSyncStep::kAnnounce);
   EXPECT_EQ(request.expectedMemberCount, 2u);
   DestroySessionPeerManager();
   MemberSyncRequest noSession(&bufferA_);
@@ -207,7 +209,7 @@ TEST_F(MemberSyncTest, TheAnnouncementFailsWithoutEnoughActiveMembersOrAKey) {
   MemberSyncRequest& a = MakeA();
   for (int i = 0; i < 3; ++i) a.RequestStep();
   EXPECT_EQ(a.status, kRequestManagerGone);
-  EXPECT_EQ(a.syncStep, kSyncClosingStep);
+  EXPECT_EQ(a.syncStep, MemberSyncStep::kClosing);
   EXPECT_EQ(a.retriesLeft.hasValue, 1u);
   EXPECT_EQ(a.retriesLeft.value, 0u);
 }
@@ -270,20 +272,20 @@ TEST_F(MemberSyncTest, TheConfirmationWaitsForTheSessionAndTheEndCountsTheMember
   a.expectedMemberCount = 3;
   MemberSyncConfirmMembers(&a);
   EXPECT_EQ(a.status, 0x20000001u);
-  EXPECT_EQ(a.syncStep, 20);
+  EXPECT_EQ(a.syncStep, MemberSyncStep::kStartUndoTask);
   // With the count as it was, the step waits until the session has
   // confirmed the required members.
   CompleteRequest(&a, 0, 0);
   a.expectedMemberCount = 2;
   a.requiredMemberCount = 2;
-  a.syncStep = 10;
+  a.syncStep = MemberSyncStep::kConfirmMembers;
   MemberSyncConfirmMembers(&a);
-  EXPECT_EQ(a.syncStep, 10);
+  EXPECT_EQ(a.syncStep, MemberSyncStep::kConfirmMembers);
   EXPECT_EQ(a.status, 0u);
   a.cancelRequested = 1;
   MemberSyncConfirmMembers(&a);
   EXPECT_EQ(a.status, kRequestStatusCancelled);
-  EXPECT_EQ(a.syncStep, 20);
+  EXPECT_EQ(a.syncStep, MemberSyncStep::kStartUndoTask);
   // Step 16: the members in play (kind 1) are counted; flag bit 6 set.
   JoinUserEntry(users, 0, 1, 0);
   JoinUserEntry(users, 1, 1, 0);
@@ -291,7 +293,7 @@ TEST_F(MemberSyncTest, TheConfirmationWaitsForTheSessionAndTheEndCountsTheMember
   MemberSyncRecordMembers(&a);
   EXPECT_EQ(users->memberCountWord, 2u);
   EXPECT_EQ(TestUserFlagBit(users, 6), 1u);
-  EXPECT_EQ(a.syncStep, kSyncFinishStep);
+  EXPECT_EQ(a.syncStep, MemberSyncStep::kFinish);
 }
 
 // A as the leader of a two-member exchange, with B's side of it delivered
@@ -317,7 +319,7 @@ class MemberSyncWalk : public MemberSyncTest {
     a.RequestStep();  // 3: the go message
     d->DispatchServiceMessage(0, kSyncGoMessage, &go, 1);
     a.RequestStep();  // 4: the mode message
-    ASSERT_EQ(a.syncStep, 5);
+    ASSERT_EQ(a.syncStep, MemberSyncStep::kStartSessionTask);
     // The members' mode pairs (kind 6 as the notification manager keeps them).
     SetUserPeerValue(GetUserManager(), 0, 1);
     SetUserPeerValue(GetUserManager(), 1, 1);
@@ -351,7 +353,7 @@ TEST_F(MemberSyncWalk, TheLeaderRunsTheStartTaskConfirmsAndEndsOnceEveryMemberIs
   MemberSyncRequest& a = MakeA();
   ToTheMasks(a);
   TaskMessage* sent = nullptr;
-  for (int i = 0; i < 4 && a.syncStep < 7; ++i) {
+  for (int i = 0; i < 4 && a.syncStep < MemberSyncStep::kSendConfirmCode; ++i) {
     online_test::StepWithTasks(&a);
     if (online_test::ScriptedTask* t = online_test::ScriptedTaskOf(a.taskHandle);
         t != nullptr && sent == nullptr)
@@ -368,8 +370,8 @@ TEST_F(MemberSyncWalk, TheLeaderRunsTheStartTaskConfirmsAndEndsOnceEveryMemberIs
   EXPECT_EQ(TestUserFlagBit(GetUserManager(), kSyncFlagStartTask), 1u);
   // The confirmation code, the leader's data block and the member message
   // go out; B hears A's mode and member count.
-  for (int i = 0; i < 4 && a.syncStep < 10; ++i) a.RequestStep();
-  ASSERT_EQ(a.syncStep, 10);
+  for (int i = 0; i < 4 && a.syncStep < MemberSyncStep::kConfirmMembers; ++i) a.RequestStep();
+  ASSERT_EQ(a.syncStep, MemberSyncStep::kConfirmMembers);
   Frames(2);
   b_.Enter();
   EXPECT_EQ(GetUserManager()->entries[0].state, 0u);  // mode 0
@@ -378,10 +380,10 @@ TEST_F(MemberSyncWalk, TheLeaderRunsTheStartTaskConfirmsAndEndsOnceEveryMemberIs
   a_.Enter();
   // The session confirms both; the readiness exchange; the end.
   MembersConfirm();
-  for (int i = 0; i < 4 && a.syncStep < 15; ++i) a.RequestStep();
-  ASSERT_EQ(a.syncStep, 15);
+  for (int i = 0; i < 4 && a.syncStep < MemberSyncStep::kWaitReadyReplies; ++i) a.RequestStep();
+  ASSERT_EQ(a.syncStep, MemberSyncStep::kWaitReadyReplies);
   a.RequestStep();
-  EXPECT_EQ(a.syncStep, 15);  // no replies yet
+  EXPECT_EQ(a.syncStep, MemberSyncStep::kWaitReadyReplies);  // no replies yet
   Replies();
   uint32_t state = 0;
   for (int i = 0; i < 4 && state < kRequestStateSucceeded; ++i) state = a.RequestStep();
@@ -416,7 +418,7 @@ TEST_F(MemberSyncWalk, TooManyPlayersEndTheExchangeWithoutRetries) {
   for (uint32_t key = 2; key < 9; ++key) SetUserPeerValue(GetUserManager(), key, 1);
   a.RequestStep();
   EXPECT_EQ(a.status, kRequestManagerGone);
-  EXPECT_EQ(a.syncStep, kSyncClosingStep);
+  EXPECT_EQ(a.syncStep, MemberSyncStep::kClosing);
   EXPECT_EQ(a.retriesLeft.hasValue, 1u);
 }
 

@@ -236,7 +236,7 @@ TEST_F(NetworkVoiceRequestTest, UnusableArgumentsStartNothing) {
   SignOnPayload most;
   most.configuration.userLimit = kKind1MaxUsers;
   most.configuration.threadSwitch = 0;
-  Type17Payload wrongType;
+  IdWordsPayload wrongType;
   const online_test::RefusedStart rows[] = {
       {"no record", 1, nullptr, true, kRequestStatusUnusable},
       {"wrong type", 2, &wrongType, true, kRequestStatusUnusable},

@@ -49,10 +49,10 @@ class PendingDrainRequestTest : public ::testing::Test {
 TEST_F(PendingDrainRequestTest, TheListHoldsEveryKindButTheBodysOwn) {
   PendingDrainParams params;
   ASSERT_EQ(PendingDrainParamsPrepare(&params, 14), 1u);
-  EXPECT_EQ(params.typeCode, kType18PayloadType);
+  EXPECT_EQ(params.typeCode, kBytePoolPayloadType);
   std::vector<uint32_t> kinds;
   uint32_t kind = 0;
-  for (uint32_t i = 0; Type18PayloadAt(&params, i, &kind); ++i) kinds.push_back(kind);
+  for (uint32_t i = 0; BytePoolPayloadAt(&params, i, &kind); ++i) kinds.push_back(kind);
   EXPECT_EQ(kinds.size(), 100u);
   EXPECT_EQ(kinds.front(), 3u);
   EXPECT_EQ(kinds.back(), 103u);
@@ -78,14 +78,14 @@ TEST_F(PendingDrainRequestTest, KindFiftyThreeWaitsForTheListedKinds) {
   PendingDrainParams empty;
   PendingDrainRequest none(&empty);
   EXPECT_EQ(Run(&none, 4), kRequestStateSucceeded);  // built, started, polled once, over
-  Type15Payload wrong;
+  WordListPayload wrong;
   PendingDrainRequest refused(&wrong);
   EXPECT_EQ(Run(&refused), kRequestStateEnded);
   EXPECT_EQ(refused.status, kRequestStatusUnusable);
 }
 
 TEST_F(PendingDrainRequestTest, KindFiftyTwoChecksTheUser) {
-  Type15Payload record;
+  WordListPayload record;
   record.userIndex = 0;
   // The information read, its flag clear: not signed in to the service.
   {
@@ -121,7 +121,7 @@ TEST_F(PendingDrainRequestTest, KindFiftyTwoChecksTheUser) {
     EXPECT_EQ(request.status, row.status) << row.signinState;
   }
   zorn::xapi::SetSigninStateSilently(0, 2);
-  Type14Payload wrong;
+  TextListPayload wrong;
   SignInCheckRequest refused(&wrong);
   EXPECT_EQ(Run(&refused), kRequestStateEnded);
   EXPECT_EQ(refused.status, kRequestStatusUnusable);

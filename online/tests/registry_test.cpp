@@ -492,10 +492,10 @@ TEST_F(BodiesTest, Kind12ModeWordsAndHostRule) {
   Hosting();
   OperationRecord r;
   EXPECT_EQ(Try(BeginMemberModeChange(&r, 1, nullptr)), 0u);
-  EXPECT_EQ(users_->kind12Flag, 1u);
+  EXPECT_EQ(users_->memberModeChangePending, 1u);
   Settle(r);
   int object = 0;
-  users_->kind12State = 1;
+  users_->memberModeState = 1;
   EXPECT_EQ(Try(BeginMemberModeChange(&r, 1, &object)), kOpBadArguments);
   GetSessionPeerManager()->localIsHost = 0;
   EXPECT_EQ(Try(BeginMemberModeChange(&r, 0, &object)), kOpNotNow);

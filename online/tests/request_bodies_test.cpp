@@ -293,8 +293,8 @@ TEST_F(RequestBodiesTest, ElementBodiesHandOverTheirArguments) {
   ASSERT_EQ(r.resultCode, 0u);
   EXPECT_EQ(r.kind, 29u);
   EXPECT_EQ(ObjectOf(r)->requestKind, 29u);
-  const auto* p = static_cast<const Type17Payload*>(ObjectOf(r)->payload);
-  EXPECT_EQ(p->typeCode, kType17PayloadType);
+  const auto* p = static_cast<const IdWordsPayload*>(ObjectOf(r)->payload);
+  EXPECT_EQ(p->typeCode, kIdWordsPayloadType);
   // The title, then B, C, A.
   EXPECT_EQ((std::vector<uint32_t>{p->id.value, p->words[0], p->words[1], p->words[2]}),
             (std::vector<uint32_t>{0x4D530012u, 22, 33, 11}));
@@ -309,14 +309,14 @@ TEST_F(RequestBodiesTest, ElementBodiesHandOverTheirArguments) {
   EXPECT_EQ(r.kind, 36u);
   EXPECT_EQ(ObjectOf(r)->requestKind, 31u);
   {
-    auto* p = static_cast<Type11Payload*>(ObjectOf(r)->payload);
-    EXPECT_EQ(p->typeCode, kType11PayloadType);
+    auto* p = static_cast<ElementListPayload*>(ObjectOf(r)->payload);
+    EXPECT_EQ(p->typeCode, kElementListPayloadType);
     EXPECT_EQ(p->ownerWord, 5u);
     ASSERT_EQ(p->elements.count, 2u);
-    EXPECT_STREQ(OnlineStringText(&Type11PayloadElement(p, 1)->name), "second");
+    EXPECT_STREQ(OnlineStringText(&ElementListPayloadElement(p, 1)->name), "second");
     // The flag gives the caller's elements (and so their copies) the owner.
     EXPECT_EQ(PropertyRecordLocalWord(&first), 5u);
-    EXPECT_EQ(PropertyRecordLocalWord(Type11PayloadElement(p, 0)), 5u);
+    EXPECT_EQ(PropertyRecordLocalWord(ElementListPayloadElement(p, 0)), 5u);
   }
   Drain();
   SetPropertyRecordLocalWord(&first, 0);
@@ -329,17 +329,17 @@ TEST_F(RequestBodiesTest, ElementBodiesHandOverTheirArguments) {
   BeginStatsWriteOne(&r, 7, &second);
   ASSERT_EQ(r.resultCode, 0u);
   {
-    auto* p = static_cast<Type11Payload*>(ObjectOf(r)->payload);
+    auto* p = static_cast<ElementListPayload*>(ObjectOf(r)->payload);
     ASSERT_EQ(p->elements.count, 1u);
     // Only the copy takes the owner word.
-    EXPECT_EQ(PropertyRecordLocalWord(Type11PayloadElement(p, 0)), 7u);
+    EXPECT_EQ(PropertyRecordLocalWord(ElementListPayloadElement(p, 0)), 7u);
     EXPECT_EQ(PropertyRecordLocalWord(&second), 0u);
   }
   Drain();
   BeginStatsRead(&r, 8, &gValue, &gTarget);
   ASSERT_EQ(r.resultCode, 0u);
   {
-    auto* p = static_cast<Type11Payload*>(ObjectOf(r)->payload);
+    auto* p = static_cast<ElementListPayload*>(ObjectOf(r)->payload);
     EXPECT_EQ(p->target, &gTarget);
     EXPECT_EQ(p->value.pairWord, 42u);
     EXPECT_EQ(p->ownerWord, 8u);
@@ -362,7 +362,7 @@ TEST_F(RequestBodiesTest, ElementBodiesHandOverTheirArguments) {
   }
   ASSERT_EQ(r.resultCode, 0u);
   {
-    auto* p = static_cast<Type11Payload*>(ObjectOf(r)->payload);
+    auto* p = static_cast<ElementListPayload*>(ObjectOf(r)->payload);
     EXPECT_EQ(p->value.kind, uint32_t(kIdListIdSet));
     ASSERT_EQ(p->value.ids.count, 2u);
     EXPECT_EQ(p->value.ids.data[1].value, 0x0009000000000042ull);
@@ -420,9 +420,9 @@ TEST_F(RequestBodiesTest, AnElementBodyCopiesTheElementsTypedFields) {
   OperationRecord r;
   BeginStatsWriteOne(&r, 7, &element);
   ASSERT_EQ(r.resultCode, 0u);
-  auto* p = static_cast<Type11Payload*>(ObjectOf(r)->payload);
+  auto* p = static_cast<ElementListPayload*>(ObjectOf(r)->payload);
   ASSERT_EQ(p->elements.count, 1u);
-  PayloadElement* copy = Type11PayloadElement(p, 0);
+  PayloadElement* copy = ElementListPayloadElement(p, 0);
   EXPECT_EQ(PropertyRecordFieldCount(copy), fields - 1);
   EXPECT_EQ(PropertyRecordHasField(copy, 0x10000021, 0), 0u);
   VariantValue out;

@@ -192,8 +192,8 @@ TEST_F(RowWriteRequestTest, ATaskWithoutAReplyEndsWithItsMappedFilteredStatus) {
 }
 
 TEST_F(RowWriteRequestTest, UnusableArgumentsStartNoTask) {
-  Type17Payload wrongType;
-  Type11Payload empty;
+  IdWordsPayload wrongType;
+  ElementListPayload empty;
   struct Row {
     void* argument;
     bool service;
@@ -217,10 +217,10 @@ TEST_F(RowWriteRequestTest, UnusableArgumentsStartNoTask) {
 }
 
 TEST_F(RowWriteRequestTest, TheFactoryBuildsTheBuiltClassesOnTheUserManagersTaskService) {
-  Type6Payload type6;
-  Type11Payload type11;
-  Type17Payload type17;
-  Type8Payload type8;
+  SessionElementsPayload type6;
+  ElementListPayload type11;
+  IdWordsPayload type17;
+  IdListPayload type8;
   struct Row {
     uint32_t kind;
     void* payload;

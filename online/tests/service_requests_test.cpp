@@ -62,7 +62,7 @@ class ServiceRequestsTest : public ::testing::Test {
   online_test::OnlineHeapFixture fixture;
   online_test::ScriptedTasks scriptedTasks;
   SessionServices service;
-  Type12Payload record;
+  SystemServicePayload record;
   online_test::SentMessages sent;
 };
 
@@ -163,7 +163,7 @@ TEST_F(ServiceRequestsTest, KindsThirtyFourToThirtySixTheirMessageQueryAndCancel
   EXPECT_EQ(UserQueryQueryProgress(&request, &query), 1u);  // the task's answer
   EXPECT_EQ(answer, 0u);
   EXPECT_EQ(queries, (std::vector<uint32_t>{2}));
-  Type11Payload wrong;
+  ElementListPayload wrong;
   EXPECT_EQ(UserQueryQueryProgress(&request, &wrong), 0u);
   EXPECT_EQ(CancelUserQuery(&request), 0u);
   EXPECT_EQ(request.cancelRequested, 1u);
@@ -172,7 +172,7 @@ TEST_F(ServiceRequestsTest, KindsThirtyFourToThirtySixTheirMessageQueryAndCancel
 
 TEST_F(ServiceRequestsTest, KindThirtyTwoSendsTheFirstWordAndFoldsItsFailures) {
   SetScriptedResult(kUnsupportedTaskKind, 0x00100005, 2);  // 0x20000003
-  Type11Payload type11;
+  ElementListPayload type11;
   type11.ownerWord = 64;
   SessionSequenceRequest request(&type11);
   EXPECT_EQ(Run(&request), kRequestStateEnded);
@@ -184,8 +184,8 @@ TEST_F(ServiceRequestsTest, KindThirtyTwoSendsTheFirstWordAndFoldsItsFailures) {
 }
 
 TEST_F(ServiceRequestsTest, RefusedRecordsStartNoTask) {
-  Type11Payload type11;
-  Type12Payload zeroPair;
+  ElementListPayload type11;
+  SystemServicePayload zeroPair;
   const online_test::RefusedStart rows[] = {
       {"39 no record", 39, nullptr, true, kRequestStatusUnusable},
       {"38 wrong type", 38, &type11, true, kRequestStatusUnusable},

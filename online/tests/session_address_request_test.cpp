@@ -205,7 +205,7 @@ TEST_F(SessionAddressRequestTest, AFailedAddressTaskEndsAtOnce) {
 }
 
 TEST_F(SessionAddressRequestTest, UnusableArgumentsStartNothing) {
-  Type8Payload wrongType;
+  IdListPayload wrongType;
   struct Row {
     const char* name;
     void* argument;

@@ -161,7 +161,7 @@ TEST_F(SessionCreateRequestTest, AFailedCreationRunsTheCounterpartTask) {
 }
 
 TEST_F(SessionCreateRequestTest, UnusableArgumentsStartNothing) {
-  Type8Payload wrongType;
+  IdListPayload wrongType;
   struct Row {
     const char* name;
     void* argument;

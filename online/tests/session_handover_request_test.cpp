@@ -290,7 +290,7 @@ TEST_F(SessionHandoverTest, TheStartTakesTheSessionTimeAndRefusesUnusableArgumen
     EXPECT_EQ(request.state, 1);
     EXPECT_EQ(request.timeLimit, (sessionState == 1 ? 3.0f : 5.0f) + kSessionHandoverTimeAllowance);
   }
-  Type8Payload wrongType;
+  IdListPayload wrongType;
   for (void* argument : {static_cast<void*>(nullptr), static_cast<void*>(&wrongType)}) {
     SessionHandoverRequest request(argument);
     request.taskService = users->sessionServices;

@@ -96,7 +96,7 @@ TEST_F(SessionKeyRequestsTest, TasksWithoutAReplyEndThroughEachClassesFilter) {
 }
 
 TEST_F(SessionKeyRequestsTest, UnusableArgumentsStartNothing) {
-  Type8Payload wrongType;
+  IdListPayload wrongType;
   for (void* argument : {static_cast<void*>(nullptr), static_cast<void*>(&wrongType)}) {
     SessionDeleteRequest eight(argument);
     PeerHandshakeRequest eleven(argument);

@@ -366,7 +366,7 @@ TEST_F(SessionLinksTest, ThreeMembersSynchroniseTheLowestAcknowledgingKeyLeads) 
     for (int i = 0; i < 3; ++i) {
       consoles[i]->Enter();
       requests[i]->RequestStep();
-      all = all && requests[i]->syncStep >= 5;
+      all = all && requests[i]->syncStep >= MemberSyncStep::kStartSessionTask;
     }
     return all;
   });
@@ -389,7 +389,7 @@ TEST_F(SessionLinksTest, ThreeMembersSynchroniseTheLowestAcknowledgingKeyLeads) 
     consoles[i]->Enter();
     EXPECT_EQ(requests[i]->isLeader, i == 0 ? 1u : 0u) << i;
     EXPECT_EQ(requests[i]->goReceived, 1u) << i;
-    EXPECT_EQ(requests[i]->syncStep, 5) << i;
+    EXPECT_EQ(requests[i]->syncStep, MemberSyncStep::kStartSessionTask) << i;
     EXPECT_EQ(requests[i]->status, 0u) << i;
     requests[i].reset();
   }
@@ -405,7 +405,7 @@ TEST_F(SessionLinksTest, ThreeMembersWithNobodyInPlayUndoTheStartAndCloseTheExch
   SessionInfoBuffer buffers[3];
   std::optional<MemberSyncRequest> requests[3];
   uint32_t phases[3] = {};
-  std::vector<int32_t> walks[3];
+  std::vector<MemberSyncStep> walks[3];
   for (int i = 0; i < 3; ++i) {
     consoles[i]->Enter();
     GetUserManager()->sessionState = 1;
@@ -422,7 +422,17 @@ TEST_F(SessionLinksTest, ThreeMembersWithNobodyInPlayUndoTheStartAndCloseTheExch
       walks[i].push_back(requests[i]->syncStep);
   });
   EXPECT_TRUE(ended);
-  const std::vector<int32_t> undo{10, 20, 21, 22, 23, 24, 25, 26, 27, 28};
+  using S = MemberSyncStep;
+  const std::vector<MemberSyncStep> undo{S::kConfirmMembers,
+                                         S::kStartUndoTask,
+                                         S::kWaitUndoTask,
+                                         S::kUndone,
+                                         S::kClosing,
+                                         S::kSendClosingCode,
+                                         S::kClosingPeerFlags,
+                                         S::kChooseClosingExchange,
+                                         S::kSendClosingMessage,
+                                         S::kFinish};
   for (int i = 0; i < 3; ++i) {
     consoles[i]->Enter();
     SCOPED_TRACE(i);

@@ -68,7 +68,7 @@ TEST_F(SessionNetworkTest, TheAnnouncementReachesTheMembersAndTheWaitForThemTime
   JoinUserEntry(users_, GetPeerKeysLocalKey(), 2, 0);  // the host's own entry, in play
   SessionNetworkRequest request(&buffer_, 42);
   EXPECT_EQ(Run(&request, 6), kRequestStateWorking);
-  EXPECT_EQ(request.netStep, 2);
+  EXPECT_EQ(request.netStep, SessionNetworkStep::kStartWhenAnnounced);
   // B heard A's message 7: A is among B's announced members.
   b_.Enter();
   const WordArray& heard = GetUserManager()->messagePeers;
@@ -146,7 +146,7 @@ TEST_F(SessionNetworkTest, KindFortyFourAlternatesTheSwitchValueUntilTheLimit) {
   }
   EXPECT_EQ(tried, (std::vector<uint32_t>{1, 0, 1, 0}));
   EXPECT_EQ(request.timeLimit, kMaxRequestTimeLimit);
-  EXPECT_EQ(request.netStep, 11);
+  EXPECT_EQ(request.netStep, SessionNetworkStep::kSetSwitch);
   fixture_.clock->ticks += uint32_t(kMaxRequestTimeLimit * 1000) + 1000;
   Run(&request);
   EXPECT_EQ(request.status, kRequestStatusTimedOut);
@@ -158,7 +158,7 @@ TEST_F(SessionNetworkTest, AJoinOrWithdrawalNeverAcceptedTimesOut) {
   for (uint32_t kind : {45u, 46u}) {
     SessionNetworkRequest request(&buffer_, kind);
     Run(&request, 4);
-    EXPECT_EQ(request.netStep, 15) << kind;
+    EXPECT_EQ(request.netStep, SessionNetworkStep::kJoinOrWithdraw) << kind;
     EXPECT_EQ(request.waitForClear, kind == 46 ? 1u : 0u);
     fixture_.clock->ticks += uint32_t(kMaxRequestTimeLimit * 1000) + 1000;
     Run(&request);
@@ -192,7 +192,7 @@ TEST_F(SessionNetworkTest, UnusableArgumentsStartNothing) {
     SessionNetworkRequest request(argument, 42);
     Run(&request);
     EXPECT_EQ(request.status, kRequestStatusUnusable);
-    EXPECT_EQ(request.netStep, 0);
+    EXPECT_EQ(request.netStep, SessionNetworkStep::kIdle);
   }
   SessionNetworkRequest cancelled(&buffer_, 45);
   cancelled.cancelRequested = 1;

@@ -244,12 +244,12 @@ TEST_F(SessionOperationTest, Kind12IsRetriedOnTimeOutsWhileRetriesAreLeft) {
     OperationRecord r;
     BeginMemberModeChange(&r, 1, nullptr);
     ASSERT_EQ(r.resultCode, 0u);
-    EXPECT_EQ(users_->kind12Flag, 1u);
+    EXPECT_EQ(users_->memberModeChangePending, 1u);
     ASSERT_TRUE(RunToEnd(&r));
     EXPECT_EQ(seen_, c.requests);
     EXPECT_EQ(r.resultCode, c.code);
     if (c.code != 0) {
-      EXPECT_EQ(users_->kind12Flag, 0u);
+      EXPECT_EQ(users_->memberModeChangePending, 0u);
     }
   }
 }
@@ -451,13 +451,13 @@ TEST(IdSessionRecordB, MembersGoToTheirListInCallOrderAndResetEmptiesThem) {
   EXPECT_EQ(update.secondList.count, 0u);
 }
 
-TEST(Type6Payload, StartsEmpty) {
+TEST(SessionElementsPayload, StartsEmpty) {
   online_test::OnlineHeapFixture fixture{1u << 20};
-  Type6Payload p;
-  EXPECT_EQ(p.typeCode, kType6PayloadType);
+  SessionElementsPayload p;
+  EXPECT_EQ(p.typeCode, kSessionElementsPayloadType);
   EXPECT_EQ(p.userIndex, 0u);
-  EXPECT_EQ(Type6PayloadWord(&p), 0u);
-  EXPECT_EQ(Type6PayloadBody(&p)->elements.count, 0u);
+  EXPECT_EQ(SessionElementsPayloadWord(&p), 0u);
+  EXPECT_EQ(SessionElementsPayloadBody(&p)->elements.count, 0u);
   Id32 title(0x51);
   PayloadSetId32(&p, &title);
   EXPECT_EQ(p.id32.value, 0x51u);

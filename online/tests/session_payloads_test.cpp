@@ -17,33 +17,33 @@ class SessionPayloadsTest : public ::testing::Test {
   online_test::OnlineHeapFixture fixture_{1u << 20};
 };
 
-std::vector<uint32_t> Pool(const Type18Payload& p) {
+std::vector<uint32_t> Pool(const BytePoolPayload& p) {
   std::vector<uint32_t> out;
   uint32_t v = 0;
-  for (uint32_t i = 0; Type18PayloadAt(&p, i, &v); ++i) out.push_back(v);
+  for (uint32_t i = 0; BytePoolPayloadAt(&p, i, &v); ++i) out.push_back(v);
   return out;
 }
 
 TEST_F(SessionPayloadsTest, Type18FillRemoveAndRead) {
-  Type18Payload p;
-  EXPECT_EQ(p.typeCode, kType18PayloadType);
-  ASSERT_EQ(Type18PayloadFill(&p), 1u);
+  BytePoolPayload p;
+  EXPECT_EQ(p.typeCode, kBytePoolPayloadType);
+  ASSERT_EQ(BytePoolPayloadFill(&p), 1u);
   EXPECT_EQ(p.values.count, 101u);
   uint32_t v = 0;
-  ASSERT_EQ(Type18PayloadAt(&p, 0, &v), 1u);
-  EXPECT_EQ(v, kType18FirstValue);
-  ASSERT_EQ(Type18PayloadAt(&p, 100, &v), 1u);
-  EXPECT_EQ(v, kType18LastValue);
+  ASSERT_EQ(BytePoolPayloadAt(&p, 0, &v), 1u);
+  EXPECT_EQ(v, kBytePoolFirstValue);
+  ASSERT_EQ(BytePoolPayloadAt(&p, 100, &v), 1u);
+  EXPECT_EQ(v, kBytePoolLastValue);
   v = 77;
-  EXPECT_EQ(Type18PayloadAt(&p, 101, &v), 0u);
+  EXPECT_EQ(BytePoolPayloadAt(&p, 101, &v), 0u);
   EXPECT_EQ(v, 77u);
 
-  EXPECT_EQ(Type18PayloadRemove(&p, 3), 1u);
+  EXPECT_EQ(BytePoolPayloadRemove(&p, 3), 1u);
   EXPECT_EQ(p.values.count, 100u);
-  ASSERT_EQ(Type18PayloadAt(&p, 0, &v), 1u);
+  ASSERT_EQ(BytePoolPayloadAt(&p, 0, &v), 1u);
   EXPECT_EQ(v, 4u);
-  EXPECT_EQ(Type18PayloadRemove(&p, 50), 1u);
-  EXPECT_EQ(Type18PayloadRemove(&p, 50), 1u);  // absent: nothing changes
+  EXPECT_EQ(BytePoolPayloadRemove(&p, 50), 1u);
+  EXPECT_EQ(BytePoolPayloadRemove(&p, 50), 1u);  // absent: nothing changes
   EXPECT_EQ(p.values.count, 99u);
   std::vector<uint32_t> expected;
   for (uint32_t i = 4; i <= 103; ++i)
@@ -51,55 +51,55 @@ TEST_F(SessionPayloadsTest, Type18FillRemoveAndRead) {
   EXPECT_EQ(Pool(p), expected);
 
   // A second fill starts from scratch.
-  ASSERT_EQ(Type18PayloadFill(&p), 1u);
+  ASSERT_EQ(BytePoolPayloadFill(&p), 1u);
   EXPECT_EQ(p.values.count, 101u);
-  ASSERT_EQ(Type18PayloadAt(&p, 0, &v), 1u);
+  ASSERT_EQ(BytePoolPayloadAt(&p, 0, &v), 1u);
   EXPECT_EQ(v, 3u);
 }
 
 TEST_F(SessionPayloadsTest, Type18FillWithoutStorageKeepsWhatItHas) {
-  Type18Payload p;
+  BytePoolPayload p;
   static int calls;
   calls = 0;
   // The first growth succeeds, the second fails: 15 values fit.
   SetOnlineAllocHook([](uint32_t tag, uint32_t size, uint32_t alignment) -> void* {
     return ++calls == 2 ? nullptr : OnlineHeapAllocHook(tag, size, alignment);
   });
-  EXPECT_EQ(Type18PayloadFill(&p), 0u);
+  EXPECT_EQ(BytePoolPayloadFill(&p), 0u);
   SetOnlineAllocHook(OnlineHeapAllocHook);
   EXPECT_EQ(p.values.count, 15u);
   EXPECT_EQ(Pool(p).back(), 17u);
 }
 
 TEST_F(SessionPayloadsTest, Type8ElementsAndBounds) {
-  Type8Payload p;
-  EXPECT_EQ(p.typeCode, kType8PayloadType);
+  IdListPayload p;
+  EXPECT_EQ(p.typeCode, kIdListPayloadType);
   const Id64 a(0x11);
   const Id64 b(0x22);
   ASSERT_EQ(RefVectorPushBack(&p.elements, &a), 1u);
   ASSERT_EQ(RefVectorPushBack(&p.elements, &b), 1u);
-  ASSERT_NE(Type8PayloadAt(&p, 1), nullptr);
-  EXPECT_EQ(Type8PayloadAt(&p, 1)->value, 0x22u);
-  EXPECT_EQ(Type8PayloadAt(&p, 2), nullptr);
+  ASSERT_NE(IdListPayloadAt(&p, 1), nullptr);
+  EXPECT_EQ(IdListPayloadAt(&p, 1)->value, 0x22u);
+  EXPECT_EQ(IdListPayloadAt(&p, 2), nullptr);
 }
 
 TEST_F(SessionPayloadsTest, Type3DefaultsAndSetters) {
-  Type3Payload p;
-  EXPECT_EQ(p.typeCode, kType3PayloadType);
+  SessionPropertiesPayload p;
+  EXPECT_EQ(p.typeCode, kSessionPropertiesPayloadType);
   EXPECT_EQ(p.userIndex, 0u);
   EXPECT_EQ(p.wordA, 0u);
   EXPECT_EQ(OnlineGetFieldL(&p), 0u);
-  Type3PayloadSetId32(&p, Id32(0x4D530010u));
-  Type3PayloadSetId64(&p, Id64(0x0009000000000001ull));
-  Type3PayloadSetWord(&p, 9);
+  SessionPropertiesPayloadSetId32(&p, Id32(0x4D530010u));
+  SessionPropertiesPayloadSetId64(&p, Id64(0x0009000000000001ull));
+  SessionPropertiesPayloadSetWord(&p, 9);
   uint8_t bytes[84];
   for (int i = 0; i < 84; ++i) bytes[i] = uint8_t(i + 1);
   const OpaqueBlock block(bytes);
-  Type3PayloadSetBlock(&p, &block);
+  SessionPropertiesPayloadSetBlock(&p, &block);
   EXPECT_EQ(p.id32.value, 0x4D530010u);
   EXPECT_EQ(p.id64.value, 0x0009000000000001ull);
   EXPECT_EQ(OnlineGetFieldL(&p), 9u);
-  EXPECT_EQ(Type3PayloadBlock(&p)->bytes[83], 84u);
+  EXPECT_EQ(SessionPropertiesPayloadBlock(&p)->bytes[83], 84u);
 }
 
 TEST_F(SessionPayloadsTest, Type3PropertiesCopySetValuesAndTheLists) {
@@ -117,12 +117,12 @@ TEST_F(SessionPayloadsTest, Type3PropertiesCopySetValuesAndTheLists) {
   item.firstWord = 0xAB;
   ASSERT_EQ(PropertyListAppendItem(&source, &item), 1u);
 
-  Type3Payload p;
+  SessionPropertiesPayload p;
   PropertyListItem stale;
   stale.firstWord = 0xCD;
   ASSERT_EQ(PropertyListAppendItem(&p.properties, &stale), 1u);
-  ASSERT_EQ(Type3PayloadSetProperties(&p, &source), 1u);
-  Type3PropertyList& list = p.properties;
+  ASSERT_EQ(SessionPropertiesPayloadSetProperties(&p, &source), 1u);
+  PayloadPropertyList& list = p.properties;
   VariantValue got;
   ASSERT_EQ(PropertyRecordGet(&list, 0x100, &got, 1), 1u);
   EXPECT_EQ(got.bits, 42u);
@@ -142,13 +142,13 @@ TEST_F(SessionPayloadsTest, Type3PropertiesWithoutStorageAreCleared) {
   value.bits = 42;
   ASSERT_EQ(PropertyRecordSet(&source, 0x100, &value), 1u);
   source.firstWord = 5;
-  Type3Payload p;
+  SessionPropertiesPayload p;
   p.properties.firstWord = 9;
   SetOnlineAllocHook([](uint32_t, uint32_t, uint32_t) -> void* { return nullptr; });
-  EXPECT_EQ(Type3PayloadSetProperties(&p, &source), 0u);
+  EXPECT_EQ(SessionPropertiesPayloadSetProperties(&p, &source), 0u);
   SetOnlineAllocHook(OnlineHeapAllocHook);
   EXPECT_EQ(p.properties.firstWord, 0u);
-  const Type3PropertyList fresh;
+  const PayloadPropertyList fresh;
   EXPECT_EQ(PropertyRecordFieldCount(&p.properties), PropertyRecordFieldCount(&fresh));
   EXPECT_EQ(PropertyRecordHasField(&p.properties, 0x100, 1), 0u);
 }
@@ -172,12 +172,12 @@ TEST_F(SessionPayloadsTest, SignOnPayloadStartsCleared) {
 }
 
 TEST_F(SessionPayloadsTest, Type17ResetKeepsItsType) {
-  Type17Payload p;
+  IdWordsPayload p;
   p.userIndex = 3;
   p.id.value = 5;
   p.words[0] = p.words[1] = p.words[2] = 9;
   p.Reset();
-  EXPECT_EQ(p.typeCode, kType17PayloadType);
+  EXPECT_EQ(p.typeCode, kIdWordsPayloadType);
   EXPECT_EQ(p.userIndex, 0u);
   EXPECT_EQ(p.id.value, 0u);
   EXPECT_EQ((std::vector<uint32_t>{p.words[0], p.words[1], p.words[2]}), (std::vector<uint32_t>{0, 0, 0}));

@@ -146,7 +146,7 @@ class SessionQueryRequestTest : public ::testing::Test {
   online_test::OnlineHeapFixture fixture;
   online_test::ScriptedTasks scriptedTasks;
   SessionServices service;
-  Kind4Params record;
+  SessionSearchParams record;
   struct CloneDeleter {
     void operator()(TaskMessage* m) const { TaskMessageDelete(m, 1); }
   };
@@ -274,7 +274,7 @@ TEST_F(SessionQueryRequestTest, FoundSessionsFillTheListUpToTheMost) {
 }
 
 TEST_F(SessionQueryRequestTest, UnusableArgumentsStartNoTask) {
-  Kind4Params wrongType;
+  SessionSearchParams wrongType;
   wrongType.typeCode = 4;
   struct Row {
     const char* name;
@@ -369,7 +369,7 @@ class SessionQueryGameTest : public ::testing::Test {
 };
 
 TEST_F(SessionQueryGameTest, TheFactoryBuildsTheSearchForKindsFourAndFive) {
-  Kind4Params params;
+  SessionSearchParams params;
   for (uint32_t kind : {4u, 5u}) {
     OnlineOperation op;
     OnlineRequest* request = CreateOnlineRequest(&op, kind, &params);

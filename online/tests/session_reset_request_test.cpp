@@ -165,7 +165,7 @@ TEST_F(SessionResetRequestTest, AFailedTaskEndsWithItsMappedStatus) {
 }
 
 TEST_F(SessionResetRequestTest, TheSharedStartAndTheFactory) {
-  Type8Payload wrongType;
+  IdListPayload wrongType;
   {
     SessionResetRequest request(&wrongType);
     Run(&request);

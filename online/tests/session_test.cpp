@@ -213,7 +213,7 @@ class HostSelection : public TwoConsoles {
     outcome.frames = 2;
     outcome.status = status;
     outcome.onEnd = [retry](OnlineRequest* request) {
-      auto* payload = static_cast<Type15Payload*>(request->payload);
+      auto* payload = static_cast<WordListPayload*>(request->payload);
       *payload->resultWord = retry;
     };
     SetScriptedRequestOutcome(50, outcome);

@@ -61,7 +61,7 @@ TEST_F(SingleTaskRequestsTest, KindSeventeenSendsTheFlagByteAndDropsTheBlock) {
     r->block[0] = 0xAB;
     return 1u;
   });
-  Type6Payload record;
+  SessionElementsPayload record;
   record.userIndex = 3;
   {
     FlagByteRequest request(&record);
@@ -78,7 +78,7 @@ TEST_F(SingleTaskRequestsTest, KindSeventeenSendsTheFlagByteAndDropsTheBlock) {
 }
 
 TEST_F(SingleTaskRequestsTest, KindSixteenSendsTheWordsTextsAndValues) {
-  Type6Payload record;
+  SessionElementsPayload record;
   record.userIndex = 2;
   record.word = 41;
   record.body.word = 42;
@@ -105,8 +105,8 @@ TEST_F(SingleTaskRequestsTest, KindSixteenSendsTheWordsTextsAndValues) {
 }
 
 TEST_F(SingleTaskRequestsTest, RefusedArgumentsAndFailingTasks) {
-  Type8Payload wrongType;
-  Type6Payload record;
+  IdListPayload wrongType;
+  SessionElementsPayload record;
   struct Row {
     void* argument;
     bool service;

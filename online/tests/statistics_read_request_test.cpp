@@ -112,7 +112,7 @@ class StatisticsReadRequestTest : public ::testing::Test {
   online_test::ScriptedTasks scriptedTasks;
   SessionServices service;
   std::vector<Id64> ids;
-  Type11Payload record;
+  ElementListPayload record;
   struct CloneDeleter {
     void operator()(TaskMessage* m) const { TaskMessageDelete(m, 1); }
   };
@@ -229,7 +229,7 @@ TEST_F(StatisticsReadRequestTest, RefusedArgumentsStartNoTask) {
     EXPECT_EQ(service.ListedTaskCount(), 0u);
     EXPECT_EQ(reader.storedCount, 0xFFFFFFFFu);
   }
-  Type6Payload wrong;
+  SessionElementsPayload wrong;
   StatsReadRequest request(&wrong);
   request.taskService = &service;
   for (int i = 0; i < 6; ++i) request.RequestStep();

@@ -85,7 +85,7 @@ TEST_F(TaskTableRequestsTest, KindSixWaitsForTheAddressAndEndsWhenTheStackNeedsH
 }
 
 TEST_F(TaskTableRequestsTest, KindThirtyTwoEndsWithTheCodeOfATaskKindWithoutOperation) {
-  Type11Payload type11;
+  ElementListPayload type11;
   type11.ownerWord = 64;
   SessionSequenceRequest request(&type11);
   request.taskService = service_;

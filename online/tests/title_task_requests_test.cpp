@@ -43,7 +43,7 @@ TEST_F(TitleTaskRequestsTest, KindFortyNineSendsTheTextsAndAppendsTheWords) {
       if (!PtrVectorPushBack(&r->words, &w)) return 0u;
     return 1u;
   });
-  Type14Payload record;
+  TextListPayload record;
   record.userIndex = 2;
   OnlineStringAssign(&record.body.text, "Title");
   for (const char* t : {"alpha", "beta"}) {
@@ -73,7 +73,7 @@ TEST_F(TitleTaskRequestsTest, AnOutputThatCannotGrowEndsWithNoStorage) {
     return PtrVectorPushBack(&r->words, &w);
   });
   words_.growthStep = 0;  // without storage or a step the output cannot take a word
-  Type14Payload type14;
+  TextListPayload type14;
   type14.output = &words_;
   TextCheckRequest request(&type14);
   Run(&request);
@@ -84,7 +84,7 @@ TEST_F(TitleTaskRequestsTest, AnOutputThatCannotGrowEndsWithNoStorage) {
 TEST_F(TitleTaskRequestsTest, KindFiftyWritesZeroThenOneOnSuccess) {
   SetScriptedBareReply(kQosServiceLookupTaskKind, kQosServiceLookupReplyType, 1);
   uint32_t result = 7;
-  Type15Payload record;
+  WordListPayload record;
   record.userIndex = 3;
   record.resultWord = &result;
   {
@@ -106,8 +106,8 @@ TEST_F(TitleTaskRequestsTest, KindFiftyWritesZeroThenOneOnSuccess) {
 }
 
 TEST_F(TitleTaskRequestsTest, TheCancelRulesOfKindsFiftyAndFiftyOne) {
-  Type15Payload type15;
-  Type16Payload type16;
+  WordListPayload type15;
+  HolderTextPayload type16;
   struct Row {
     uint32_t code;
     bool cancels50, cancels51;
@@ -142,7 +142,7 @@ TEST_F(TitleTaskRequestsTest, KindFiftyOneSendsTheValueAndTextAndAppendsTheEntri
     e.entry[207] = 0x5A;
     return EnumEntryRecordAppend(&r->entries, e);
   });
-  Type16Payload record;
+  HolderTextPayload record;
   record.userIndex = 1;
   record.body.holder.value = 440;
   OnlineStringAssign(&record.body.text, "Lobby");
@@ -160,8 +160,8 @@ TEST_F(TitleTaskRequestsTest, KindFiftyOneSendsTheValueAndTextAndAppendsTheEntri
 }
 
 TEST_F(TitleTaskRequestsTest, RefusedRecordsAndTheFactory) {
-  Type15Payload noResult;
-  Type14Payload type14;
+  WordListPayload noResult;
+  TextListPayload type14;
   struct Row {
     uint32_t kind;
     void* argument;
@@ -205,7 +205,7 @@ TEST(TitleTaskFilterTest, KindFortyNineFilter) {
 
 TEST_F(TitleTaskRequestsTest, AKindFortyNineEndingWithTheFilteredCodeSucceeds) {
   SetScriptedResult(kTextVerifyTaskKind, 0x00100008, 6);  // 0x40000004
-  Type14Payload record;
+  TextListPayload record;
   TextCheckRequest request(&record);
   EXPECT_EQ(Run(&request), kRequestStateEnded);
   EXPECT_EQ(request.status, 0u);

@@ -18,9 +18,14 @@
 #include "online/online_list.h"
 #include "runtime/xapi/xsocket.h"
 
-// The connection state of a listening connection (it accepts the first peer
-// no other user of its port matches).
+// Connection states before the connection is made: new, configured,
+// listening (it accepts the first peer no other user of its port matches),
+// calling a peer; then connected (kConnectionConnected), disconnecting and
+// disconnected (kChannelStateDisconnecting, kChannelStateDisconnected).
+inline constexpr uint32_t kConnectionNew = 0;
+inline constexpr uint32_t kConnectionConfigured = 1;
 inline constexpr uint32_t kConnectionListening = 2;
+inline constexpr uint32_t kConnectionCalling = 3;
 // The dotted text ConnectionAttach writes: at most 15 characters.
 inline constexpr int kPeerAddressTextBytes = 16;
 

@@ -56,7 +56,7 @@ uint32_t ConnectionConnect(PeerConnection* c, const PeerAddress* peer, uint32_t 
   PeerAddressCopy(&c->peerAddress, peer);
   c->timeoutMs = timeoutMs;
   c->closeRequested = 0;
-  c->connectionState = 3;
+  c->connectionState = kConnectionCalling;
   ChannelSendConnectRequest(&c->layer.channel, ConnectionChannelSide(c));
   RestartConnectionTimer(&c->retryTimer);
   RestartConnectionTimer(&c->timeoutTimer);
@@ -81,7 +81,7 @@ void ConnectionStep(PeerConnection* c) {
   if (c->socket != -1) TransportReceive(&c->layer.channel, c);
   PeerChannelSide* side = ConnectionChannelSide(c);
   switch (c->connectionState) {
-    case 3: {
+    case kConnectionCalling: {
       if (c->retryTimer.running == 0) break;
       if (TimerElapsedMs(&c->timeoutTimer) >= ConnectAttemptTimeout(c)) {
         // The attempt is over: no more requests; the layer above sees why.
@@ -147,7 +147,7 @@ uint32_t ConnectionConfigure(PeerConnection* c, const TransportSettings* setting
   CopyTransportSettings(&c->settings, settings);
   ConnectionClearQueues(c);
   ReliableChannelReset(&c->layer.channel);
-  c->connectionState = 1;
+  c->connectionState = kConnectionConfigured;
   c->lostWord = 0;  // a new start: no longer lost
   return 1;
 }

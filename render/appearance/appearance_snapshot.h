@@ -35,7 +35,7 @@ static_assert(sizeof(AppearanceChunk) == kAppearanceChunkBytes);
 // none); this layer may not call up into it.
 extern std::atomic<CharacterStateObject*> gCurrentStateRecord;
 const CharacterStateObject* GetAppearanceStateRecord();
-// Participant entry i (GetIntArray60Entry), null when absent or outside.
+// Participant entry i (GetItemEntry), null when absent or outside.
 const AppearanceRecord* GetAppearanceParticipant(const CharacterStateObject* record, uint32_t i);
 // Its appearance descriptor (StateArrayQueryB), null without one.
 const AppearanceDescriptor* StateArrayQueryB(const CharacterStateObject* record, uint32_t i);

@@ -105,7 +105,7 @@ class CharacterStateObject {
   virtual StatePartBlock* PartBlock();
   // ReleaseParticipantSlotData's work on this object.
   virtual void ReleaseSlotData(int32_t slot);
-  // Participant entry i (GetIntArray60Entry), null when absent.
+  // Participant entry i (GetItemEntry), null when absent.
   virtual const AppearanceRecord* Participant(uint32_t i) const;
 
   // Its three heap words: A (GetWordA: heap A of a skin), the work heap

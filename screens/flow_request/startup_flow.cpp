@@ -43,7 +43,10 @@ void StartupSetFinished(ServiceStartupFlow* flow) {
 
 // The download's end: the flow request and the system flows only matter
 // when the record store was read.
-int32_t StartupAfterDownload() { return GetRecordStoreFlag() != 0 ? 4 : 12; }
+ServiceStartupFlow::Step StartupAfterDownload() {
+  return GetRecordStoreFlag() != 0 ? ServiceStartupFlow::Step::kAwaitRequester
+                                   : ServiceStartupFlow::Step::kEnterGame;
+}
 
 // The entered game's sequence part starts with a factory that makes no
 // job: the part is idle until a sequence installs its own factory.
@@ -85,7 +88,7 @@ void StartupEnterGame(ServiceStartupFlow* flow) {
     SetPendingFactory(part, NewHeapObject<StartupPartFactory>());
   }
   GameModeWord = startup_data::kGameMode;
-  flow->stepState = 13;
+  flow->stepState = ServiceStartupFlow::Step::kRunParts;
 }
 
 void StartupRunParts(ServiceStartupFlow* flow) {
@@ -103,7 +106,7 @@ void StartupRunParts(ServiceStartupFlow* flow) {
     holder->link->linkState = startup_data::kLinkStageUp;
     holder->link->linkFlag = 0;
   }
-  flow->stepState = 14;
+  flow->stepState = ServiceStartupFlow::Step::kPartsUp;
   if (OverlayAnim* overlay = gOverlayAnim) FinishOverlay(overlay);
 }
 
@@ -133,7 +136,7 @@ ServiceStartupFlow::ServiceStartupFlow() : StateObject(kServiceStartupFlowGroup)
   // A launch record without a device choice leaves the storage manager's
   // word as it is: it then reads as "no device chosen by the launch".
   if (launch->onlineMatchFlag != 0) StorageSetDeviceWord(gStorageManager, launch->storageDevice);
-  waitState = 0;
+  waitState = ServiceStartupFlow::Wait::kAwaitRoot;
 }
 
 void ServiceStartupFlow::OnIdleState() { ServiceStartupWait(this); }
@@ -145,58 +148,59 @@ ServiceStartupFlow* CreateServiceStartupFlow() {
 }
 
 void ServiceStartupWait(ServiceStartupFlow* flow) {
-  if (flow->waitState == 0) {
+  if (flow->waitState == ServiceStartupFlow::Wait::kAwaitRoot) {
     if (IsHmclRootRunning() == 0) return;
     static constexpr uint32_t kRecordsServiceConfig[2] = {0, 0};
     CreateRecordsService(kRecordsServiceConfig);
-    flow->waitState = 1;
+    flow->waitState = ServiceStartupFlow::Wait::kAwaitRecordsService;
     return;
   }
-  if (flow->waitState != 1 || IsRecordsServiceAbsent() == 0) return;
+  if (flow->waitState != ServiceStartupFlow::Wait::kAwaitRecordsService || IsRecordsServiceAbsent() == 0)
+    return;
   if (IsPairedHostReady() == 0) {
     NotifyPairedHandlers(1);
     return;
   }
   RequestStartupFlow(&flow->requester);
-  flow->stepState = 0;
+  flow->stepState = ServiceStartupFlow::Step::kStartSettingsRead;
   SetObjectActive(flow);
-  flow->waitState = 2;
+  flow->waitState = ServiceStartupFlow::Wait::kStarted;
 }
 
 void ServiceUpdateStep(ServiceStartupFlow* flow) {
   ProfileHandlerOperation* reader = GetProfileHandlerOperation(gProfileManager);
   switch (flow->stepState) {
-    case 0:
+    case ServiceStartupFlow::Step::kStartSettingsRead:
       if (reader != nullptr) reader->Start();
-      flow->stepState = 1;
+      flow->stepState = ServiceStartupFlow::Step::kAwaitSettingsRead;
       return;
-    case 1:
+    case ServiceStartupFlow::Step::kAwaitSettingsRead:
       // Without a settings reader there is nothing to wait for and nothing
       // was read.
       if (reader != nullptr) {
         if (reader->Finished() == 0) return;
         if (reader->Succeeded() != 0) SetKeyedRecordStoreFlag(1);
       }
-      flow->stepState = 2;
+      flow->stepState = ServiceStartupFlow::Step::kBeginDownload;
       return;
-    case 2: {
+    case ServiceStartupFlow::Step::kBeginDownload: {
       SystemTaskManager* manager = gSystemTaskManager;
       const bool issued = manager != nullptr && manager->BeginTitleStorageDownload() != 0;
-      flow->stepState = issued ? 3 : StartupAfterDownload();
+      flow->stepState = issued ? ServiceStartupFlow::Step::kAwaitDownload : StartupAfterDownload();
       return;
     }
-    case 3: {
+    case ServiceStartupFlow::Step::kAwaitDownload: {
       SystemTaskManager* manager = gSystemTaskManager;
       if (manager != nullptr && manager->PollTitleStorageDownload() != 0) return;
       flow->stepState = StartupAfterDownload();
       return;
     }
-    case 4:
+    case ServiceStartupFlow::Step::kAwaitRequester:
       if (flow->requester.IsFinished() == 0) return;
       NotifyPairedHandlers(1);
-      flow->stepState = 5;
+      flow->stepState = ServiceStartupFlow::Step::kCheckContent;
       return;
-    case 5: {
+    case ServiceStartupFlow::Step::kCheckContent: {
       const SystemServiceHub* hub = gSystemServiceHub;
       RequestHub* requests = gRequestHub;
       if (hub != nullptr && hub->contentRejected != 0 && requests != nullptr) {
@@ -204,27 +208,28 @@ void ServiceUpdateStep(ServiceStartupFlow* flow) {
         flow->rejectedRequest.kind = 0;
         flow->rejectedRequest.textId = startup_data::kRejectedContentText;
         requests->Accept(&flow->rejectedRequest);
-        flow->stepState = 6;
+        flow->stepState = ServiceStartupFlow::Step::kAwaitRejectedNotice;
         return;
       }
-      flow->stepState = 7;
+      flow->stepState = ServiceStartupFlow::Step::kStartAutoLoad;
       return;
     }
-    case 6: {
+    case ServiceStartupFlow::Step::kAwaitRejectedNotice: {
       RequestHub* requests = gRequestHub;
-      if (requests == nullptr || requests->Done() == 1) flow->stepState = 7;
+      if (requests == nullptr || requests->Done() == 1)
+        flow->stepState = ServiceStartupFlow::Step::kStartAutoLoad;
       return;
     }
-    case 7:
+    case ServiceStartupFlow::Step::kStartAutoLoad:
       if (IsPairedHostReady() == 0) return;
       BuildTableSlotItems();  // the player-record update
       // The automatic load's own start: it clears the finished word, which
-      // a bare code start would leave set, so that step 8 would take the
+      // a bare code start would leave set, so that the next step would take the
       // flow as ended (with no result) before it ran.
       StartAutoLoadFlow(&flow->controller);
-      flow->stepState = 8;
+      flow->stepState = ServiceStartupFlow::Step::kAwaitAutoLoad;
       return;
-    case 8:
+    case ServiceStartupFlow::Step::kAwaitAutoLoad:
       if (IsFlowSettled(&flow->controller) == 0) return;
       EngineLog().debug(LOGLINE_STARTUP_FLOW_ENDED({}, {}), startup_data::kSystemFlowCode,
                         GetFlowResult(&flow->controller));
@@ -237,18 +242,18 @@ void ServiceUpdateStep(ServiceStartupFlow* flow) {
         DisableSystemServices(GetGameRoot());
         SetAchievementContent(gProfileManager, nullptr);
       }
-      flow->stepState = 12;
+      flow->stepState = ServiceStartupFlow::Step::kEnterGame;
       return;
-    case 12:
+    case ServiceStartupFlow::Step::kEnterGame:
       StartupEnterGame(flow);
       return;
-    case 13:
+    case ServiceStartupFlow::Step::kRunParts:
       StartupRunParts(flow);
       return;
-    case 14:
-      flow->stepState = 15;
+    case ServiceStartupFlow::Step::kPartsUp:
+      flow->stepState = ServiceStartupFlow::Step::kFinish;
       return;
-    case 15:
+    case ServiceStartupFlow::Step::kFinish:
       StartupSetFinished(flow);
       return;
     default:

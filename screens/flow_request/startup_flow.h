@@ -26,8 +26,30 @@ class ServiceStartupFlow final : public StateObject {
   // The finished flag is the state object's stateFlag.
   FlowRequestTask requester;
   SystemFlowController controller;
-  int32_t stepState = 0;
-  int32_t waitState = 0;
+  // The flow's steps once active (`ServiceUpdateStep`): the settings read,
+  // the title-storage download, the flow request (when the store has a
+  // record), the rejected-content notice, the automatic load, the game's
+  // sequence parts.
+  enum class Step : int32_t {
+    kStartSettingsRead = 0,
+    kAwaitSettingsRead = 1,
+    kBeginDownload = 2,
+    kAwaitDownload = 3,
+    kAwaitRequester = 4,
+    kCheckContent = 5,
+    kAwaitRejectedNotice = 6,
+    kStartAutoLoad = 7,
+    kAwaitAutoLoad = 8,
+    kEnterGame = 12,
+    kRunParts = 13,  // until the stage side is up
+    kPartsUp = 14,   // one frame
+    kFinish = 15,
+  };
+  // The waiting handler's (`OnIdleState`): the game manager's root, the
+  // records service and the paired host, then the flow is active.
+  enum class Wait : int32_t { kAwaitRoot = 0, kAwaitRecordsService = 1, kStarted = 2 };
+  Step stepState = Step::kStartSettingsRead;
+  Wait waitState = Wait::kAwaitRoot;
   // The rejected-content message handed to the request hub; it stays here
   // while the hub shows it.
   ServiceRequest rejectedRequest{};

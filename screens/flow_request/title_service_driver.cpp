@@ -47,42 +47,43 @@ int32_t TitlePhaseWord() { return MatchPreparationProgress(); }
 
 void TitleServiceUpdate(TitleServiceScreen* screen) {
   switch (screen->driverState) {
-    case 0:
+    case TitleDriverStep::kPrepare:
       ServiceStepPrepare(screen);
       break;
-    case 1:
+    case TitleDriverStep::kReturn:
       ServiceStepReturn(screen);
       break;
-    case 2:
+    case TitleDriverStep::kPressWait:
       ServiceStepPress(screen);
       break;
-    case 3:
+    case TitleDriverStep::kPressDelay:
       ServiceStepPressDelay(screen);
       break;
-    case 4:
+    case TitleDriverStep::kProfile:
       ServiceStepProfile(screen);
       break;
-    case 5:
+    case TitleDriverStep::kTaskCheck:
       ServiceStepTaskCheck(screen);
       break;
-    case 6:
+    case TitleDriverStep::kEnterGame:
       ServiceStepEnterGame(screen);
       break;
-    case 7:
+    case TitleDriverStep::kService:
       ServiceFrameUpdate(screen);
       break;
     default:
       break;
   }
-  const bool waitedWithoutPress = screen->pressArmed == 1 && screen->driverState == 2;
-  if (screen->driverState == 2 && screen->pressArmed != 1)
+  const bool waitedWithoutPress =
+      screen->pressArmed == 1 && screen->driverState == TitleDriverStep::kPressWait;
+  if (screen->driverState == TitleDriverStep::kPressWait && screen->pressArmed != 1)
     zorn::xapi::NoteTestEvent(zorn::xapi::TestEvent::kTitlePressWait);
   screen->pressArmed = 0;
-  if (screen->driverState == 2) {
+  if (screen->driverState == TitleDriverStep::kPressWait) {
     NotifyPairedHandlers(1);
     screen->pressArmed = 1;
   }
-  if (screen->serviceStep == tsd::kServiceFinalStep) NotifyPairedHandlers(1);
+  if (screen->serviceStep == TitleServiceStep::kLeave) NotifyPairedHandlers(1);
   // Nobody came to play: the title gives way to a match nobody chose.
   screen->idleFrames = waitedWithoutPress ? screen->idleFrames + 1 : 0;
   if (screen->idleFrames < tsd::kAttractIdleFrames) return;
@@ -94,36 +95,36 @@ void TitleServiceUpdate(TitleServiceScreen* screen) {
 
 void ServiceStepPrepare(TitleServiceScreen* screen) {
   switch (screen->prepareStep) {
-    case 1: {
+    case TitlePrepareStep::kMakeRequest: {
       TitleDeleteFlowRequestStep(screen);
       screen->flowRequestStep = TitleServiceNew<FlowRequestStep>(1);
-      screen->prepareStep = 2;
+      screen->prepareStep = TitlePrepareStep::kAwaitRequest;
       if (IsPairedHostReady() == 1) SetPairedHostMode(0);
       return;
     }
-    case 2:
+    case TitlePrepareStep::kAwaitRequest:
       if (gPairedHandlerHost != nullptr && GetActiveHandlerStatus() != 2) return;
       // A step that could not be made is made again: the wait would
       // otherwise never end.
       if (screen->flowRequestStep == nullptr) {
-        screen->prepareStep = 1;
+        screen->prepareStep = TitlePrepareStep::kMakeRequest;
         return;
       }
       if (IsObjectClosed(screen->flowRequestStep) == 0) return;
       if (TitlePhaseWord() == tsd::kServicePhaseFinished) {
         NotifyPairedHandlers(1);
-        screen->prepareStep = 3;
+        screen->prepareStep = TitlePrepareStep::kAwaitPairedHost;
       } else {
-        screen->prepareStep = 4;
+        screen->prepareStep = TitlePrepareStep::kFinish;
       }
       return;
-    case 3:
-      if (IsPairedHostReady() != 0) screen->prepareStep = 4;
+    case TitlePrepareStep::kAwaitPairedHost:
+      if (IsPairedHostReady() != 0) screen->prepareStep = TitlePrepareStep::kFinish;
       return;
-    case 4:
+    case TitlePrepareStep::kFinish:
       TitleDeleteFlowRequestStep(screen);
-      screen->driverState = 1;
-      screen->serviceStep = 1;
+      screen->driverState = TitleDriverStep::kReturn;
+      screen->serviceStep = TitleServiceStep::kStartCheck;
       return;
     default:
       return;
@@ -133,11 +134,11 @@ void ServiceStepPrepare(TitleServiceScreen* screen) {
 void ServiceStepReturn(TitleServiceScreen* screen) {
   TitleHeadWord(RootHeadWord::kLoadedUser) = kRootHeadNoPad;
   if (MatchControlActiveWord.load() == 0) {
-    screen->driverState = 2;
+    screen->driverState = TitleDriverStep::kPressWait;
     return;
   }
   if (TitlePhaseWord() != tsd::kServicePhaseFinished) return;
-  screen->driverState = 2;
+  screen->driverState = TitleDriverStep::kPressWait;
   FileRequestHoldWord.store(0);
 }
 
@@ -151,7 +152,7 @@ void ServiceStepPress(TitleServiceScreen* screen) {
     CreateRecordsService(kFreshRecords);
     TitleHeadWord(RootHeadWord::kActiveUser) = uint32_t(pad);
   }
-  screen->driverState = 3;
+  screen->driverState = TitleDriverStep::kPressDelay;
   FacadePlayCue(tsd::kPressCue);
   screen->countdown = tsd::kPressDelayFrames;
 }
@@ -163,50 +164,50 @@ void ServiceStepPressDelay(TitleServiceScreen* screen) {
     TitleServiceDone() = 0;
     TitleHeadWord(RootHeadWord::kLoadedConfirmed) = 0;
   }
-  screen->driverState = 4;
-  screen->profileStep = 1;
+  screen->driverState = TitleDriverStep::kProfile;
+  screen->profileStep = TitleProfileStep::kCheckSignedIn;
 }
 
 void ServiceStepProfile(TitleServiceScreen* screen) {
   ProfileManager* profiles = gProfileManager;
   switch (screen->profileStep) {
-    case 1:
+    case TitleProfileStep::kCheckSignedIn:
       if (IsProfileUserSignedIn(profiles, int32_t(TitleHeadWord(RootHeadWord::kActiveUser))) != 0) {
-        screen->profileStep = 6;
+        screen->profileStep = TitleProfileStep::kDone;
         SetSystemTaskController(uint32_t(screen->pressedPad));
-        screen->driverState = 5;
-        screen->taskStep = 1;
+        screen->driverState = TitleDriverStep::kTaskCheck;
+        screen->taskStep = TitleTaskStep::kBeginDownload;
       } else {
-        screen->profileStep = 2;
+        screen->profileStep = TitleProfileStep::kShowSignIn;
       }
       return;
-    case 2:
+    case TitleProfileStep::kShowSignIn:
       TitleHeadWord(RootHeadWord::kActiveUser) = kRootHeadNoPad;
       ShowProfileSignInUI(profiles, 1, 0);
-      screen->profileStep = 3;
+      screen->profileStep = TitleProfileStep::kAwaitSignIn;
       return;
-    case 3:
+    case TitleProfileStep::kAwaitSignIn:
       if (IsProfileSystemUIShowing(profiles) != 0) return;
       if (IsProfileUserSignedIn(profiles, screen->pressedPad) != 0) {
         TitleHeadWord(RootHeadWord::kActiveUser) = uint32_t(screen->pressedPad);
         SetSystemTaskController(uint32_t(screen->pressedPad));
-        screen->driverState = 5;
-        screen->taskStep = 1;
+        screen->driverState = TitleDriverStep::kTaskCheck;
+        screen->taskStep = TitleTaskStep::kBeginDownload;
       } else {
         TitleHeadWord(RootHeadWord::kActiveUser) = kRootHeadNoPad;
         screen->pressedPad = -1;
-        screen->profileStep = 4;
+        screen->profileStep = TitleProfileStep::kShowNoProfile;
       }
       return;
-    case 4:
+    case TitleProfileStep::kShowNoProfile:
       SubmitPlainHubRequest(0, tsd::kNoProfileText, int32_t(TitleHeadWord(RootHeadWord::kActiveUser)));
-      screen->profileStep = 5;
+      screen->profileStep = TitleProfileStep::kAwaitNoProfile;
       return;
-    case 5: {
+    case TitleProfileStep::kAwaitNoProfile: {
       const RequestHub* hub = gRequestHub;
       if (hub == nullptr || hub->remainingTime != 0) return;
-      screen->driverState = 2;
-      screen->profileStep = 6;
+      screen->driverState = TitleDriverStep::kPressWait;
+      screen->profileStep = TitleProfileStep::kDone;
       return;
     }
     default:
@@ -217,17 +218,19 @@ void ServiceStepProfile(TitleServiceScreen* screen) {
 void ServiceStepTaskCheck(TitleServiceScreen* screen) {
   SystemTaskManager* manager = gSystemTaskManager;
   switch (screen->taskStep) {
-    case 1:
+    case TitleTaskStep::kBeginDownload:
       if (--screen->countdown > 0) return;
-      screen->taskStep = manager != nullptr && manager->BeginTitleStorageDownload() != 0 ? 2 : 3;
+      screen->taskStep = manager != nullptr && manager->BeginTitleStorageDownload() != 0
+                             ? TitleTaskStep::kAwaitDownload
+                             : TitleTaskStep::kDone;
       return;
-    case 2:
+    case TitleTaskStep::kAwaitDownload:
       if (manager != nullptr && manager->PollTitleStorageDownload() != 0) return;
-      screen->taskStep = 3;
+      screen->taskStep = TitleTaskStep::kDone;
       return;
-    case 3:
-      screen->driverState = 6;
-      screen->enterStep = 1;
+    case TitleTaskStep::kDone:
+      screen->driverState = TitleDriverStep::kEnterGame;
+      screen->enterStep = TitleEnterStep::kMakeRequest;
       return;
     default:
       return;
@@ -236,44 +239,44 @@ void ServiceStepTaskCheck(TitleServiceScreen* screen) {
 
 void ServiceStepEnterGame(TitleServiceScreen* screen) {
   switch (screen->enterStep) {
-    case 1:
+    case TitleEnterStep::kMakeRequest:
       if (--screen->countdown > 0) return;
       if (TitleServiceDone() != 0) {
-        screen->enterStep = 3;
+        screen->enterStep = TitleEnterStep::kCheckContent;
         return;
       }
       TitleDeleteFlowRequestStep(screen);
       screen->flowRequestStep = TitleServiceNew<FlowRequestStep>(0);
-      screen->enterStep = 2;
+      screen->enterStep = TitleEnterStep::kAwaitRequest;
       return;
-    case 2:
+    case TitleEnterStep::kAwaitRequest:
       // A step that could not be made is made again.
       if (screen->flowRequestStep == nullptr) {
         screen->flowRequestStep = TitleServiceNew<FlowRequestStep>(0);
         return;
       }
-      if (IsObjectClosed(screen->flowRequestStep) != 0) screen->enterStep = 3;
+      if (IsObjectClosed(screen->flowRequestStep) != 0) screen->enterStep = TitleEnterStep::kCheckContent;
       return;
-    case 3: {
+    case TitleEnterStep::kCheckContent: {
       const SystemServiceHub* hub = gSystemServiceHub;
       if (hub != nullptr && HubGetRejectedFlag(hub) != 0) {
         SubmitPlainHubRequest(0, tsd::kRejectedContentText, kServiceAnyUser);
-        screen->enterStep = 4;
+        screen->enterStep = TitleEnterStep::kAwaitRejectedNotice;
       } else {
-        screen->enterStep = 5;
+        screen->enterStep = TitleEnterStep::kFinish;
       }
       return;
     }
-    case 4: {
+    case TitleEnterStep::kAwaitRejectedNotice: {
       RequestHub* hub = gRequestHub;
-      if (hub == nullptr || hub->Done() == 1) screen->enterStep = 5;
+      if (hub == nullptr || hub->Done() == 1) screen->enterStep = TitleEnterStep::kFinish;
       return;
     }
-    case 5:
+    case TitleEnterStep::kFinish:
       BuildTableSlotItems();
       TitleDeleteFlowRequestStep(screen);
-      screen->driverState = 7;
-      screen->serviceStep = 1;
+      screen->driverState = TitleDriverStep::kService;
+      screen->serviceStep = TitleServiceStep::kStartCheck;
       return;
     default:
       return;
@@ -282,7 +285,7 @@ void ServiceStepEnterGame(TitleServiceScreen* screen) {
 
 void ServiceFrameUpdate(TitleServiceScreen* screen) {
   switch (screen->serviceStep) {
-    case 1:
+    case TitleServiceStep::kStartCheck:
       if (--screen->countdown > 0) return;
       if (TitleServiceDone() != 0) {
         TitleServiceLeaveToGame(screen);
@@ -301,69 +304,72 @@ void ServiceFrameUpdate(TitleServiceScreen* screen) {
         StartSignInCheckFlow(screen->flowController);
       }
       SetSystemFlowHeap(screen->flowController, tsd::kFlowControllerHeap);
-      screen->serviceStep = 2;
+      screen->serviceStep = TitleServiceStep::kAwaitCheck;
       return;
-    case 2:
+    case TitleServiceStep::kAwaitCheck:
       if (screen->flowController == nullptr || IsFlowSettled(screen->flowController) != 0)
-        screen->serviceStep = 3;
+        screen->serviceStep = TitleServiceStep::kCheckResult;
       return;
-    case 3:
+    case TitleServiceStep::kCheckResult:
       if (screen->flowController == nullptr || GetFlowResult(screen->flowController) == 0) {
         SetPairedHostMode(1);
         DisableSystemServices(GetGameRoot());
       }
-      screen->serviceStep = 10;
+      screen->serviceStep = TitleServiceStep::kCheckRejected;
       return;
-    case 6:
+    case TitleServiceStep::kAwaitPhaseStart:
       if (TitlePhaseWord() != tsd::kServicePhaseFinished) return;
       StartServiceFlowPhase(gServicePhaseHandler);
       SetPairedHostMode(1);
-      screen->serviceStep = 7;
+      screen->serviceStep = TitleServiceStep::kAwaitPhaseEnd;
       return;
-    case 7:
-      if (TitlePhaseWord() == tsd::kServicePhaseFinished) screen->serviceStep = 19;
+    case TitleServiceStep::kAwaitPhaseEnd:
+      if (TitlePhaseWord() == tsd::kServicePhaseFinished)
+        screen->serviceStep = TitleServiceStep::kReadyNotice;
       return;
-    case 10: {
+    case TitleServiceStep::kCheckRejected: {
       const SystemServiceHub* hub = gSystemServiceHub;
-      screen->serviceStep =
-          TitleServiceDone() == 0 && hub != nullptr && HubGetRejectedFlag(hub) != 0 ? 11 : 13;
+      screen->serviceStep = TitleServiceDone() == 0 && hub != nullptr && HubGetRejectedFlag(hub) != 0
+                                ? TitleServiceStep::kRejectedPause
+                                : TitleServiceStep::kKeepRecords;
       return;
     }
-    case 11:
-      screen->serviceStep = 12;
+    case TitleServiceStep::kRejectedPause:
+      screen->serviceStep = TitleServiceStep::kRejectedOutcome;
       return;
-    case 12:
-      screen->serviceStep = TitleServiceDone() != 0 ? 6 : 13;
+    case TitleServiceStep::kRejectedOutcome:
+      screen->serviceStep =
+          TitleServiceDone() != 0 ? TitleServiceStep::kAwaitPhaseStart : TitleServiceStep::kKeepRecords;
       return;
-    case 13:
+    case TitleServiceStep::kKeepRecords:
       if (screen->flowController != nullptr && GetFlowResult(screen->flowController) == 0) {
         static constexpr uint32_t kKeptRecords[2] = {0, 0};
         CreateRecordsService(kKeptRecords);
-        screen->serviceStep = 14;
+        screen->serviceStep = TitleServiceStep::kAwaitRecords;
       } else {
-        screen->serviceStep = 6;
+        screen->serviceStep = TitleServiceStep::kAwaitPhaseStart;
       }
       return;
-    case 14:
-      if (IsRecordsServiceAbsent() != 0) screen->serviceStep = 6;
+    case TitleServiceStep::kAwaitRecords:
+      if (IsRecordsServiceAbsent() != 0) screen->serviceStep = TitleServiceStep::kAwaitPhaseStart;
       return;
-    case 19: {
-      screen->serviceStep = tsd::kServiceFinalStep;
+    case TitleServiceStep::kReadyNotice: {
+      screen->serviceStep = TitleServiceStep::kLeave;
       SystemServiceHub* hub = gSystemServiceHub;
       if (hub != nullptr && HubCheckEntries(hub) != 0) {
         const int32_t frames = tsd::kReadySeconds * int32_t(gDisplayTiming.frameRate);
         SubmitPlainHubRequest(1, tsd::kReadyText, int32_t(TitleHeadWord(RootHeadWord::kActiveUser)), nullptr,
                               frames);
-        screen->serviceStep = 20;
+        screen->serviceStep = TitleServiceStep::kAwaitReadyNotice;
       }
       return;
     }
-    case 20: {
+    case TitleServiceStep::kAwaitReadyNotice: {
       RequestHub* hub = gRequestHub;
-      if (hub == nullptr || hub->Done() != 0) screen->serviceStep = tsd::kServiceFinalStep;
+      if (hub == nullptr || hub->Done() != 0) screen->serviceStep = TitleServiceStep::kLeave;
       return;
     }
-    case tsd::kServiceFinalStep:
+    case TitleServiceStep::kLeave:
       // The controller goes through its deleting destructor, the one of
       // its dual-handler base.
       if (screen->flowController != nullptr) DualHandlerDeletingDtor(screen->flowController, 1);

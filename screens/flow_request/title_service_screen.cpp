@@ -93,36 +93,36 @@ TitleServiceScreen* CreateTitleServiceScreen() {
 
 void TitleServiceStartup(TitleServiceScreen* screen) {
   switch (screen->startupStep) {
-    case 0: {
+    case TitleStartupStep::kResetServices: {
       const SystemServiceHub* hub = gSystemServiceHub;
       if (hub != nullptr && HubIsTaskRunning(hub) != 0) return;
       TitleServiceReset(screen);
       TitleServiceBegin(screen);
-      screen->startupStep = 1;
+      screen->startupStep = TitleStartupStep::kAwaitRoot;
       return;
     }
-    case 1:
-      if (IsHmclRootRunning() != 0) screen->startupStep = 2;
+    case TitleStartupStep::kAwaitRoot:
+      if (IsHmclRootRunning() != 0) screen->startupStep = TitleStartupStep::kAwaitDisplay;
       return;
-    case 2:
+    case TitleStartupStep::kAwaitDisplay:
       if (IsDisplayEntry3Ready() == 0 || IsRecordsServiceAbsent() == 0) return;
       GetGameStatics()->SetU32(GameStaticsLayout::kMemoryLayoutWord, 1);
-      screen->startupStep = 3;
+      screen->startupStep = TitleStartupStep::kAwaitSettings;
       return;
-    case 3: {
+    case TitleStartupStep::kAwaitSettings: {
       // Without a settings reader nothing is read: go on as if the read
       // had ended without success.
       if (ProfileHandlerOperation* reader = GetProfileHandlerOperation(gProfileManager)) {
         if (reader->Finished() == 0) return;
         if (reader->Succeeded() != 0) SetKeyedRecordStoreFlag(1);
       }
-      screen->startupStep = 4;
+      screen->startupStep = TitleStartupStep::kShowMessage;
       return;
     }
-    case 4:
-      if (ShowServiceMessageBox(screen) == 1) screen->startupStep = 5;
+    case TitleStartupStep::kShowMessage:
+      if (ShowServiceMessageBox(screen) == 1) screen->startupStep = TitleStartupStep::kAwaitMessage;
       return;
-    case 5:
+    case TitleStartupStep::kAwaitMessage:
       if (screen->boxOverlapped.Internal != kOperationPending) TitleServiceEnter(screen);
       return;
     default:
@@ -132,7 +132,7 @@ void TitleServiceStartup(TitleServiceScreen* screen) {
 
 void TitleServiceReset(TitleServiceScreen* screen) {
   screen->phase = TitleServiceScreen::kPhaseReset;
-  screen->leaveStep = 0;
+  screen->leaveStep = TitleLeaveStep::kAwaitFade;
   screen->leaveCount = 0;
   screen->pressArmed = 0;
   GameRoot* root = GetGameRoot();
@@ -185,8 +185,8 @@ void TitleServiceIdle(TitleServiceScreen* screen) {
   if (screen->fade.finished != 0) {
     SetFloatParamKey(&screen->animTable, 0, tsd::kPulseStart, tsd::kPulseTarget, tsd::kPulseFrames);
     TitleServiceActivate(screen);
-    screen->driverState = 0;
-    screen->prepareStep = 1;
+    screen->driverState = TitleDriverStep::kPrepare;
+    screen->prepareStep = TitlePrepareStep::kMakeRequest;
   }
   if (MatchPreparationProgress() == 0) StartCueDemoPhase(gServicePhaseHandler);
 }
@@ -204,7 +204,7 @@ void TitleServiceLeaveCommon(TitleServiceScreen* screen) {
 void TitleServiceLeaveToGame(TitleServiceScreen* screen) {
   TitleServiceLeaveCommon(screen);
   SetObjectClosingConfirmed(screen);
-  screen->leaveStep = 0;
+  screen->leaveStep = TitleLeaveStep::kAwaitFade;
   uint8_t settings[MatchSettingsLayout::kSize] = {};
   if (const uint8_t* statics = GetRecordStoreStatics())
     std::memcpy(settings, statics + RecordStaticsLayout::kDefaultSettings, sizeof settings);
@@ -219,21 +219,21 @@ void TitleServiceLeaveToGame(TitleServiceScreen* screen) {
 void TitleServiceLeave(TitleServiceScreen* screen) {
   TitleServiceLeaveCommon(screen);
   SetObjectClosingDismissed(screen);
-  screen->leaveStep = 0;
+  screen->leaveStep = TitleLeaveStep::kAwaitFade;
 }
 
 void TitleServiceLeaveWait(TitleServiceScreen* screen) {
   switch (screen->leaveStep) {
-    case 0:
-      if (screen->fade.finished != 0) screen->leaveStep = 1;
+    case TitleLeaveStep::kAwaitFade:
+      if (screen->fade.finished != 0) screen->leaveStep = TitleLeaveStep::kSettleA;
       return;
-    case 1:
-      screen->leaveStep = 2;
+    case TitleLeaveStep::kSettleA:
+      screen->leaveStep = TitleLeaveStep::kSettleB;
       return;
-    case 2:
-      screen->leaveStep = 3;
+    case TitleLeaveStep::kSettleB:
+      screen->leaveStep = TitleLeaveStep::kCountFrames;
       return;
-    case 3:
+    case TitleLeaveStep::kCountFrames:
       if (screen->leaveCount <= tsd::kLeaveFrames) {
         ++screen->leaveCount;
         return;

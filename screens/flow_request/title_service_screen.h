@@ -33,6 +33,86 @@ class TitleServiceDrawPart : public JobHandler {
   virtual void DrawRun() {}
 };
 
+// The screen's start-up (`startupStep`, state 0) and its leave
+// (`leaveStep`, while closing).
+enum class TitleStartupStep : int32_t {
+  kResetServices = 0,  // once the hub's task has ended: the services reset
+  kAwaitRoot = 1,      // until the game manager's root runs
+  kAwaitDisplay = 2,   // until the display entry and the records service are ready
+  kAwaitSettings = 3,  // until the settings reader has ended
+  kShowMessage = 4,    // a pending system message as a message box
+  kAwaitMessage = 5,   // until the box has closed: the screen enters
+};
+enum class TitleLeaveStep : int32_t {
+  kAwaitFade = 0,  // until the fade-out has ended
+  kSettleA = 1,    // two frames for the last draw
+  kSettleB = 2,
+  kCountFrames = 3,  // the counted frames, then the finish
+};
+// The title service driver's step machines, one word each on the screen.
+// The driver (`driverState`): which of its eight steps runs this frame.
+enum class TitleDriverStep : int32_t {
+  kPrepare = 0,     // the first flow request, on activation
+  kReturn = 1,      // on to the press wait once the match preparation is over
+  kPressWait = 2,   // a press on any controller
+  kPressDelay = 3,  // the press cue's frames
+  kProfile = 4,     // a signed-in profile for the controller pressed
+  kTaskCheck = 5,   // the title-storage download
+  kEnterGame = 6,   // the second flow request and the content check
+  kService = 7,     // the service frame update (`serviceStep`)
+};
+// `prepareStep`, within kPrepare.
+enum class TitlePrepareStep : int32_t {
+  kNone = 0,
+  kMakeRequest = 1,      // a fresh flow request step
+  kAwaitRequest = 2,     // until it has closed
+  kAwaitPairedHost = 3,  // the preparation had finished: until the paired host is ready
+  kFinish = 4,           // on to kReturn
+};
+// `profileStep`, within kProfile.
+enum class TitleProfileStep : int32_t {
+  kNone = 0,
+  kCheckSignedIn = 1,   // a signed-in profile goes on to the download
+  kShowSignIn = 2,      // the sign-in screen
+  kAwaitSignIn = 3,     // until it has closed
+  kShowNoProfile = 4,   // the "no profile" notice
+  kAwaitNoProfile = 5,  // until it has gone: back to the press wait
+  kDone = 6,
+};
+// `taskStep`, within kTaskCheck.
+enum class TitleTaskStep : int32_t {
+  kNone = 0,
+  kBeginDownload = 1,  // after the countdown
+  kAwaitDownload = 2,
+  kDone = 3,  // on to kEnterGame
+};
+// `enterStep`, within kEnterGame.
+enum class TitleEnterStep : int32_t {
+  kNone = 0,
+  kMakeRequest = 1,          // after the countdown, unless the service check is done
+  kAwaitRequest = 2,         // until the flow request step has closed
+  kCheckContent = 3,         // rejected content gets a notice
+  kAwaitRejectedNotice = 4,  // until it has gone
+  kFinish = 5,               // the table's slot items, on to kService
+};
+// `serviceStep`, within kService (the numbers are the step's own codes).
+enum class TitleServiceStep : int32_t {
+  kNone = 0,
+  kStartCheck = 1,         // after the countdown: the system flow controller's check
+  kAwaitCheck = 2,         // until its flow has settled
+  kCheckResult = 3,        // a failed check turns the system services off
+  kAwaitPhaseStart = 6,    // the service phase handler's flow phase, once finished
+  kAwaitPhaseEnd = 7,      // until that phase has finished
+  kCheckRejected = 10,     // rejected content of a player not yet checked
+  kRejectedPause = 11,     // one frame
+  kRejectedOutcome = 12,   // a checked player goes on, others keep their records
+  kKeepRecords = 13,       // a failed check keeps the records as they are
+  kAwaitRecords = 14,      // until the records service has gone
+  kReadyNotice = 19,       // the "ready" notice when the hub has entries
+  kAwaitReadyNotice = 20,  // until it has gone
+  kLeave = 21,             // the controller deleted: leave to the game
+};
+
 class TitleServiceScreen final : public StateObject, public TitleServiceDrawPart {
  public:
   // The bases (frame group 14, draw group 48), the fade, the input block,
@@ -59,8 +139,8 @@ class TitleServiceScreen final : public StateObject, public TitleServiceDrawPart
   enum : int32_t { kPhaseNone = 0, kPhaseEntering = 1, kPhaseLeaving = 2, kPhaseActive = 3, kPhaseReset = 4 };
   std::atomic<int32_t> phase{kPhaseNone};
   TitleServiceInput inputBlock;
-  int32_t startupStep = 0;
-  int32_t leaveStep = 0;
+  TitleStartupStep startupStep = TitleStartupStep::kResetServices;
+  TitleLeaveStep leaveStep = TitleLeaveStep::kAwaitFade;
   int32_t leaveCount = 0;
   // 1 when the previous driver pass ended in the press wait.
   std::atomic<int32_t> pressArmed{0};
@@ -74,13 +154,13 @@ class TitleServiceScreen final : public StateObject, public TitleServiceDrawPart
   WCHAR boxMessageText[title_service_data::kBoxMessageUnits] = {};
   MESSAGEBOX_RESULT boxResult{};
   OVERLAPPED boxOverlapped{};
-  int32_t driverState = 2;
-  int32_t serviceStep = 0;
+  TitleDriverStep driverState = TitleDriverStep::kPressWait;
+  TitleServiceStep serviceStep = TitleServiceStep::kNone;
   SystemFlowController* flowController = nullptr;
-  int32_t profileStep = 0;
-  int32_t taskStep = 0;
-  int32_t prepareStep = 0;
-  int32_t enterStep = 0;
+  TitleProfileStep profileStep = TitleProfileStep::kNone;
+  TitleTaskStep taskStep = TitleTaskStep::kNone;
+  TitlePrepareStep prepareStep = TitlePrepareStep::kNone;
+  TitleEnterStep enterStep = TitleEnterStep::kNone;
   FlowRequestStep* flowRequestStep = nullptr;
   // Driver passes in a row that began and ended in the press wait with no
   // press: at the attract time the screen takes its second leave.

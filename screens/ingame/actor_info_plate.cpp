@@ -30,12 +30,12 @@ namespace {
 // index 1 reaches leftwards from its origin (the far corner), the others
 // rightwards (the near corner).
 TextTemplate LayoutRecord(int32_t record) {
-  const bool onFirstPage = record < 2 * kPlatePage0Count;
-  const int32_t index =
-      onFirstPage ? record / kPlatePage0Count : (record - 2 * kPlatePage0Count) / kPlatePage1Count;
-  const int32_t object =
-      onFirstPage ? record % kPlatePage0Count : (record - 2 * kPlatePage0Count) % kPlatePage1Count;
-  const PlateLine& line = onFirstPage ? kPlatePage0Lines[object] : kPlatePage1Lines[object];
+  const bool onFirstPage = record < 2 * kPlateFirstPageCount;
+  const int32_t index = onFirstPage ? record / kPlateFirstPageCount
+                                    : (record - 2 * kPlateFirstPageCount) / kPlateSecondPageCount;
+  const int32_t object = onFirstPage ? record % kPlateFirstPageCount
+                                     : (record - 2 * kPlateFirstPageCount) % kPlateSecondPageCount;
+  const PlateLine& line = onFirstPage ? kPlateFirstPageLines[object] : kPlateSecondPageLines[object];
   const bool mirrored = index == 1;
   TextTemplate r{};
   r.offsetX = mirrored ? -line.x : line.x;
@@ -98,8 +98,8 @@ int32_t PlateBannerState(const ActorInfoPlate* plate) {
 
 int32_t PlateLayoutRecord(int32_t index, int32_t page, int32_t object) {
   int32_t record = -1;
-  if (page == 0 && object >= 0 && object < kPlatePage0Count) record = 4 * index + object;
-  if (page == 1 && object >= 0 && object < kPlatePage1Count) record = 8 + 9 * index + object;
+  if (page == 0 && object >= 0 && object < kPlateFirstPageCount) record = 4 * index + object;
+  if (page == 1 && object >= 0 && object < kPlateSecondPageCount) record = 8 + 9 * index + object;
   return record >= 0 && record < kPlateLayoutRecordCount ? record : -1;
 }
 
@@ -122,10 +122,10 @@ ActorInfoPlate::ActorInfoPlate(Actor* actor, int32_t index)
     item->textLayoutModeWord = style;
     return item;
   };
-  for (int32_t o = 0; o < kPlatePage0Count; ++o)
-    firstPage[o] = make(kPlatePage0Entries[o], kPlatePage0Styles[o]);
-  for (int32_t o = 0; o < kPlatePage1Count; ++o)
-    secondPage[o] = make(kPlatePage1Entries[o], kPlatePage1Styles[o]);
+  for (int32_t o = 0; o < kPlateFirstPageCount; ++o)
+    firstPage[o] = make(kPlateFirstPageEntries[o], kPlateFirstPageStyles[o]);
+  for (int32_t o = 0; o < kPlateSecondPageCount; ++o)
+    secondPage[o] = make(kPlateSecondPageEntries[o], kPlateSecondPageStyles[o]);
   if (FlowResourceHolderGlobal != nullptr)
     banner = CreateSceneObjectFromHolder(FlowResourceHolderGlobal, kPlateBannerScene, kPlateBannerId);
   const float tint[4] = {kPlateBannerTint, kPlateBannerTint, kPlateBannerTint, kPlateBannerTint};
@@ -179,7 +179,7 @@ void ActorInfoPlate::Update() {
                            : FieldText(record != nullptr ? record + IdRecordLayout::kSecondText : nullptr,
                                        IdRecordLayout::kSecondTextSize, secondText);
   const int32_t alpha = WinnerFadeLevel(fade.Current());
-  const int32_t count = page == 0 ? kPlatePage0Count : kPlatePage1Count;
+  const int32_t count = page == 0 ? kPlateFirstPageCount : kPlateSecondPageCount;
   ScreenTextItem* const* items = page == 0 ? firstPage : secondPage;
   for (int32_t o = 0; o < count; ++o) {
     ScreenTextItem* item = items[o];

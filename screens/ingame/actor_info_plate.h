@@ -39,14 +39,14 @@ class ActorInfoPlate final : public ServiceFramePart, public ServiceJobPart {
   Actor* actor;
   TaskCPRO* profile = nullptr;
   Ag2dScreenLayout* banner = nullptr;
-  ScreenTextItem* firstPage[kPlatePage0Count] = {};
-  ScreenTextItem* secondPage[kPlatePage1Count] = {};
+  ScreenTextItem* firstPage[kPlateFirstPageCount] = {};
+  ScreenTextItem* secondPage[kPlateSecondPageCount] = {};
   int32_t index;
   int32_t page = -1;
   FloatParam fade{kPlateFrameGroup};
   uint32_t namesDiffer = 0;
-  uint16_t bannerState = 0xFFFF;          // the state last asked of the banner
-  char texts[kPlatePage1Count][98] = {};  // the texts the items show (a root slot text at most)
+  uint16_t bannerState = 0xFFFF;               // the state last asked of the banner
+  char texts[kPlateSecondPageCount][98] = {};  // the texts the items show (a root slot text at most)
 };
 
 // Allocates and builds a plate on the current heap; null when it cannot be

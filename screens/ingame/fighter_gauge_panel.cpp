@@ -143,7 +143,7 @@ void BindGaugePanel(FighterGaugePanel* panel, Actor* fighter) {
     panel->bannerLevel = kGaugeHiddenLevel;
     panel->bannerTimer = 0;
     panel->bannerCode = 0;
-    panel->bannerState = 0;
+    panel->bannerState = kBannerHidden;
     panel->noticeFade = kGaugeHiddenLevel;
     panel->noticeTimer = 0;
     panel->noticeState = kNoticeIdle;
@@ -397,7 +397,7 @@ void DrawLine(FighterGaugePanel* panel, ScreenTextItem* item, const LayoutPoint&
 void StartGaugeBanner(FighterGaugePanel* panel, int32_t textId) {
   panel->bannerCode = static_cast<uint32_t>(textId);
   panel->bannerTimer = kGaugeBannerShownFrames;
-  panel->bannerState = 1;
+  panel->bannerState = kBannerRising;
   panel->bannerLevel = kGaugeHiddenLevel;
   if (panel->banner == nullptr) return;
   const ScopedThreadHeap screen(static_cast<uint32_t>(ScreenHeapIndex()));
@@ -411,24 +411,24 @@ void StartGaugeBanner(FighterGaugePanel* panel, int32_t textId) {
 void StepGaugeBanner(FighterGaugePanel* panel) {
   const float step = kGaugeBannerSpeed / static_cast<float>(gDisplayTiming.frameRate);
   switch (panel->bannerState) {
-    case 1:
+    case kBannerRising:
       panel->bannerLevel += step;
       if (panel->bannerLevel >= kGaugeFullLevel) {
         SetBannerScene(panel, 2, 1);
-        panel->bannerState = 3;
+        panel->bannerState = kBannerShown;
       }
       break;
-    case 3:
+    case kBannerShown:
       panel->bannerTimer = static_cast<uint32_t>(static_cast<int32_t>(panel->bannerTimer) - 1);
       panel->bannerLevel = kGaugeFullLevel;
       if (static_cast<int32_t>(panel->bannerTimer) <= 0) {
         SetBannerScene(panel, 1, 0);
-        panel->bannerState = 2;
+        panel->bannerState = kBannerFalling;
       }
       break;
-    case 2:
+    case kBannerFalling:
       panel->bannerLevel -= step;
-      if (panel->bannerLevel <= kGaugeHiddenLevel) panel->bannerState = 0;
+      if (panel->bannerLevel <= kGaugeHiddenLevel) panel->bannerState = kBannerHidden;
       break;
     default:
       return;
@@ -440,7 +440,9 @@ void DrawGaugeBanner(FighterGaugePanel* panel) {
   const int32_t side = SideOf(panel);
   LayoutPoint origin = BannerOrigin(side);
   const int32_t alpha = IntegerOf(kGaugeAlphaMaximum * panel->bannerLevel);
-  if (panel->bannerState != 1 && panel->bannerState != 2 && panel->bannerState != 3) return;
+  if (panel->bannerState != kBannerRising && panel->bannerState != kBannerFalling &&
+      panel->bannerState != kBannerShown)
+    return;
   if (panel->banner != nullptr) panel->banner->Draw();
   // A missing text draws no lines.
   const char* text = GetGameText(static_cast<int32_t>(panel->bannerCode));
@@ -468,7 +470,7 @@ void DrawGaugeBanner(FighterGaugePanel* panel) {
 
 void FighterGaugePanel::ResetGaugePopup() {
   popupOrigin = kGaugeLayoutTable.popupOrigin[SideOf(this)];
-  popupState = 0;
+  popupState = kPopupHidden;
   popupCode = 0;
   popupScale = kGaugeFullLevel;
   popupVisibility = kGaugeHiddenLevel;
@@ -479,35 +481,35 @@ void StartGaugePopup(FighterGaugePanel* panel, int32_t code) {
   // Only the two pictures exist.
   if (code != 0 && code != 1) return;
   panel->popupCode = static_cast<uint32_t>(code);
-  panel->popupState = 1;
+  panel->popupState = kPopupZoomingIn;
   panel->popupScale = kGaugePopupStartScale;
   panel->popupVisibility = kGaugeHiddenLevel;
   panel->popupTimer = kGaugePopupHoldFrames;
 }
 
 void StepGaugePopup(FighterGaugePanel* panel) {
-  if (panel->popupState == 0) return;
+  if (panel->popupState == kPopupHidden) return;
   switch (panel->popupState) {
-    case 1:
+    case kPopupZoomingIn:
       panel->popupScale -= kGaugePopupZoomIn;
       if (panel->popupScale < kGaugeFullLevel) {
         panel->popupScale = kGaugeFullLevel;
-        panel->popupState = 2;
+        panel->popupState = kPopupHeld;
       }
       panel->popupVisibility =
           std::fma(-(panel->popupScale - kGaugeFullLevel), kGaugePopupSlope, kGaugeFullLevel);
       break;
-    case 2:
+    case kPopupHeld:
       --panel->popupTimer;
       panel->popupScale = kGaugeFullLevel;
       panel->popupVisibility = kGaugeFullLevel;
-      if (panel->popupTimer <= 0) panel->popupState = 3;
+      if (panel->popupTimer <= 0) panel->popupState = kPopupZoomingOut;
       break;
-    case 3:
+    case kPopupZoomingOut:
       panel->popupScale += kGaugePopupZoomOut;
       if (panel->popupScale > kGaugePopupStartScale) {
         panel->popupScale = kGaugePopupStartScale;
-        panel->popupState = 0;
+        panel->popupState = kPopupHidden;
       }
       panel->popupVisibility =
           std::fma(-(panel->popupScale - kGaugeFullLevel), kGaugePopupSlope, kGaugeFullLevel);
@@ -808,7 +810,7 @@ void DrawGaugeElements(FighterGaugePanel* panel) {
     DrawGaugeNotices(panel);
   }
   if (panel->badgeShown != 0 && panel->badge != nullptr) panel->badge->Draw();
-  if (second && panel->popupState != 0) panel->blockC[panel->popupCode & 1].DrawVariant();
+  if (second && panel->popupState != kPopupHidden) panel->blockC[panel->popupCode & 1].DrawVariant();
 }
 
 void DrawGaugeNotices(FighterGaugePanel* panel) {

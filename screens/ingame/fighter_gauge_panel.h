@@ -54,6 +54,20 @@ enum GaugeNoticeState : uint32_t {
   kNoticeFadingOut = 2,
   kNoticeShown = 3,
 };
+// Banner and pop-up display states: the banner rises, is shown for its
+// frames and falls; the pop-up zooms in, holds and zooms out.
+enum GaugeBannerState : uint32_t {
+  kBannerHidden = 0,
+  kBannerRising = 1,
+  kBannerFalling = 2,
+  kBannerShown = 3,
+};
+enum GaugePopupState : uint32_t {
+  kPopupHidden = 0,
+  kPopupZoomingIn = 1,
+  kPopupHeld = 2,
+  kPopupZoomingOut = 3,
+};
 
 // The gauge panel of one fighter. Its pictures, texts and gauges are drawn
 // from the flow's resource holder; it keeps the binding to its fighter and
@@ -103,7 +117,7 @@ class FighterGaugePanel : public DisplayNode {
   float bannerLevel;
   uint32_t bannerTimer = 0;
   uint32_t bannerCode = 0;
-  uint32_t bannerState = 0;
+  uint32_t bannerState = kBannerHidden;
   float noticeFade;
   int32_t noticeTimer = 0;
   uint32_t noticeState = kNoticeIdle;
@@ -112,7 +126,7 @@ class FighterGaugePanel : public DisplayNode {
   int32_t noticeAmount = 0;
   AnchoredQuad blockC[2];
   LayoutPoint popupOrigin = {};
-  uint32_t popupState = 0;
+  uint32_t popupState = kPopupHidden;
   uint32_t popupCode = 0;
   float popupScale;
   float popupVisibility;

@@ -52,7 +52,7 @@ void SwitchToWinnerScreen(InGameFlowTask* flow) {
   // past the two sides, which names nobody).
   const int32_t decided = GetBoutResult().winner;
   const uint32_t winner = decided == -1 ? 0xFFu : uint32_t(decided);
-  ReplaceOnHeap(flow->state2Screen, LastHeapIndex(), ScreenHeapCategory(), winner);
+  ReplaceOnHeap(flow->winnerScreen, LastHeapIndex(), ScreenHeapCategory(), winner);
   flow->stateCode = kFlowWinner;
 }
 
@@ -60,9 +60,9 @@ void SwitchToJudgingScreen(InGameFlowTask* flow) {
   BuildEndOfMatchScene();
   {
     const ScopedThreadHeap selected(LastHeapIndex());
-    DeleteJudgingScreen(flow->state3Screen, 1);
-    flow->state3Screen = ConstructJudgingScreen(AllocHeapBlock(sizeof(JudgingScreen), kAllocObject),
-                                                int32_t(ScreenHeapIndex()), 0);
+    DeleteJudgingScreen(flow->judgingScreen, 1);
+    flow->judgingScreen = ConstructJudgingScreen(AllocHeapBlock(sizeof(JudgingScreen), kAllocObject),
+                                                 int32_t(ScreenHeapIndex()), 0);
   }
   flow->resultWords[0] = 0;
   flow->stateCode = kFlowJudging;
@@ -72,9 +72,9 @@ void SwitchToInterimScreen(InGameFlowTask* flow) {
   BuildEndOfMatchScene();
   {
     const ScopedThreadHeap selected(LastHeapIndex());
-    DeleteMatchStatsScreen(flow->state4Screen, 1);
-    flow->state4Screen = ConstructMatchStatsScreen(AllocHeapBlock(sizeof(MatchStatsScreen), kAllocObject),
-                                                   int32_t(ScreenHeapIndex()));
+    DeleteMatchStatsScreen(flow->matchStatsScreen, 1);
+    flow->matchStatsScreen = ConstructMatchStatsScreen(AllocHeapBlock(sizeof(MatchStatsScreen), kAllocObject),
+                                                       int32_t(ScreenHeapIndex()));
   }
   flow->resultWords[1] = 0;
   flow->stateCode = kFlowInterim;
@@ -86,7 +86,7 @@ void SwitchToResultsScreen(InGameFlowTask* flow) {
   if (FlowLocalOnlyWord() != 0) {
     if (const OnlineLobby* table = GetGlobalContextEntry()) argument = table->localUserSlot;
   }
-  ReplaceOnHeap(flow->state5Screen, LastHeapIndex(), ScreenHeapCategory(), argument);
+  ReplaceOnHeap(flow->resultsScreen, LastHeapIndex(), ScreenHeapCategory(), argument);
   flow->resultWords[2] = 0;
   flow->stateCode = kFlowResults;
 }
@@ -155,13 +155,13 @@ uint32_t IsFighterChoiceDone(InGameFlowTask* flow) {
 }
 
 void ForwardToResultScreen(InGameFlowTask* flow) {
-  if (flow->state2Screen == nullptr) return;
-  RestartWinnerIntro(flow->state2Screen);
+  if (flow->winnerScreen == nullptr) return;
+  RestartWinnerIntro(flow->winnerScreen);
   EngineLog().debug(LOGLINE_WINNER_INTRO_AGAIN "{}", ScriptFrameNote());
 }
 
 void AdvanceFlowScreen(InGameFlowTask* flow) {
-  if (flow->stateCode == kFlowWinner && flow->state2Screen != nullptr) MoveWinnerScreenOn(flow->state2Screen);
+  if (flow->stateCode == kFlowWinner && flow->winnerScreen != nullptr) MoveWinnerScreenOn(flow->winnerScreen);
 }
 
 void ForwardFlowCode(FlowResourceHolder* target, uint32_t code) {
@@ -175,35 +175,35 @@ void ForwardFlowCode(FlowResourceHolder* target, uint32_t code) {
 }
 
 void InGameFlowTask::StepWinnerState() {
-  if (state2Screen == nullptr) return;
-  state2Screen->Update();
-  if (IsWinnerScreenDone(state2Screen) != 0) stateCode = kFlowFinished;
+  if (winnerScreen == nullptr) return;
+  winnerScreen->Update();
+  if (IsWinnerScreenDone(winnerScreen) != 0) stateCode = kFlowFinished;
 }
 
 void InGameFlowTask::StepJudgingState() {
-  if (state3Screen == nullptr) return;
-  state3Screen->Update();
-  if (state3Screen->doneFlag != 0 && state3Screen->holdWord <= 0) {
+  if (judgingScreen == nullptr) return;
+  judgingScreen->Update();
+  if (judgingScreen->doneFlag != 0 && judgingScreen->holdWord <= 0) {
     stateCode = kFlowFinished;
     resultWords[0] = 1;
   }
 }
 
 void InGameFlowTask::StepInterimState() {
-  if (state4Screen == nullptr) return;
-  state4Screen->Update();
-  if (state4Screen->doneFlag != 0 && state4Screen->holdWord <= 0) {
+  if (matchStatsScreen == nullptr) return;
+  matchStatsScreen->Update();
+  if (matchStatsScreen->doneFlag != 0 && matchStatsScreen->holdWord <= 0) {
     stateCode = kFlowFinished;
     resultWords[1] = 1;
   }
 }
 
 void InGameFlowTask::StepResultsState() {
-  if (state5Screen == nullptr) return;
-  state5Screen->Update();
-  if (IsResultsDone(state5Screen) == 0) return;
+  if (resultsScreen == nullptr) return;
+  resultsScreen->Update();
+  if (IsResultsDone(resultsScreen) == 0) return;
   const bool noReward = FlowNextSequenceCode() == kSequenceNoReward;
-  switch (GetResultsChoice(state5Screen)) {
+  switch (GetResultsChoice(resultsScreen)) {
     case 0:
       stateCode = kFlowFinished;
       resultWords[2] = noReward ? 4 : 1;
@@ -223,28 +223,28 @@ void InGameFlowTask::StepResultsState() {
 }
 
 void InGameFlowTask::DrawWinnerState() {
-  if (state2Screen != nullptr) state2Screen->Draw();
+  if (winnerScreen != nullptr) winnerScreen->Draw();
 }
 void InGameFlowTask::DrawJudgingState() {
-  if (state3Screen != nullptr) state3Screen->Draw();
+  if (judgingScreen != nullptr) judgingScreen->Draw();
 }
 void InGameFlowTask::DrawInterimState() {
-  if (state4Screen != nullptr) state4Screen->Draw();
+  if (matchStatsScreen != nullptr) matchStatsScreen->Draw();
 }
 void InGameFlowTask::DrawResultsState() {
-  if (state5Screen != nullptr) state5Screen->Draw();
+  if (resultsScreen != nullptr) resultsScreen->Draw();
 }
 
 void CloseFlowScreens(InGameFlowTask* flow) {
   if (flow->announcer != nullptr) ClearAnnouncer(flow->announcer);
   if (flow->statusBanner != nullptr) ReleaseStatusBanner(flow->statusBanner);
   CloseFighterChoiceScreen(flow);
-  DeleteOwned(flow->state2Screen);
-  DeleteJudgingScreen(flow->state3Screen, 1);
-  flow->state3Screen = nullptr;
-  DeleteMatchStatsScreen(flow->state4Screen, 1);
-  flow->state4Screen = nullptr;
-  DeleteOwned(flow->state5Screen);
+  DeleteOwned(flow->winnerScreen);
+  DeleteJudgingScreen(flow->judgingScreen, 1);
+  flow->judgingScreen = nullptr;
+  DeleteMatchStatsScreen(flow->matchStatsScreen, 1);
+  flow->matchStatsScreen = nullptr;
+  DeleteOwned(flow->resultsScreen);
   if (flow->interruptOverlay != nullptr) {
     // A finished overlay goes through the flow's own delete; a busy one is
     // deleted directly. Both end the same way here.

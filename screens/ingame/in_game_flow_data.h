@@ -390,18 +390,18 @@ inline constexpr uint32_t kPadNextAltMask = 1u << 17;      // left stick right
 // records: page 0 of index i from record 4i, page 1 from record 8 + 9i).
 inline constexpr int32_t kPlateFrameGroup = 4;
 inline constexpr int32_t kPlateJobGroup = 46;
-inline constexpr int32_t kPlatePage0Count = 4;
-inline constexpr int32_t kPlatePage1Count = 9;
-inline constexpr int32_t kPlatePage0Entries[kPlatePage0Count] = {1, 1, 1, 0};
-inline constexpr int32_t kPlatePage1Entries[kPlatePage1Count] = {1, 1, 0, 0, 0, 0, 2, 2, 2};
+inline constexpr int32_t kPlateFirstPageCount = 4;
+inline constexpr int32_t kPlateSecondPageCount = 9;
+inline constexpr int32_t kPlateFirstPageEntries[kPlateFirstPageCount] = {1, 1, 1, 0};
+inline constexpr int32_t kPlateSecondPageEntries[kPlateSecondPageCount] = {1, 1, 0, 0, 0, 0, 2, 2, 2};
 inline constexpr uint32_t kPlateStyleA = 0;
 inline constexpr uint32_t kPlateStyleB = 1;
 inline constexpr uint32_t kPlateStyleC = 2;
-inline constexpr uint32_t kPlatePage0Styles[kPlatePage0Count] = {kPlateStyleA, kPlateStyleA, kPlateStyleA,
-                                                                 kPlateStyleB};
-inline constexpr uint32_t kPlatePage1Styles[kPlatePage1Count] = {kPlateStyleA, kPlateStyleA, kPlateStyleB,
-                                                                 kPlateStyleB, kPlateStyleB, kPlateStyleB,
-                                                                 kPlateStyleC, kPlateStyleC, kPlateStyleC};
+inline constexpr uint32_t kPlateFirstPageStyles[kPlateFirstPageCount] = {kPlateStyleA, kPlateStyleA,
+                                                                         kPlateStyleA, kPlateStyleB};
+inline constexpr uint32_t kPlateSecondPageStyles[kPlateSecondPageCount] = {
+    kPlateStyleA, kPlateStyleA, kPlateStyleB, kPlateStyleB, kPlateStyleB,
+    kPlateStyleB, kPlateStyleC, kPlateStyleC, kPlateStyleC};
 inline constexpr int32_t kPlateBannerScene = 0;
 inline constexpr int32_t kPlateBannerId = 3;
 inline constexpr float kPlateBannerTint = 1.0f;
@@ -424,9 +424,9 @@ struct PlateLine {
   float y;
   float scale;
 };
-inline constexpr PlateLine kPlatePage0Lines[kPlatePage0Count] = {
+inline constexpr PlateLine kPlateFirstPageLines[kPlateFirstPageCount] = {
     {0.0f, -34.0f, 3.0f}, {0.0f, -34.0f, 3.0f}, {0.0f, 0.0f, 5.0f}, {0.0f, 40.0f, 3.0f}};
-inline constexpr PlateLine kPlatePage1Lines[kPlatePage1Count] = {
+inline constexpr PlateLine kPlateSecondPageLines[kPlateSecondPageCount] = {
     {0.0f, 0.0f, 5.0f},  {0.0f, 0.0f, 5.0f},    {0.0f, 40.0f, 3.0f},
     {0.0f, 40.0f, 3.0f}, {0.0f, 40.0f, 3.0f},   {0.0f, 40.0f, 3.0f},
     {0.0f, 76.0f, 3.0f}, {120.0f, 76.0f, 3.0f}, {240.0f, 76.0f, 3.0f}};

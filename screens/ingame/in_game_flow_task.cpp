@@ -113,14 +113,14 @@ void InGameFlowTeardown(InGameFlowTask* flow) {
   DeleteOwned(flow->interruptOverlay);
   DeleteOwned(flow->childScreen);
   CloseFighterChoiceScreen(flow);
-  DeleteOwned(flow->state2Screen);
-  DeleteJudgingScreen(flow->state3Screen, 1);
-  flow->state3Screen = nullptr;
-  DeleteOwned(flow->state5Screen);
+  DeleteOwned(flow->winnerScreen);
+  DeleteJudgingScreen(flow->judgingScreen, 1);
+  flow->judgingScreen = nullptr;
+  DeleteOwned(flow->resultsScreen);
   DeleteOwned(flow->announcer);
   DeleteOwned(flow->statusBanner);
-  DeleteMatchStatsScreen(flow->state4Screen, 1);
-  flow->state4Screen = nullptr;
+  DeleteMatchStatsScreen(flow->matchStatsScreen, 1);
+  flow->matchStatsScreen = nullptr;
   flow->clearedWord = 0;
 }
 

@@ -109,10 +109,10 @@ class InGameFlowTask : public InGameFlowFramePart, public InGameFlowJobPart {
   FighterGaugeScreen* nodeScreen = nullptr;
   PauseMenuController* pauseMenu = nullptr;
   FighterChoiceScreen* sideScreen = nullptr;
-  WinnerScreen* state2Screen = nullptr;
-  JudgingScreen* state3Screen = nullptr;
-  MatchStatsScreen* state4Screen = nullptr;
-  ResultsScreen* state5Screen = nullptr;
+  WinnerScreen* winnerScreen = nullptr;
+  JudgingScreen* judgingScreen = nullptr;
+  MatchStatsScreen* matchStatsScreen = nullptr;
+  ResultsScreen* resultsScreen = nullptr;
   FlowMessageMenu* interruptOverlay = nullptr;
   FlowAnnouncer* announcer = nullptr;
   FlowStatusBanner* statusBanner = nullptr;

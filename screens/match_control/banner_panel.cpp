@@ -62,7 +62,7 @@ void LoadTable(BannerPanel* panel) {
   char name[32] = {};
   FormatString(name, sizeof name, mt::kBannerSceneFormat, panel->variant);
   RequestScene2DLoad(panel->scene2dExtra, name, mt::kBannerTableIdA, mt::kBannerTableIdB, 0, 0);
-  panel->loadState = 2;
+  panel->loadState = BannerLoadState::kBuildObject;
 }
 
 void BuildObject(BannerPanel* panel) {
@@ -78,7 +78,7 @@ void BuildObject(BannerPanel* panel) {
   }
   panel->scene2d->imageList = panel->scene2dExtra;  // the banner's scene resource
   SetObjectWordsAAnd(panel->scene2d, mt::kBannerResourceName, 0, 0);
-  panel->loadState = 3;
+  panel->loadState = BannerLoadState::kAwaitResource;
 }
 
 void WaitForResource(BannerPanel* panel) {
@@ -88,7 +88,7 @@ void WaitForResource(BannerPanel* panel) {
   WalkListA(object);
   for (int32_t k = 0; k < kBannerAnims; ++k) SetChannelHold(panel, k, 1);
   panel->needsRefresh = 1;
-  panel->loadState = 4;
+  panel->loadState = BannerLoadState::kReady;
 }
 
 void Unload(BannerPanel* panel) {
@@ -99,14 +99,15 @@ void Unload(BannerPanel* panel) {
   if (panel->scene2d != nullptr) Object2DDelete(panel->scene2d, 1);
   panel->scene2d = nullptr;
   panel->unloadCounter = 0;
-  panel->loadState = 6;
+  panel->loadState = BannerLoadState::kReleased;
 }
 
 }  // namespace
 
 // The loop of animation 2: once it finished, the entry walk restarts it.
 void VariantOverlayLoopStep(BannerPanel* panel) {
-  if (panel->animIndex == 2 && panel->loadState == 4 && VariantOverlayIsFinished(panel) != 0)
+  if (panel->animIndex == 2 && panel->loadState == BannerLoadState::kReady &&
+      VariantOverlayIsFinished(panel) != 0)
     WalkListA(panel->scene2d);
 }
 
@@ -148,20 +149,20 @@ void DeleteBannerPanel() {
 void BannerPanelFrameStep(BannerPanel* panel) {
   if (panel == nullptr) return;
   switch (panel->loadState.load()) {
-    case 1:
+    case BannerLoadState::kLoadTable:
       LoadTable(panel);
       break;
-    case 2:
+    case BannerLoadState::kBuildObject:
       BuildObject(panel);
       break;
-    case 3:
+    case BannerLoadState::kAwaitResource:
       WaitForResource(panel);
       break;
-    case 4:
+    case BannerLoadState::kReady:
       ChainBannerAnims(panel);
       VariantOverlayLoopStep(panel);
       break;
-    case 5:
+    case BannerLoadState::kUnload:
       Unload(panel);
       break;
     default:
@@ -170,7 +171,7 @@ void BannerPanelFrameStep(BannerPanel* panel) {
 }
 
 void BannerPanelDraw(BannerPanel* panel) {
-  if (panel == nullptr || panel->needsRefresh == 0 || panel->loadState != 4) return;
+  if (panel == nullptr || panel->needsRefresh == 0 || panel->loadState != BannerLoadState::kReady) return;
   if (gRenderInterface == nullptr) return;
   ScopedDepthOff depthOff;
   Draw2DObject(panel->scene2d, -1, 1, 0);
@@ -178,34 +179,39 @@ void BannerPanelDraw(BannerPanel* panel) {
 
 void BannerStartLoad(BannerPanel* panel) {
   if (panel == nullptr) return;
-  if (panel->loadState == 0 || panel->loadState == 6) {
-    panel->loadState = 1;
+  if (panel->loadState == BannerLoadState::kUnloaded || panel->loadState == BannerLoadState::kReleased) {
+    panel->loadState = BannerLoadState::kLoadTable;
     panel->needsRefresh = 0;
   }
 }
 
 void BannerStartRelease(BannerPanel* panel) {
-  if (panel == nullptr || panel->loadState != 4) return;
+  if (panel == nullptr || panel->loadState != BannerLoadState::kReady) return;
   panel->unloadCounter = 0;
-  panel->loadState = 5;
+  panel->loadState = BannerLoadState::kUnload;
   panel->releaseWord = 0;
   panel->needsRefresh = 0;
 }
 
 int32_t IsBannerLoading(const BannerPanel* panel) {
   if (panel == nullptr) return 0;
-  const int32_t s = panel->loadState;
-  return (s == 1 || s == 2 || s == 3) ? 1 : 0;
+  const BannerLoadState s = panel->loadState;
+  return (s == BannerLoadState::kLoadTable || s == BannerLoadState::kBuildObject ||
+          s == BannerLoadState::kAwaitResource)
+             ? 1
+             : 0;
 }
 
-int32_t IsBannerReady(const BannerPanel* panel) { return panel != nullptr && panel->loadState == 4 ? 1 : 0; }
+int32_t IsBannerReady(const BannerPanel* panel) {
+  return panel != nullptr && panel->loadState == BannerLoadState::kReady ? 1 : 0;
+}
 int32_t IsBannerReleased(const BannerPanel* panel) {
-  return panel != nullptr && panel->loadState == 6 ? 1 : 0;
+  return panel != nullptr && panel->loadState == BannerLoadState::kReleased ? 1 : 0;
 }
 int32_t IsBannerKindPlain(int32_t kind) { return (kind == 0 || kind == 2) ? 1 : 0; }
 
 void PlayBannerAnim(BannerPanel* panel, int32_t k) {
-  if (panel == nullptr || panel->loadState != 4) return;
+  if (panel == nullptr || panel->loadState != BannerLoadState::kReady) return;
   panel->animIndex = k;
   WalkListA(panel->scene2d);
   SetChannelHold(panel, k, 0);
@@ -214,7 +220,7 @@ void PlayBannerAnim(BannerPanel* panel, int32_t k) {
 }
 
 int32_t IsBannerAnimFinished(const BannerPanel* panel, int32_t k) {
-  if (panel == nullptr || panel->loadState != 4) return 0;
+  if (panel == nullptr || panel->loadState != BannerLoadState::kReady) return 0;
   const Ag2dInstance* instance = LookupPartStateRecord(panel->scene2d, panel->sceneIndex, k);
   return instance != nullptr && instance->finished != 0 ? 1 : 0;
 }
@@ -224,7 +230,7 @@ int32_t VariantOverlayIsFinished(const BannerPanel* panel) {
 }
 
 void ChainBannerAnims(BannerPanel* panel) {
-  if (panel == nullptr || panel->loadState != 4) return;
+  if (panel == nullptr || panel->loadState != BannerLoadState::kReady) return;
   if (panel->animIndex == 0 && IsBannerAnimFinished(panel, 0) != 0) {
     PlayBannerAnim(panel, 2);
     return;  // 2 has no successor
@@ -252,50 +258,50 @@ int32_t BannerLoadStep(MatchMenuControl* control) {
   if (control == nullptr) return 0;
   BannerPanel* panel = gBannerPanel;
   switch (control->bannerState) {
-    case 0:
-    case 7:
+    case MatchMenuControl::BannerStep::kIdle:
+    case MatchMenuControl::BannerStep::kGone:
       if (panel == nullptr) {
-        control->bannerState = 3;
+        control->bannerState = MatchMenuControl::BannerStep::kEnsurePanel;
       } else if (IsBannerReleased(panel) != 0) {
         DeleteBannerPanel();
-        control->bannerState = 3;
+        control->bannerState = MatchMenuControl::BannerStep::kEnsurePanel;
       } else if (IsBannerLoading(panel) != 0) {
-        control->bannerState = 1;
+        control->bannerState = MatchMenuControl::BannerStep::kAwaitLoadToRelease;
       } else {
         BannerStartRelease(panel);
-        control->bannerState = 2;
+        control->bannerState = MatchMenuControl::BannerStep::kAwaitRelease;
       }
       return 0;
-    case 1:
+    case MatchMenuControl::BannerStep::kAwaitLoadToRelease:
       // A panel that went away meanwhile is made again.
       if (panel == nullptr) {
-        control->bannerState = 3;
+        control->bannerState = MatchMenuControl::BannerStep::kEnsurePanel;
       } else if (IsBannerReady(panel) != 0) {
         BannerStartRelease(panel);
-        control->bannerState = 2;
+        control->bannerState = MatchMenuControl::BannerStep::kAwaitRelease;
       }
       return 0;
-    case 2:
+    case MatchMenuControl::BannerStep::kAwaitRelease:
       if (panel == nullptr) {
-        control->bannerState = 3;
+        control->bannerState = MatchMenuControl::BannerStep::kEnsurePanel;
       } else if (IsBannerReleased(panel) != 0) {
         DeleteBannerPanel();
-        control->bannerState = 3;
+        control->bannerState = MatchMenuControl::BannerStep::kEnsurePanel;
       }
       return 0;
-    case 3:
+    case MatchMenuControl::BannerStep::kEnsurePanel:
       EnsureBannerPanel(control);
       if (gBannerPanel != nullptr && IsBannerReady(gBannerPanel) == 0 && IsBannerLoading(gBannerPanel) == 0)
         BannerStartLoad(gBannerPanel);
-      control->bannerState = 4;
+      control->bannerState = MatchMenuControl::BannerStep::kAwaitReady;
       return 0;
-    case 4:
+    case MatchMenuControl::BannerStep::kAwaitReady:
       if (panel == nullptr) {
-        control->bannerState = 3;
+        control->bannerState = MatchMenuControl::BannerStep::kEnsurePanel;
         return 0;
       }
       if (IsBannerReady(panel) != 0) {
-        control->bannerState = 5;
+        control->bannerState = MatchMenuControl::BannerStep::kShown;
         return 1;
       }
       return 0;
@@ -307,24 +313,24 @@ int32_t BannerLoadStep(MatchMenuControl* control) {
 void BannerStep(MatchMenuControl* control) {
   if (control == nullptr) return;
   BannerPanel* panel = gBannerPanel;
-  if (control->bannerState == 5) {
+  if (control->bannerState == MatchMenuControl::BannerStep::kShown) {
     if (panel == nullptr) {
-      control->bannerState = 7;
+      control->bannerState = MatchMenuControl::BannerStep::kGone;
       control->bannerUnloadRequest = 0;
     } else if (control->bannerUnloadRequest == 1 && IsBannerLoading(panel) == 0) {
       if (IsBannerReady(panel) != 0) {
         BannerStartRelease(panel);
-        control->bannerState = 6;
+        control->bannerState = MatchMenuControl::BannerStep::kReleasing;
       } else {
         DeleteBannerPanel();
-        control->bannerState = 7;
+        control->bannerState = MatchMenuControl::BannerStep::kGone;
       }
       control->bannerUnloadRequest = 0;
     }
-  } else if (control->bannerState == 6) {
+  } else if (control->bannerState == MatchMenuControl::BannerStep::kReleasing) {
     if (panel == nullptr || IsBannerReleased(panel) != 0) {
       DeleteBannerPanel();
-      control->bannerState = 7;
+      control->bannerState = MatchMenuControl::BannerStep::kGone;
       control->bannerUnloadRequest = 0;
     }
   } else if (control->bannerLoadRequest == 1) {

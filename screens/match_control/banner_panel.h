@@ -19,6 +19,18 @@ class Object2D;
 class Scene2DResource;
 class MatchMenuControl;
 
+// The panel's load (`loadState`): the scene's object table, the 2D
+// object, its resource, ready (drawn and animated), the unload, released.
+enum class BannerLoadState : int32_t {
+  kUnloaded = 0,
+  kLoadTable = 1,
+  kBuildObject = 2,
+  kAwaitResource = 3,
+  kReady = 4,
+  kUnload = 5,  // two frames, then the objects go
+  kReleased = 6,
+};
+
 class BannerPanel final : public ManagerFramePart, public ManagerJobPart {
  public:
   BannerPanel(int32_t heapIndex, int32_t fromTop, int32_t jobGroup);
@@ -31,7 +43,7 @@ class BannerPanel final : public ManagerFramePart, public ManagerJobPart {
   int32_t animIndex = 6;
   Object2D* scene2d = nullptr;              // owned
   Scene2DResource* scene2dExtra = nullptr;  // owned: the scene's object table
-  std::atomic<int32_t> loadState{0};
+  std::atomic<BannerLoadState> loadState{BannerLoadState::kUnloaded};
   int32_t releaseWord = 0;
   std::atomic<uint32_t> needsRefresh{1};  // the visible flag
   int32_t heapIndex;

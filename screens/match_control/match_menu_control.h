@@ -131,8 +131,18 @@ class MatchMenuControl final : public FramePhaseHandler,
   MatchMenuPresenter* presenter = nullptr;
   MatchSceneHandler* sceneHandler = nullptr;  // not owned
   PackRecord defaultEntry;
-  // The banner's load control: 0..7 (0 and 7 idle, 5 shown).
-  int32_t bannerState = 0;
+  // The banner's load control (kIdle and kGone idle, kShown shown).
+  enum class BannerStep : int32_t {
+    kIdle = 0,
+    kAwaitLoadToRelease = 1,  // a panel still loading: released once ready
+    kAwaitRelease = 2,        // until the old panel is released, then deleted
+    kEnsurePanel = 3,         // the panel made and its load started
+    kAwaitReady = 4,
+    kShown = 5,
+    kReleasing = 6,  // an unload asked for: until released
+    kGone = 7,
+  };
+  BannerStep bannerState = BannerStep::kIdle;
   int32_t bannerUnloadRequest = 0;
   int32_t bannerLoadRequest = 0;
   // The request hub wait: 0 none, 1 waiting, 2 done.

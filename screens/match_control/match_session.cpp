@@ -154,18 +154,18 @@ void TraceSessionStep(const char* what, int32_t value, int32_t& traced) {
 
 void RunSetupStep(MatchSessionSequence* s) {
   if (s == nullptr) return;
-  TraceSessionStep(LOGLINE_MATCH_SESSION_SETUP_STEP_WORDS, s->setupStep, gTracedSetupStep);
+  TraceSessionStep(LOGLINE_MATCH_SESSION_SETUP_STEP_WORDS, int32_t(s->setupStep), gTracedSetupStep);
   switch (s->setupStep) {
-    case 0:
+    case MatchSessionSequence::SetupStep::kCreateRoot:
       if (gHmclRoot == nullptr) EnsureHmclRoot(2);
-      s->setupStep = 1;
+      s->setupStep = MatchSessionSequence::SetupStep::kAwaitRoot;
       break;
-    case 1:
+    case MatchSessionSequence::SetupStep::kAwaitRoot:
       if (IsHmclRootRunning() == 1 && gDisplaySlotHub != nullptr &&
           IsDisplaySlotReady(gDisplaySlotHub, 0) != 0)
-        s->setupStep = 2;
+        s->setupStep = MatchSessionSequence::SetupStep::kMakeMenu;
       break;
-    case 2:
+    case MatchSessionSequence::SetupStep::kMakeMenu:
       RecreateMatchMenuControl();
       // Without the menu the scene handler would read through a null
       // control and the end check could never end the match: the step is
@@ -174,11 +174,11 @@ void RunSetupStep(MatchSessionSequence* s) {
         EngineLog().warn("match session: no room for the match menu; tried again");
         break;
       }
-      s->setupStep = 3;
+      s->setupStep = MatchSessionSequence::SetupStep::kMakeSceneHandler;
       break;
-    case 3:
+    case MatchSessionSequence::SetupStep::kMakeSceneHandler:
       CreateSceneHandler(s);
-      s->setupStep = 4;
+      s->setupStep = MatchSessionSequence::SetupStep::kDone;
       break;
     default:
       break;
@@ -189,48 +189,51 @@ void RunEndPhase(MatchSessionSequence* s) {
   MatchMenuControl* c = gMatchMenuControl;
   if (s == nullptr || c == nullptr) return;
   MatchMenuPresenter* presenter = c->presenter;
-  TraceSessionStep(LOGLINE_MATCH_SESSION_END_PHASE_WORDS, s->endPhase, gTracedEndPhase);
+  TraceSessionStep(LOGLINE_MATCH_SESSION_END_PHASE_WORDS, int32_t(s->endPhase), gTracedEndPhase);
   switch (s->endPhase) {
-    case 0:
+    case MatchSessionSequence::EndPhase::kStartTransition:
       StartMenuTransition(c);
       c->NotifyMatchEnd();
-      s->endPhase = 1;
+      s->endPhase = MatchSessionSequence::EndPhase::kAwaitItemStart;
       break;
-    case 1:
+    case MatchSessionSequence::EndPhase::kAwaitItemStart:
       if (IsItemPastStart(presenter) == 0) break;
-      s->endPhase = 2;
+      s->endPhase = MatchSessionSequence::EndPhase::kAwaitItemClosed;
       if (presenter != nullptr && presenter->dialog != nullptr) presenter->dialog->BeginClose();
       break;
-    case 2:
+    case MatchSessionSequence::EndPhase::kAwaitItemClosed:
       if (AskHeldItemClosed(presenter) == 0) break;
       c->bannerUnloadRequest = 1;
       ReleasePresenterItem(c);
-      s->endPhase = 3;
+      s->endPhase = MatchSessionSequence::EndPhase::kAwaitBannerGone;
       break;
-    case 3:
-      if ((c->bannerState == 0 || c->bannerState == 7) && IsMenuPhaseDone(c) != 0) s->endPhase = 4;
+    case MatchSessionSequence::EndPhase::kAwaitBannerGone:
+      if ((c->bannerState == MatchMenuControl::BannerStep::kIdle ||
+           c->bannerState == MatchMenuControl::BannerStep::kGone) &&
+          IsMenuPhaseDone(c) != 0)
+        s->endPhase = MatchSessionSequence::EndPhase::kTearDownScene;
       break;
-    case 4:
+    case MatchSessionSequence::EndPhase::kTearDownScene:
       if (gHmclRoot != nullptr) AdvanceHmclRootPhase(gHmclRoot);
       if (s->sceneHandler != nullptr) BeginSceneTeardown(s->sceneHandler);
-      s->endPhase = 5;
+      s->endPhase = MatchSessionSequence::EndPhase::kAwaitSequenceIdle;
       break;
-    case 5:
+    case MatchSessionSequence::EndPhase::kAwaitSequenceIdle:
       if (s->sceneHandler != nullptr &&
           (CurrentSequencePart == nullptr || IsSequencePartIdle(CurrentSequencePart) == 0))
         break;
-      s->endPhase = 6;
+      s->endPhase = MatchSessionSequence::EndPhase::kAwaitRootFinished;
       break;
-    case 6:
+    case MatchSessionSequence::EndPhase::kAwaitRootFinished:
       if (gHmclRoot != nullptr) {
         if (IsHmclRootFinished(gHmclRoot) != 1) break;
         // The session made the game manager; finished, it goes with the
         // session, and whatever follows brings up its own.
         DestroyHmclRoot();
       }
-      s->endPhase = 7;
+      s->endPhase = MatchSessionSequence::EndPhase::kAwaitLoaders;
       break;
-    case 7:
+    case MatchSessionSequence::EndPhase::kAwaitLoaders:
       if (MatchExitCode == 1 && s->waitForLoaders == 1) {
         if (s->hostModeSet == 0) {
           ModeRequest request;
@@ -597,22 +600,22 @@ void RunPlacementStep(MatchSceneHandler* h) {
 void RunReleaseStep(MatchSceneHandler* h) {
   if (h == nullptr) return;
   switch (h->teardownStep) {
-    case 1:
+    case MatchSceneHandler::TeardownStep::kDisablePanel:
       if (MenuTextPanel* panel = h->textPanel) static_cast<ManagerJobPart*>(panel)->enabled = 0;
-      h->teardownStep = 2;
+      h->teardownStep = MatchSceneHandler::TeardownStep::kSettleA;
       break;
-    case 2:
-      h->teardownStep = 3;
+    case MatchSceneHandler::TeardownStep::kSettleA:
+      h->teardownStep = MatchSceneHandler::TeardownStep::kSettleB;
       break;
-    case 3:
-      h->teardownStep = 4;
+    case MatchSceneHandler::TeardownStep::kSettleB:
+      h->teardownStep = MatchSceneHandler::TeardownStep::kDeleteObjects;
       break;
-    case 4:
+    case MatchSceneHandler::TeardownStep::kDeleteObjects:
       if (h->textPanel != nullptr) DeleteMenuTextPanel(h->textPanel, 1);
       h->textPanel = nullptr;
       if (h->itemTable != nullptr) DeleteHeapObject(h->itemTable, 1);
       h->itemTable = nullptr;
-      h->teardownStep = 5;
+      h->teardownStep = MatchSceneHandler::TeardownStep::kDone;
       break;
     default:
       break;
@@ -740,7 +743,7 @@ void BeginSceneTeardown(MatchSceneHandler* h) {
   if (h == nullptr) return;
   if (TaskFADE* fade = SceneFade()) EnableFade(fade);
   SceneFadeRequestWord = 1;
-  h->teardownStep = 1;
+  h->teardownStep = MatchSceneHandler::TeardownStep::kDisablePanel;
   h->stage = MatchSceneHandler::kStageRelease;
   h->cueLoaded = 0;
   static_cast<ManagerJobPart*>(h)->enabled = 0;

@@ -34,8 +34,27 @@ class MatchSessionSequence final : public Sequence {
   uint32_t FrameGroupFilter(int32_t group, uint32_t enableWord) override;
 
   class MatchSceneHandler* sceneHandler = nullptr;  // owned
-  int32_t endPhase = 0;
-  int32_t setupStep = 0;
+  // The session's set-up (`OnFrameStart`) and its end once the match has
+  // an exit code (`OnFrameEnd`).
+  enum class SetupStep : int32_t {
+    kCreateRoot = 0,  // the game manager's root
+    kAwaitRoot = 1,   // until it runs and the display slot is ready
+    kMakeMenu = 2,    // the match menu control (again while there is no room)
+    kMakeSceneHandler = 3,
+    kDone = 4,
+  };
+  enum class EndPhase : int32_t {
+    kStartTransition = 0,  // the menu's transition, the match end told
+    kAwaitItemStart = 1,   // the item past its start: its dialog closes
+    kAwaitItemClosed = 2,  // the held item closed: the banner unloads
+    kAwaitBannerGone = 3,  // the banner idle and the menu phase done
+    kTearDownScene = 4,    // the root's next phase, the scene's tear-down
+    kAwaitSequenceIdle = 5,
+    kAwaitRootFinished = 6,  // the finished root deleted
+    kAwaitLoaders = 7,       // the slots' loaders, then finished
+  };
+  EndPhase endPhase = EndPhase::kStartTransition;
+  SetupStep setupStep = SetupStep::kCreateRoot;
   int32_t finished = 0;
   int32_t waitForLoaders = 1;
   int32_t hostModeSet = 0;
@@ -116,7 +135,16 @@ class MatchSceneHandler final : public FramePhaseHandler, public ManagerFramePar
     kStepAwaitCmifTasks = 8,       // the computer's fighters given their tasks
     kStepPlacementCountdown = 9,   // the placement's frames counted down
   };
-  int32_t teardownStep = 0;
+  // The release of the text panel and the item table (`RunReleaseStep`).
+  enum class TeardownStep : int32_t {
+    kNone = 0,
+    kDisablePanel = 1,  // the text panel's drawing off
+    kSettleA = 2,       // two frames for the last draw
+    kSettleB = 3,
+    kDeleteObjects = 4,  // the panel and the table deleted
+    kDone = 5,
+  };
+  TeardownStep teardownStep = TeardownStep::kNone;
   int32_t step = kStepCheckPreparation;
   int32_t stage = kStagePreparation;
   MenuTextPanel* textPanel = nullptr;  // owned

@@ -281,9 +281,7 @@ inline constexpr int32_t kLeaveFrames = 2;
 // match nobody chose (thirty seconds at 60 Hz), as a title does when
 // nobody comes to play.
 inline constexpr int32_t kAttractIdleFrames = 1800;
-// Sub-states: the service step that keeps notifying the paired handlers and
-// the service phase handler's finished phase.
-inline constexpr int32_t kServiceFinalStep = 21;
+// The service phase handler's finished phase.
 inline constexpr int32_t kServicePhaseFinished = 9;
 // The start-up message box: texts, the user "any user", its flags.
 inline constexpr uint32_t kBoxButtonText = 25102;

@@ -252,13 +252,13 @@ TEST_F(GameDataTablesTest, ResetOfAnEmptyObjectFreesNothing) {
 TEST_F(GameDataTablesTest, MemberCallbacksFillTheirMembers) {
   const uint8_t rules[] = {11, 0, 1, 0, 2, 3, 4, 5, 21, 0xFF, 0xFF, 3,  //
                            13, 4, 0, 0, 0, 0, 0, 9, 13, 13,   13,   0, 99};
-  LoadDataMember4Callback(rules, sizeof rules);
+  LoadPairKeyRecordsFile(rules, sizeof rules);
   EXPECT_EQ(T()->pairKeyRecords.count, 2u);  // the partial third record is left out
   EXPECT_EQ(FindPairKeyRecord(&T()->pairKeyRecords, 13, 4), T()->pairKeyRecords.records + 12);
   EXPECT_EQ(FindPairKeyRecord(&T()->pairKeyRecords, 13, 5), nullptr);
-  LoadDataMember1Callback(rules, 5);
+  LoadRecordTablesFile(rules, 5);
   EXPECT_EQ(T()->recordTableSet.count, 1u);
-  LoadDataMember6Callback(rules, 4);  // no creator installed: nothing made
+  LoadResourcePairFile(rules, 4);  // no creator installed: nothing made
   EXPECT_EQ(T()->modelResources.first, nullptr);
   EXPECT_EQ(T()->modelResources.second, nullptr);
   DataMemberIdleCallback(nullptr, 12345);  // does nothing
@@ -272,9 +272,9 @@ TEST(GameDataTablesWithoutObject, CallbacksDoNothing) {
   ASSERT_EQ(gSlotDataTables, nullptr);
   const uint8_t bytes[24] = {};
   LoadGameDataTables(bytes, sizeof bytes);
-  LoadDataMember1Callback(bytes, sizeof bytes);
-  LoadDataMember4Callback(bytes, sizeof bytes);
-  LoadDataMember6Callback(bytes, sizeof bytes);
+  LoadRecordTablesFile(bytes, sizeof bytes);
+  LoadPairKeyRecordsFile(bytes, sizeof bytes);
+  LoadResourcePairFile(bytes, sizeof bytes);
   EXPECT_EQ(GetCodeRecordValueB(1), 0);
 }
 

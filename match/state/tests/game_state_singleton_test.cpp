@@ -200,7 +200,7 @@ TEST_F(ReadySingletonTest, ReleasingAndRemovingByTheirIds) {
   RemoveParticipant(99, 1);
   EXPECT_EQ(Ids()[0], 2);
   EXPECT_EQ(Ids()[1], 5);
-  EXPECT_EQ(module_->StepState, 2u);  // nothing restored
+  EXPECT_EQ(module_->StepState, ModuleRunStep::kLoaded);  // nothing restored
 }
 
 TEST_F(ReadySingletonTest, RemovingRestoresTheSnapshotIntoTheModule) {
@@ -218,8 +218,8 @@ TEST_F(ReadySingletonTest, RemovingRestoresTheSnapshotIntoTheModule) {
   EXPECT_EQ(LoadBE16(EntryItem(module_, 0)), 111);
   EXPECT_EQ(LoadBE16(EntryItem(module_, 1)), 222);
   EXPECT_EQ(module_->CurrentItemEntry, 1u);
-  EXPECT_EQ(draw->workingBlock[3].modeKey, 0x66u);  // the drawing slot's copy restored
-  EXPECT_EQ(module_->StepState, 3u);                // restored with restart
+  EXPECT_EQ(draw->workingBlock[3].modeKey, 0x66u);         // the drawing slot's copy restored
+  EXPECT_EQ(module_->StepState, ModuleRunStep::kRestart);  // restored with restart
 }
 
 TEST_F(ReadySingletonTest, TheModuleStepRebuildsTheStoredSetAndTakesRecordZero) {
@@ -236,9 +236,9 @@ TEST_F(ReadySingletonTest, TheModuleStepRebuildsTheStoredSetAndTakesRecordZero) 
                             StateItemTableLayout::kItems,
                         10 * ItemRecordLayout::kSize),
             0);
-  EXPECT_EQ(module_->StepState, 2u);  // no restart
+  EXPECT_EQ(module_->StepState, ModuleRunStep::kLoaded);  // no restart
   StateModuleStep(0, 3, 1);
-  EXPECT_EQ(module_->StepState, 3u);
+  EXPECT_EQ(module_->StepState, ModuleRunStep::kRestart);
   EXPECT_EQ(module_->Loading.load(), 1u);
 }
 
@@ -261,7 +261,7 @@ TEST_F(ReadySingletonTest, LoadingAStoredRecordTakesItsItemsAndTheProfileAndForc
   EXPECT_EQ(std::memcmp(block_->stateRecord.data(), record.data(), PlayerStateRecordLayout::kSize), 0);
   for (int32_t k = 0; k < 10; ++k) EXPECT_EQ(LoadBE16(EntryItem(module_, k)), 100 * (k + 1)) << k;
   EXPECT_EQ(director_->ForceInitialMotion, 1u);
-  EXPECT_EQ(module_->StepState, 3u);
+  EXPECT_EQ(module_->StepState, ModuleRunStep::kRestart);
   EXPECT_EQ(module_->Loading.load(), 1u);
 }
 

@@ -52,7 +52,7 @@ class StateModuleBaseTest : public state_test::StateWorld {
     StateModuleBaseRun(module_);  // the drawing objects made; the builder's load under way
     ASSERT_TRUE(state_test::DeliverSkinPack(module_->ModuleBuilder));
     StateModuleBaseRun(module_);
-    ASSERT_EQ(module_->State, 3u);
+    ASSERT_EQ(module_->State, ModuleLoadStep::kLoaded);
     ASSERT_EQ(module_->Loaded, 1u);
   }
 
@@ -90,7 +90,7 @@ TEST_F(StateModuleBaseTest, TheDrawingSideReadsTheModulesHeapsAndSlotBindings) {
 
 TEST_F(StateModuleBaseTest, ABuilderThatIsNotReadyKeepsTheModuleUnloaded) {
   Make();
-  EXPECT_EQ(module_->State, 1u);
+  EXPECT_EQ(module_->State, ModuleLoadStep::kCreateObjects);
   StateModuleBaseRun(module_);
   ASSERT_NE(module_->ModuleBuilder, nullptr);
   EXPECT_EQ(module_->ModuleBuilder->renderMode, 4u);  // the source's builder byte
@@ -98,10 +98,10 @@ TEST_F(StateModuleBaseTest, ABuilderThatIsNotReadyKeepsTheModuleUnloaded) {
   // Back to the wait with the builder not ready.
   module_->ModuleBuilder->ready = 0;
   module_->Loaded = 0;
-  module_->State = 2;
+  module_->State = ModuleLoadStep::kAwaitBuilder;
   StateModuleBaseRun(module_);
   StateModuleBaseRun(module_);
-  EXPECT_EQ(module_->State, 2u);
+  EXPECT_EQ(module_->State, ModuleLoadStep::kAwaitBuilder);
   EXPECT_EQ(GetLoaded(module_), 0u);
   module_->ModuleBuilder->ready = 1;
   StateModuleBaseRun(module_);
@@ -109,7 +109,7 @@ TEST_F(StateModuleBaseTest, ABuilderThatIsNotReadyKeepsTheModuleUnloaded) {
   // A stop request in the idle state ends in state 18.
   RequestStateStop(module_);
   StateModuleBaseRun(module_);
-  EXPECT_EQ(module_->State, 18u);
+  EXPECT_EQ(module_->State, ModuleLoadStep::kDone);
   StateModuleBaseRun(module_);
   EXPECT_EQ(module_->SavedEntryIndex, kNoEntryIndex);
 }
@@ -120,7 +120,7 @@ TEST_F(StateModuleBaseTest, BeginTakesTheExtraIndexFromAnIdBelow5000AndEntryTenI
   MakeReady();
   BeginStateLoad(module_);
   EXPECT_EQ(module_->ExtraItemIndex, 3);
-  EXPECT_EQ(module_->State, 5u);
+  EXPECT_EQ(module_->State, ModuleLoadStep::kStartEntry);
   EXPECT_EQ(IsLoadFinished(module_), 0u);
   EXPECT_EQ(GetLoading(module_), 1u);
   // Entry 10 takes item 10: the array holds no item past it.
@@ -184,11 +184,11 @@ TEST_F(StateModuleBaseTest, APassLoadsPhasesOneToFiveThenZeroAfterTheFinishingJo
   MakeReady();
   BeginStateLoad(module_);
   StateModuleBaseRun(module_);
-  EXPECT_EQ(module_->State, 6u);
+  EXPECT_EQ(module_->State, EntryPhaseStep(1));
   EXPECT_TRUE(IsNotifyingHandleBusy(module_->PackLoader));
   // While the loader is busy no phase step advances.
   StateModuleBaseRun(module_);
-  EXPECT_EQ(module_->State, 6u);
+  EXPECT_EQ(module_->State, EntryPhaseStep(1));
   fixtures::ItemBaseAssetSpec rec;
   rec.k = 0;
   rec.holders[0] = std::vector<uint8_t>(8, 1);
@@ -196,17 +196,17 @@ TEST_F(StateModuleBaseTest, APassLoadsPhasesOneToFiveThenZeroAfterTheFinishingJo
   // Phases 2..5 have nothing to load: the run reaches the finishing job in
   // the same call; entry 0 is the only used entry.
   StateModuleBaseRun(module_);
-  EXPECT_EQ(module_->State, 13u);
+  EXPECT_EQ(module_->State, ModuleLoadStep::kAwaitFinishJob);
   EXPECT_EQ(module_->JobPending.load(), 1u);
   EXPECT_EQ(module_->ModuleBuilder->composeRequests.load(), 1u);
   EXPECT_EQ(module_->Entries[0]->components[0].baseImage, nullptr);  // released after composing
   StateModuleBaseRun(module_);
-  EXPECT_EQ(module_->State, 13u);  // waits for the job
+  EXPECT_EQ(module_->State, ModuleLoadStep::kAwaitFinishJob);  // waits for the job
   RunAsyncJob(&queue_);
   EXPECT_EQ(module_->JobPending.load(), 0u);
   EXPECT_EQ(module_->ModuleBuilder->uploadRuns.load(), 1u);
   StateModuleBaseRun(module_);
-  EXPECT_EQ(module_->State, 14u);
+  EXPECT_EQ(module_->State, ModuleLoadStep::kPhaseZero);
   EXPECT_EQ(module_->Pass, 1u);
   fixtures::ItemPartSpec part;
   part.k = 0;
@@ -214,7 +214,7 @@ TEST_F(StateModuleBaseTest, APassLoadsPhasesOneToFiveThenZeroAfterTheFinishingJo
   ASSERT_TRUE(DeliverPack(module_->PackLoader, fixtures::WriteItemPartPack({part})));
   // No used entry follows: 15 builds the bindings, 17 ends the call in 18.
   StateModuleBaseRun(module_);
-  EXPECT_EQ(module_->State, 18u);
+  EXPECT_EQ(module_->State, ModuleLoadStep::kDone);
   EXPECT_EQ(module_->SlotBindings.SlotRecordRef[0], GetPartRecord(module_->Entries[0], 0));
   // State 18 clears Loading when the next call finds it.
   EXPECT_EQ(IsLoadFinished(module_), 0u);
@@ -231,16 +231,16 @@ TEST_F(StateModuleBaseTest, AFinishingJobThatCannotBeAllocatedIsTriedAgain) {
   for (uint32_t size : {65536u, 4096u, 256u, 16u})
     while (void* b = AllocHeapBlock(size, kAllocPlain)) held.push_back(b);
   StateModuleBaseRun(module_);
-  EXPECT_EQ(module_->State, 12u);
+  EXPECT_EQ(module_->State, ModuleLoadStep::kPostFinishJob);
   EXPECT_EQ(module_->JobPending.load(), 0u);  // cleared: the run is not stuck
   for (void* b : held) HeapFree(b, kAllocPlain);
   StateModuleBaseRun(module_);
-  EXPECT_EQ(module_->State, 13u);
+  EXPECT_EQ(module_->State, ModuleLoadStep::kAwaitFinishJob);
   // A stop request is seen while waiting once the job has run.
   RunAsyncJob(&queue_);
   RequestStateStop(module_);
   StateModuleBaseRun(module_);
-  EXPECT_EQ(module_->State, 18u);
+  EXPECT_EQ(module_->State, ModuleLoadStep::kDone);
 }
 
 TEST_F(StateModuleBaseTest, AModuleDeletedBeforeItsJobRunsDropsTheJob) {
@@ -248,7 +248,7 @@ TEST_F(StateModuleBaseTest, AModuleDeletedBeforeItsJobRunsDropsTheJob) {
   MakeReady();
   BeginStateLoad(module_);
   StateModuleBaseRun(module_);
-  ASSERT_EQ(module_->State, 13u);
+  ASSERT_EQ(module_->State, ModuleLoadStep::kAwaitFinishJob);
   DeleteStateModuleBase(module_, 1);
   module_ = nullptr;
   RunAsyncJob(&queue_);  // the dropped job touches nothing of the module
@@ -258,20 +258,20 @@ TEST_F(StateModuleBaseTest, AModuleDeletedBeforeItsJobRunsDropsTheJob) {
 TEST_F(StateModuleBaseTest, TheMarkerWaitCountsAMarkerWithoutATargetAsDone) {
   MakeReady();
   // The step moves on to 17, which ends the call in 18.
-  module_->State = 16;
+  module_->State = ModuleLoadStep::kAwaitMarker;
   StateModuleBaseRun(module_);
-  EXPECT_EQ(module_->State, 18u);
+  EXPECT_EQ(module_->State, ModuleLoadStep::kDone);
   struct Target : ResourceEntryTarget {
     void ReallocHeldBlock() override {}
     void LoadResourceEntries(const PachHandle*, uint32_t) override {}
   } target;
   module_->ModuleMarker->target = &target;
-  module_->State = 16;
+  module_->State = ModuleLoadStep::kAwaitMarker;
   StateModuleBaseRun(module_);
-  EXPECT_EQ(module_->State, 16u);
+  EXPECT_EQ(module_->State, ModuleLoadStep::kAwaitMarker);
   LoadResourceEntryPack(module_->ModuleMarker, nullptr, 0);
   StateModuleBaseRun(module_);
-  EXPECT_EQ(module_->State, 18u);
+  EXPECT_EQ(module_->State, ModuleLoadStep::kDone);
 }
 
 TEST(DeferredCallJobTest, CallsTheFirstFunctionElseTheSecondAndDisposesOfItself) {
@@ -366,7 +366,7 @@ TEST_F(StateModuleSkinTest, ALoadedEntryComposesItsComponentsIntoTheSkin) {
   const uint32_t x0 = kSkinColourPresets[0][2], y0 = kSkinColourPresets[0][3];
 
   StateModuleBaseRun(module_);  // phases 2 to 5 have nothing to load: the finishing step composes
-  EXPECT_EQ(module_->State, 13u);
+  EXPECT_EQ(module_->State, ModuleLoadStep::kAwaitFinishJob);
   EXPECT_EQ(skin->composeRequests.load(), 1u);
   EXPECT_EQ(skin->appearanceRecord, module_->Entries[0]);
   EXPECT_EQ(skin->compositionMode, 2u);

@@ -34,7 +34,7 @@ class StateModuleTest : public state_test::SingletonWorld {
 };
 
 TEST_F(StateModuleTest, ConstructionMakesItsDrawingObjectsAndItsEntries) {
-  EXPECT_EQ(module_->StepState, 2u);
+  EXPECT_EQ(module_->StepState, ModuleRunStep::kLoaded);
   EXPECT_EQ(module_->Loaded, 1u);
   EXPECT_EQ(module_->ModuleMode, 1u);
   ASSERT_NE(module_->ModuleBuilder, nullptr);
@@ -55,25 +55,25 @@ TEST_F(StateModuleTest, AnEmptyPassRunsFromThreeToFourteenInOneFrame) {
   RestartModuleLoad(module_);
   EXPECT_EQ(module_->FrameHandler::enabled.load(), 1u);
   EXPECT_EQ(module_->Loading.load(), 1u);
-  EXPECT_EQ(RunModule(), 14u);
+  EXPECT_EQ(RunModule(), ModuleRunStep::kDone);
   EXPECT_EQ(module_->Loading.load(), 0u);
   EXPECT_EQ(module_->FrameHandler::enabled.load(), 0u);
   EXPECT_EQ(module_->ModuleBuilder->composeRequests.load(), 3u);
   EXPECT_EQ(director_->BuildRequested, 0u);  // nothing bound, nothing to build
-  EXPECT_EQ(RunModule(), 14u);
+  EXPECT_EQ(RunModule(), ModuleRunStep::kDone);
 }
 
 TEST_F(StateModuleTest, APassThatBindsPartsAsksTheDirectorForABuild) {
   SetBlockItem(0, MakeItem(1, 101, /*phase0*/ 11));
   RestartModuleLoad(module_);
-  EXPECT_EQ(RunModule(), 5u);
+  EXPECT_EQ(RunModule(), ModuleEntryPhaseStep(0));
   EXPECT_TRUE(IsNotifyingHandleBusy(module_->PackLoader));
-  EXPECT_EQ(RunModule(), 5u);
+  EXPECT_EQ(RunModule(), ModuleEntryPhaseStep(0));
   fixtures::ItemPartSpec part;
   part.k = 2;
   part.model = state_test::ModelWithMaterial(1);
   ASSERT_TRUE(DeliverPack(module_->PackLoader, fixtures::WriteItemPartPack({part})));
-  EXPECT_EQ(RunModule(), 14u);
+  EXPECT_EQ(RunModule(), ModuleRunStep::kDone);
   EXPECT_EQ(module_->SlotBindings.SlotRecordRef[2], GetPartRecord(module_->Entries[0], 2));
   EXPECT_EQ(director_->BuildRequested, 1u);
   EXPECT_EQ(module_->PendingDirectorBuild, 0u);
@@ -82,18 +82,18 @@ TEST_F(StateModuleTest, APassThatBindsPartsAsksTheDirectorForABuild) {
 TEST_F(StateModuleTest, AnUnreadablePackDoesNotStallThePass) {
   SetBlockItem(0, MakeItem(1, 101, 11, 21));
   RestartModuleLoad(module_);
-  EXPECT_EQ(RunModule(), 5u);
+  EXPECT_EQ(RunModule(), ModuleEntryPhaseStep(0));
   ASSERT_TRUE(DeliverPack(module_->PackLoader, {}));
-  EXPECT_EQ(RunModule(), 6u);
+  EXPECT_EQ(RunModule(), ModuleEntryPhaseStep(1));
   ASSERT_TRUE(DeliverPack(module_->PackLoader, {}));
-  EXPECT_EQ(RunModule(), 14u);
+  EXPECT_EQ(RunModule(), ModuleRunStep::kDone);
   EXPECT_EQ(module_->Loading.load(), 0u);
 }
 
 TEST_F(StateModuleTest, ReplacingAnEqualItemChangesNothing) {
   SetItems({1, 2});
   RunModule();
-  const uint32_t before = module_->StepState;
+  const ModuleRunStep before = module_->StepState;
   ItemRecord same;
   std::memcpy(same.data(), BlockItem(1), 100);
   ReplaceEntryItem(module_, 1, same.data(), 1);
@@ -104,7 +104,7 @@ TEST_F(StateModuleTest, ReplacingAnEqualItemChangesNothing) {
   EXPECT_EQ(module_->CategoryThreeMark, 11u);
   EXPECT_EQ(module_->StepState, before);  // no restart
   ReplaceEntryItem(module_, 1, MakeItem(4, 400).data(), 1);
-  EXPECT_EQ(module_->StepState, 3u);
+  EXPECT_EQ(module_->StepState, ModuleRunStep::kRestart);
 }
 
 TEST_F(StateModuleTest, ApplyOpensAPlaceRefreshesTheCopiesAndRestarts) {
@@ -124,7 +124,7 @@ TEST_F(StateModuleTest, ApplyOpensAPlaceRefreshesTheCopiesAndRestarts) {
   EXPECT_EQ(Category(3), 3);
   EXPECT_EQ(GetLinkIndex(module_->Entries[1]), 38000000);
   EXPECT_EQ(module_->CurrentItemEntry, 1u);
-  EXPECT_EQ(module_->StepState, 3u);
+  EXPECT_EQ(module_->StepState, ModuleRunStep::kRestart);
   const uint8_t* copy = GetCatalogueItemCopy(module_->Entries[1]);
   EXPECT_EQ(std::memcmp(copy, item.data() + ItemRecordLayout::kSlotBlock, 40), 0);
   // The screens' listing key is given back after the copy refresh.
@@ -133,12 +133,12 @@ TEST_F(StateModuleTest, ApplyOpensAPlaceRefreshesTheCopiesAndRestarts) {
   // With restart 0 the state, loading and handler stay as they were. The
   // slot block names the catalogue item's packs (words at 14): the pass
   // waits for them.
-  for (int i = 0; i < 8 && RunModule() != 14u; ++i) DeliverPack(module_->PackLoader, {});
-  ASSERT_EQ(module_->StepState, 14u);
+  for (int i = 0; i < 8 && RunModule() != ModuleRunStep::kDone; ++i) DeliverPack(module_->PackLoader, {});
+  ASSERT_EQ(module_->StepState, ModuleRunStep::kDone);
   ItemRecord again = MakeItem(8, CatalogueId(8, 1));
   ApplyItemToEntry(module_, 1, again.data(), &request, 0, 0);
   EXPECT_EQ(ItemId(1), CatalogueId(8, 1));
-  EXPECT_EQ(module_->StepState, 14u);
+  EXPECT_EQ(module_->StepState, ModuleRunStep::kDone);
   EXPECT_EQ(module_->Loading.load(), 0u);
 }
 
@@ -155,7 +155,7 @@ TEST_F(StateModuleTest, RemovingARunMovesTheRestDownAndReKeys) {
   EXPECT_EQ(Category(9), 0);  // reset
   EXPECT_EQ(Category(10), 0);
   EXPECT_EQ(module_->CurrentItemEntry, 5u);  // the selected entry followed its contents
-  EXPECT_EQ(module_->StepState, 3u);
+  EXPECT_EQ(module_->StepState, ModuleRunStep::kRestart);
   // Re-keyed: entries 0..9 by their category codes, entry 10 unused: -1.
   EXPECT_EQ(GetLinkIndex(module_->Entries[4]), GetIdTableWordB(Category(4), 0));
   EXPECT_EQ(GetLinkIndex(module_->Entries[10]), -1);

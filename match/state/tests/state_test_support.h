@@ -233,7 +233,7 @@ class SingletonWorld : public QueueWorld {
   }
   void SetBlockItem(size_t k, const ItemRecord& r) { std::memcpy(BlockItem(k), r.data(), 100); }
   // Runs the module's frame until it waits; answers its state.
-  uint32_t RunModule() {
+  ModuleRunStep RunModule() {
     StateModuleFrameRun(module_);
     return module_->StepState;
   }

@@ -76,7 +76,7 @@ class StartupFlowTest : public ::testing::Test {
     DestroyPlayerRecordStore();
   }
   // The machine at `step`, as the waiting handler leaves it.
-  static void EnterStep(ServiceStartupFlow* flow, int32_t step) {
+  static void EnterStep(ServiceStartupFlow* flow, ServiceStartupFlow::Step step) {
     SetObjectActive(flow);
     flow->stepState = step;
   }
@@ -186,23 +186,23 @@ TEST_F(StartupFlowTest, TheWaitRunsTheRecordsServiceThenTheKindThreeRequest) {
   ASSERT_NE(flow, nullptr);
   gHmclRoot->phase = HmclRootBase::kRootLoading;
   for (int i = 0; i < 3; ++i) flow->Run();
-  EXPECT_EQ(flow->waitState, 0);
+  EXPECT_EQ(flow->waitState, ServiceStartupFlow::Wait::kAwaitRoot);
   EXPECT_EQ(IsRecordsServiceAbsent(), 1u);
   gHmclRoot->phase = HmclRootBase::kRootRunning;
   flow->Run();
-  EXPECT_EQ(flow->waitState, 1);
+  EXPECT_EQ(flow->waitState, ServiceStartupFlow::Wait::kAwaitRecordsService);
   EXPECT_EQ(IsRecordsServiceAbsent(), 0u);
   PumpEvents(gEventDispatcher);  // the records service's frame: it deletes itself
   ASSERT_EQ(IsRecordsServiceAbsent(), 1u);
   for (int i = 0; i < 3; ++i) flow->Run();  // the paired host is not ready
-  EXPECT_EQ(flow->waitState, 1);
+  EXPECT_EQ(flow->waitState, ServiceStartupFlow::Wait::kAwaitRecordsService);
   EXPECT_EQ(flow->state, 0);
   PairedHandlerHost host{};
   gPairedHandlerHost = &host;
   flow->Run();
-  EXPECT_EQ(flow->waitState, 2);
+  EXPECT_EQ(flow->waitState, ServiceStartupFlow::Wait::kStarted);
   EXPECT_EQ(flow->state, 2);
-  EXPECT_EQ(flow->stepState, 0);
+  EXPECT_EQ(flow->stepState, ServiceStartupFlow::Step::kStartSettingsRead);
   EXPECT_EQ(flow->requester.requestKind, 3);
   EXPECT_EQ(flow->requester.IsFinished(), 0u);
   DeleteFlow(flow);
@@ -216,13 +216,13 @@ TEST_F(StartupFlowTest, WithoutTheRecordStoreTheDownloadGoesStraightIntoTheGame)
   ServiceStartupFlow* flow = CreateServiceStartupFlow();
   ASSERT_NE(flow, nullptr);
   root_->head.words[RootHeadWord::kGated] = 0;
-  EnterStep(flow, 0);
+  EnterStep(flow, ServiceStartupFlow::Step::kStartSettingsRead);
   flow->Run();  // no settings reader to start
-  EXPECT_EQ(flow->stepState, 1);
+  EXPECT_EQ(flow->stepState, ServiceStartupFlow::Step::kAwaitSettingsRead);
   flow->Run();
-  EXPECT_EQ(flow->stepState, 2);
+  EXPECT_EQ(flow->stepState, ServiceStartupFlow::Step::kBeginDownload);
   flow->Run();  // no task manager: refused
-  EXPECT_EQ(flow->stepState, 12);
+  EXPECT_EQ(flow->stepState, ServiceStartupFlow::Step::kEnterGame);
   // The base record's second word picks the id-table entry whose object's
   // 11th word becomes the stage code.
   uint32_t object[11] = {};
@@ -232,7 +232,7 @@ TEST_F(StartupFlowTest, WithoutTheRecordStoreTheDownloadGoesStraightIntoTheGame)
   StoreBE32(GetRecordStoreBase() + 4, 2);
   flow->Run();
   IdTableObject = IdTableObjectTable{};
-  EXPECT_EQ(flow->stepState, 13);
+  EXPECT_EQ(flow->stepState, ServiceStartupFlow::Step::kRunParts);
   EXPECT_EQ(GetGameStatics()->U32(GameStaticsLayout::kStageCode), 4242u);
   ASSERT_NE(CurrentSequencePart, nullptr);
   EXPECT_EQ(CurrentSequencePart->params.words[0], 1);
@@ -243,16 +243,16 @@ TEST_F(StartupFlowTest, WithoutTheRecordStoreTheDownloadGoesStraightIntoTheGame)
   EXPECT_EQ(GetRootSlot(0)->U32(SlotDataLayout::kVariantCode),
             uint32_t(CategoryEntryOffset(startup_data::kNoUserCategory, 0, 1)));
   for (int i = 0; i < 3; ++i) flow->Run();  // no link yet
-  EXPECT_EQ(flow->stepState, 13);
+  EXPECT_EQ(flow->stepState, ServiceStartupFlow::Step::kRunParts);
   FrontEndLink link;
   link.linkState = 0;
   FrontEndLinkHolder holder{0, &link};
   gFrontEndLinkHolder = &holder;
   flow->Run();
-  EXPECT_EQ(flow->stepState, 14);
+  EXPECT_EQ(flow->stepState, ServiceStartupFlow::Step::kPartsUp);
   EXPECT_EQ(link.linkState, startup_data::kLinkStageUp);
   flow->Run();
-  EXPECT_EQ(flow->stepState, 15);
+  EXPECT_EQ(flow->stepState, ServiceStartupFlow::Step::kFinish);
   flow->Run();
   EXPECT_EQ(IsObjectClosed(flow), 1);
   EXPECT_EQ(flow->stateFlag, 1);
@@ -268,9 +268,9 @@ TEST_F(StartupFlowTest, AnIdOutsideTheIdTableKeepsTheStageCode) {
   for (uint32_t id : {0u, 5u, 0xFFFFFFFFu}) {
     SCOPED_TRACE(id);
     StoreBE32(GetRecordStoreBase() + 4, id);
-    EnterStep(flow, 12);
+    EnterStep(flow, ServiceStartupFlow::Step::kEnterGame);
     flow->Run();
-    EXPECT_EQ(flow->stepState, 13);
+    EXPECT_EQ(flow->stepState, ServiceStartupFlow::Step::kRunParts);
     EXPECT_EQ(GetGameStatics()->U32(GameStaticsLayout::kStageCode), 9u);
   }
   DeleteFlow(flow);
@@ -281,29 +281,29 @@ TEST_F(StartupFlowTest, AnIdOutsideTheIdTableKeepsTheStageCode) {
 TEST_F(StartupFlowTest, RejectedContentSendsOneMessageAndWaitsForTheHub) {
   ServiceStartupFlow* flow = CreateServiceStartupFlow();
   ASSERT_NE(flow, nullptr);
-  EnterStep(flow, 5);
+  EnterStep(flow, ServiceStartupFlow::Step::kCheckContent);
   flow->Run();
-  EXPECT_EQ(flow->stepState, 7);  // no hub
+  EXPECT_EQ(flow->stepState, ServiceStartupFlow::Step::kStartAutoLoad);  // no hub
   CreateSystemTaskManager();
   CreateSystemServiceHub();
   ASSERT_NE(gSystemServiceHub, nullptr);
   CreateRequestHub(manager_data::kRequestHubJobGroup);
   ASSERT_NE(gRequestHub, nullptr);
-  EnterStep(flow, 5);
+  EnterStep(flow, ServiceStartupFlow::Step::kCheckContent);
   flow->Run();
-  EXPECT_EQ(flow->stepState, 7);  // nothing rejected
+  EXPECT_EQ(flow->stepState, ServiceStartupFlow::Step::kStartAutoLoad);  // nothing rejected
   EXPECT_NE(gRequestHub->textId, startup_data::kRejectedContentText);
   gSystemServiceHub->contentRejected = 1;
-  EnterStep(flow, 5);
+  EnterStep(flow, ServiceStartupFlow::Step::kCheckContent);
   flow->Run();
-  EXPECT_EQ(flow->stepState, 6);
+  EXPECT_EQ(flow->stepState, ServiceStartupFlow::Step::kAwaitRejectedNotice);
   EXPECT_EQ(gRequestHub->textId, startup_data::kRejectedContentText);
   SetObjectOpening(gRequestHub);  // showing
   for (int i = 0; i < 3; ++i) flow->Run();
-  EXPECT_EQ(flow->stepState, 6);
+  EXPECT_EQ(flow->stepState, ServiceStartupFlow::Step::kAwaitRejectedNotice);
   SetObjectClosed(gRequestHub);
   flow->Run();
-  EXPECT_EQ(flow->stepState, 7);
+  EXPECT_EQ(flow->stepState, ServiceStartupFlow::Step::kStartAutoLoad);
   DeleteFlow(flow);
   DestroySystemServiceHubSingleton();
   DestroySystemTaskManager();
@@ -318,23 +318,23 @@ TEST_F(StartupFlowTest, TheAutomaticLoadRunsUntilItEndsAndOnlyAFailedOneClosesTh
     ServiceStartupFlow* flow = CreateServiceStartupFlow();
     ASSERT_NE(flow, nullptr);
     ASSERT_EQ(AreSystemServicesUsable(root_.get()), 1u);  // set by the construction
-    EnterStep(flow, 7);
+    EnterStep(flow, ServiceStartupFlow::Step::kStartAutoLoad);
     flow->Run();
-    EXPECT_EQ(flow->stepState, 7);  // no paired host: not ready
+    EXPECT_EQ(flow->stepState, ServiceStartupFlow::Step::kStartAutoLoad);  // no paired host: not ready
     PairedHandlerHost host{};
     gPairedHandlerHost = &host;
     flow->Run();
-    EXPECT_EQ(flow->stepState, 8);
+    EXPECT_EQ(flow->stepState, ServiceStartupFlow::Step::kAwaitAutoLoad);
     EXPECT_EQ(flow->controller.flowCode, startup_data::kSystemFlowCode);
     EXPECT_EQ(flow->controller.settled, 0u);
     for (int i = 0; i < 3; ++i) flow->Run();
-    EXPECT_EQ(flow->stepState, 8);
+    EXPECT_EQ(flow->stepState, ServiceStartupFlow::Step::kAwaitAutoLoad);
     EXPECT_EQ(AreSystemServicesUsable(root_.get()), 1u);
     flow->controller.flowCode = 0;  // the flow's end
     flow->controller.settled = 1;
     flow->controller.result = result;
     flow->Run();
-    EXPECT_EQ(flow->stepState, 12);
+    EXPECT_EQ(flow->stepState, ServiceStartupFlow::Step::kEnterGame);
     EXPECT_EQ(AreSystemServicesUsable(root_.get()), result != 0 ? 1u : 0u);
     gPairedHandlerHost = nullptr;
     DeleteFlow(flow);
@@ -349,12 +349,12 @@ TEST_F(StartupFlowTest, WithTheServicesClosedTheAutomaticLoadDoesNotStart) {
   root_->head.words[RootHeadWord::kGated] = 0;
   PairedHandlerHost host{};
   gPairedHandlerHost = &host;
-  EnterStep(flow, 7);
+  EnterStep(flow, ServiceStartupFlow::Step::kStartAutoLoad);
   flow->Run();
-  EXPECT_EQ(flow->stepState, 8);
+  EXPECT_EQ(flow->stepState, ServiceStartupFlow::Step::kAwaitAutoLoad);
   EXPECT_EQ(flow->controller.flowCode, 0);
   flow->Run();
-  EXPECT_EQ(flow->stepState, 12);
+  EXPECT_EQ(flow->stepState, ServiceStartupFlow::Step::kEnterGame);
   EXPECT_EQ(AreSystemServicesUsable(root_.get()), 0u);
   gPairedHandlerHost = nullptr;
   DeleteFlow(flow);
@@ -366,9 +366,9 @@ TEST_F(StartupFlowTest, AStepStatePastTheTableDoesNothing) {
   ASSERT_NE(flow, nullptr);
   for (int32_t step : {9, 16, 40}) {
     SCOPED_TRACE(step);
-    EnterStep(flow, step);
+    EnterStep(flow, ServiceStartupFlow::Step(step));
     for (int i = 0; i < 3; ++i) flow->Run();
-    EXPECT_EQ(flow->stepState, step);
+    EXPECT_EQ(flow->stepState, ServiceStartupFlow::Step(step));
     EXPECT_EQ(flow->state, 2);
   }
   EXPECT_EQ(GameModeWord.load(), 0u);

@@ -150,7 +150,7 @@ class TitleServiceTest : public ::testing::Test {
   // it (at most `limit`).
   int FramesInThePressWait(int limit) {
     int frames = 0;
-    while (screen_->state == 2 && screen_->driverState == 2 && frames < limit) {
+    while (screen_->state == 2 && screen_->driverState == TitleDriverStep::kPressWait && frames < limit) {
       Frame();
       ++frames;
     }
@@ -177,8 +177,8 @@ class TitleServiceTest : public ::testing::Test {
     CreateRequestHub(manager_data::kRequestHubJobGroup);
     ASSERT_NE(gRequestHub, nullptr);
     int frames = 0;
-    while (screen_->driverState != 2 && frames++ < 50) Frame();
-    ASSERT_EQ(screen_->driverState, 2);
+    while (screen_->driverState != TitleDriverStep::kPressWait && frames++ < 50) Frame();
+    ASSERT_EQ(screen_->driverState, TitleDriverStep::kPressWait);
   }
 
   engine_test::ArenaHeaps heaps_;
@@ -206,7 +206,7 @@ TEST_F(TitleServiceTest, TheCreatorMakesTheScreenOnTheLastHeapAndRestoresTheThre
   EXPECT_EQ(screen_->state, 0);
   EXPECT_EQ(screen_->StateObject::group, HandlerGroup(tsd::kFrameGroup));
   EXPECT_EQ(screen_->TitleServiceDrawPart::group, HandlerGroup(tsd::kDrawGroup));
-  EXPECT_EQ(screen_->driverState, 2);
+  EXPECT_EQ(screen_->driverState, TitleDriverStep::kPressWait);
   EXPECT_EQ(screen_->pressedPad, -1);
   EXPECT_EQ(screen_->flowController, nullptr);
   EXPECT_EQ(screen_->flowRequestStep, nullptr);
@@ -224,7 +224,7 @@ TEST_F(TitleServiceTest, TheStartUpResetsTheServicesAndActivatesTheDriver) {
   screen_ = CreateTitleServiceScreen();
   ASSERT_NE(screen_, nullptr);
   screen_->StateObject::Run();
-  EXPECT_EQ(screen_->startupStep, 1);
+  EXPECT_EQ(screen_->startupStep, TitleStartupStep::kAwaitRoot);
   EXPECT_EQ(screen_->phase.load(), TitleServiceScreen::kPhaseReset);
   EXPECT_EQ(Head(RootHeadWord::kGated), 1u);
   EXPECT_EQ(Head(RootHeadWord::kActiveUser), kRootHeadNoPad);
@@ -235,9 +235,9 @@ TEST_F(TitleServiceTest, TheStartUpResetsTheServicesAndActivatesTheDriver) {
   EXPECT_EQ(screen_->inputBlock.listenState, 0);
   EXPECT_EQ(IsRecordsServiceAbsent(), 0u);
   screen_->StateObject::Run();  // the root has settled
-  EXPECT_EQ(screen_->startupStep, 2);
+  EXPECT_EQ(screen_->startupStep, TitleStartupStep::kAwaitDisplay);
   screen_->StateObject::Run();  // the records service still runs
-  EXPECT_EQ(screen_->startupStep, 2);
+  EXPECT_EQ(screen_->startupStep, TitleStartupStep::kAwaitDisplay);
   Frame();  // the records service ends; the screen's frame runs after it
   EXPECT_EQ(IsRecordsServiceAbsent(), 1u);
   EXPECT_EQ(GetGameStatics()->U32(GameStaticsLayout::kMemoryLayoutWord), 1u);
@@ -247,10 +247,10 @@ TEST_F(TitleServiceTest, TheStartUpResetsTheServicesAndActivatesTheDriver) {
   FramesUntilState(2, 60);  // the fade-in ends
   EXPECT_EQ(screen_->phase.load(), TitleServiceScreen::kPhaseActive);
   EXPECT_NE(screen_->inputBlock.listenState, 0);
-  EXPECT_EQ(screen_->driverState, 0);
-  EXPECT_EQ(screen_->prepareStep, 1);
+  EXPECT_EQ(screen_->driverState, TitleDriverStep::kPrepare);
+  EXPECT_EQ(screen_->prepareStep, TitlePrepareStep::kMakeRequest);
   Frame();  // the driver's first pass
-  EXPECT_EQ(screen_->prepareStep, 2);
+  EXPECT_EQ(screen_->prepareStep, TitlePrepareStep::kAwaitRequest);
   ASSERT_NE(screen_->flowRequestStep, nullptr);
   EXPECT_EQ(screen_->flowRequestStep->mode, 1);
   EXPECT_NE(gServicePhaseHandler->phase.load(), 0);  // the title's demonstration load
@@ -287,8 +287,8 @@ TEST_F(TitleServiceTest, APendingMessageIsShownBeforeTheTitleFadesIn) {
     screen_->StateObject::Run();
     EXPECT_EQ(root_->lastPart.words[GameRootPart::kSystemMessageFlag], c.rootFlag);
     int frames = 0;
-    while (screen_->startupStep != 5 && frames++ < 20) Frame();
-    ASSERT_EQ(screen_->startupStep, 5);
+    while (screen_->startupStep != TitleStartupStep::kAwaitMessage && frames++ < 20) Frame();
+    ASSERT_EQ(screen_->startupStep, TitleStartupStep::kAwaitMessage);
     const std::vector<xa::MessageBoxRecord> boxes = xa::RecordedMessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "T" + std::to_string(c.text));
@@ -360,35 +360,35 @@ TEST_F(TitleServiceTest, APressWithASignedInProfileRunsTheServicesIntoTheGame) {
   MakeActiveScreen();
   FramesUntilState(2);
   int frames = 0;
-  while (screen_->driverState != 2 && frames++ < 50) Frame();
-  ASSERT_EQ(screen_->driverState, 2);  // the first flow request has ended
+  while (screen_->driverState != TitleDriverStep::kPressWait && frames++ < 50) Frame();
+  ASSERT_EQ(screen_->driverState, TitleDriverStep::kPressWait);  // the first flow request has ended
   for (int i = 0; i < 3; ++i) Frame();
-  EXPECT_EQ(screen_->driverState, 2);  // nobody pressed
+  EXPECT_EQ(screen_->driverState, TitleDriverStep::kPressWait);  // nobody pressed
   Press(0);
-  EXPECT_EQ(screen_->driverState, 3);
+  EXPECT_EQ(screen_->driverState, TitleDriverStep::kPressDelay);
   EXPECT_EQ(screen_->pressedPad, 0);
   EXPECT_EQ(Head(RootHeadWord::kActiveUser), 0u);
   EXPECT_EQ(IsRecordsServiceAbsent(), 0u);
   frames = 0;
-  while (screen_->driverState == 3 && frames++ < 400) Frame();
+  while (screen_->driverState == TitleDriverStep::kPressDelay && frames++ < 400) Frame();
   EXPECT_EQ(frames, tsd::kPressDelayFrames);
-  EXPECT_EQ(screen_->driverState, 4);
+  EXPECT_EQ(screen_->driverState, TitleDriverStep::kProfile);
   Frame();
-  EXPECT_EQ(screen_->driverState, 5);  // pad 0 has a profile
+  EXPECT_EQ(screen_->driverState, TitleDriverStep::kTaskCheck);  // pad 0 has a profile
   ASSERT_NE(gSystemTaskManager, nullptr);
   EXPECT_EQ(gSystemTaskManager->userIndex, 0u);  // the download is for the pressing pad
   frames = 0;
-  while (screen_->driverState != 7 && frames++ < 400) Frame();
-  ASSERT_EQ(screen_->driverState, 7);
+  while (screen_->driverState != TitleDriverStep::kService && frames++ < 400) Frame();
+  ASSERT_EQ(screen_->driverState, TitleDriverStep::kService);
   EXPECT_EQ(screen_->flowRequestStep, nullptr);
   frames = 0;
   while (screen_->flowController == nullptr && frames++ < 10) Frame();
   ASSERT_NE(screen_->flowController, nullptr);
-  EXPECT_EQ(screen_->serviceStep, 2);
+  EXPECT_EQ(screen_->serviceStep, TitleServiceStep::kAwaitCheck);
   screen_->flowController->settled = 1;
   screen_->flowController->result = 1;
   FramesUntilState(3);
-  EXPECT_EQ(screen_->serviceStep, tsd::kServiceFinalStep);
+  EXPECT_EQ(screen_->serviceStep, TitleServiceStep::kLeave);
   EXPECT_EQ(screen_->flowController, nullptr);
   EXPECT_EQ(Head(RootHeadWord::kGated), 1u);
   FramesUntilState(5, 60);
@@ -421,19 +421,19 @@ TEST_F(TitleServiceTest, APadWithoutAProfileGetsTheMessageAndReturnsToThePressWa
   ASSERT_NO_FATAL_FAILURE(MakePressWait());
   Press(1);
   int frames = 0;
-  while (screen_->driverState == 3 && frames++ < 400) Frame();
-  ASSERT_EQ(screen_->driverState, 4);
+  while (screen_->driverState == TitleDriverStep::kPressDelay && frames++ < 400) Frame();
+  ASSERT_EQ(screen_->driverState, TitleDriverStep::kProfile);
   frames = 0;
-  while (screen_->profileStep != 5 && frames++ < 20) Frame();
-  ASSERT_EQ(screen_->profileStep, 5);
+  while (screen_->profileStep != TitleProfileStep::kAwaitNoProfile && frames++ < 20) Frame();
+  ASSERT_EQ(screen_->profileStep, TitleProfileStep::kAwaitNoProfile);
   EXPECT_EQ(screen_->pressedPad, -1);
   EXPECT_EQ(Head(RootHeadWord::kActiveUser), kRootHeadNoPad);
   EXPECT_GE(profile_->signInScreens, 1);
   EXPECT_EQ(gRequestHub->textId, tsd::kNoProfileText);
   gRequestHub->remainingTime = 0;
   Frame();
-  EXPECT_EQ(screen_->driverState, 2);
-  EXPECT_EQ(screen_->profileStep, 6);
+  EXPECT_EQ(screen_->driverState, TitleDriverStep::kPressWait);
+  EXPECT_EQ(screen_->profileStep, TitleProfileStep::kDone);
 }
 
 // The service frame update: a service check already complete leaves at
@@ -444,8 +444,8 @@ TEST_F(TitleServiceTest, TheServiceFrameUpdateLeavesOrSendsTheFinalRequest) {
   ASSERT_NE(screen_, nullptr);
   SetObjectActive(screen_);
   Head(RootHeadWord::kLoadedData) = 1;
-  screen_->driverState = 7;
-  screen_->serviceStep = 1;
+  screen_->driverState = TitleDriverStep::kService;
+  screen_->serviceStep = TitleServiceStep::kStartCheck;
   screen_->countdown = 2;
   screen_->StateObject::Run();
   EXPECT_EQ(screen_->state, 2);
@@ -455,9 +455,9 @@ TEST_F(TitleServiceTest, TheServiceFrameUpdateLeavesOrSendsTheFinalRequest) {
   EXPECT_EQ(screen_->phase.load(), TitleServiceScreen::kPhaseLeaving);
 
   SetObjectActive(screen_);
-  screen_->serviceStep = 19;
+  screen_->serviceStep = TitleServiceStep::kReadyNotice;
   ServiceFrameUpdate(screen_);
-  EXPECT_EQ(screen_->serviceStep, tsd::kServiceFinalStep);  // no hub, no entries
+  EXPECT_EQ(screen_->serviceStep, TitleServiceStep::kLeave);  // no hub, no entries
 }
 
 // A player with a saved game (the gated word set) is checked through the
@@ -472,19 +472,19 @@ TEST_F(TitleServiceTest, TheServiceCheckOfAGatedPlayerRunsTheSignInCheckToItsEnd
   profile_->mask = 1;  // pad 0's player is signed in
   Head(RootHeadWord::kActiveUser) = 0;
   Head(RootHeadWord::kLoadedData) = 0;
-  screen_->driverState = 7;
-  screen_->serviceStep = 1;
+  screen_->driverState = TitleDriverStep::kService;
+  screen_->serviceStep = TitleServiceStep::kStartCheck;
   screen_->countdown = 1;
   ServiceFrameUpdate(screen_);
   ASSERT_NE(screen_->flowController, nullptr);
-  EXPECT_EQ(screen_->serviceStep, 2);
+  EXPECT_EQ(screen_->serviceStep, TitleServiceStep::kAwaitCheck);
   EXPECT_EQ(screen_->flowController->flowCode, 7);
   EXPECT_EQ(screen_->flowController->settled, 0u);
   for (int i = 0; i < 20 && screen_->flowController->settled == 0; ++i)
     DispatchSystemFlow(screen_->flowController);
   EXPECT_EQ(screen_->flowController->settled, 1u);
   ServiceFrameUpdate(screen_);
-  EXPECT_EQ(screen_->serviceStep, 3);
+  EXPECT_EQ(screen_->serviceStep, TitleServiceStep::kCheckResult);
 }
 
 // The leave handler finishes only after the fade-out, two frames of delay
@@ -500,19 +500,19 @@ TEST_F(TitleServiceTest, TheDriversPressReturnAndDelaySteps) {
   SetObjectActive(screen_);
   // The return: match control idle, whatever the phase word.
   gServicePhaseHandler->phase.store(5);
-  screen_->driverState = 1;
+  screen_->driverState = TitleDriverStep::kReturn;
   Head(RootHeadWord::kLoadedUser) = 3;
   ServiceStepReturn(screen_);
-  EXPECT_EQ(screen_->driverState, 2);
+  EXPECT_EQ(screen_->driverState, TitleDriverStep::kPressWait);
   EXPECT_EQ(Head(RootHeadWord::kLoadedUser), kRootHeadNoPad);
   // With match control active it waits for the phase word 9.
   MatchControlActiveWord.store(1);
-  screen_->driverState = 1;
+  screen_->driverState = TitleDriverStep::kReturn;
   ServiceStepReturn(screen_);
-  EXPECT_EQ(screen_->driverState, 1);
+  EXPECT_EQ(screen_->driverState, TitleDriverStep::kReturn);
   gServicePhaseHandler->phase.store(tsd::kServicePhaseFinished);
   ServiceStepReturn(screen_);
-  EXPECT_EQ(screen_->driverState, 2);
+  EXPECT_EQ(screen_->driverState, TitleDriverStep::kPressWait);
   MatchControlActiveWord.store(0);
   // A press with the check done: the pad, no records service.
   Head(RootHeadWord::kLoadedData) = 1;
@@ -520,27 +520,27 @@ TEST_F(TitleServiceTest, TheDriversPressReturnAndDelaySteps) {
   screen_->inputBlock.pressed = tsd::kPressButton;
   screen_->inputBlock.sourceController[tsd::kPressButtonBit] = 1;
   ServiceStepPress(screen_);
-  EXPECT_EQ(screen_->driverState, 3);
+  EXPECT_EQ(screen_->driverState, TitleDriverStep::kPressDelay);
   EXPECT_EQ(screen_->pressedPad, 1);
   EXPECT_EQ(Head(RootHeadWord::kActiveUser), 1u);
   EXPECT_EQ(IsRecordsServiceAbsent(), 1u);
   EXPECT_EQ(screen_->countdown, tsd::kPressDelayFrames);
   // An unarmed press is not taken.
-  screen_->driverState = 2;
+  screen_->driverState = TitleDriverStep::kPressWait;
   screen_->pressArmed = 0;
   ServiceStepPress(screen_);
-  EXPECT_EQ(screen_->driverState, 2);
+  EXPECT_EQ(screen_->driverState, TitleDriverStep::kPressWait);
   // The delay's end: the loaded pad keeps the check, another clears it.
   for (uint32_t loaded : {1u, 0u}) {
     SCOPED_TRACE(loaded);
     Head(RootHeadWord::kLoadedUser) = loaded;
     Head(RootHeadWord::kLoadedData) = 1;
     Head(RootHeadWord::kLoadedConfirmed) = 1;
-    screen_->driverState = 3;
+    screen_->driverState = TitleDriverStep::kPressDelay;
     screen_->countdown = 1;
     ServiceStepPressDelay(screen_);
-    EXPECT_EQ(screen_->driverState, 4);
-    EXPECT_EQ(screen_->profileStep, 1);
+    EXPECT_EQ(screen_->driverState, TitleDriverStep::kProfile);
+    EXPECT_EQ(screen_->profileStep, TitleProfileStep::kCheckSignedIn);
     EXPECT_EQ(Head(RootHeadWord::kLoadedData), loaded == 1 ? 1u : 0u);
     EXPECT_EQ(Head(RootHeadWord::kLoadedConfirmed), loaded == 1 ? 1u : 0u);
   }
@@ -574,15 +574,15 @@ TEST_F(TitleServiceTest, TheFinalRequestWaitsThreeSecondsOfFrames) {
     ASSERT_NE(screen_, nullptr);
     SetObjectActive(screen_);
     Head(RootHeadWord::kActiveUser) = 2;
-    screen_->serviceStep = 19;
+    screen_->serviceStep = TitleServiceStep::kReadyNotice;
     ServiceFrameUpdate(screen_);
-    EXPECT_EQ(screen_->serviceStep, 20);
+    EXPECT_EQ(screen_->serviceStep, TitleServiceStep::kAwaitReadyNotice);
     EXPECT_EQ(gRequestHub->textId, tsd::kReadyText);
     EXPECT_EQ(gRequestHub->userIndex, 2);
     EXPECT_EQ(gRequestHub->remainingTime, tsd::kReadySeconds * int32_t(rate));
     SetObjectClosed(gRequestHub);
     ServiceFrameUpdate(screen_);
-    EXPECT_EQ(screen_->serviceStep, tsd::kServiceFinalStep);
+    EXPECT_EQ(screen_->serviceStep, TitleServiceStep::kLeave);
     ServiceFrameUpdate(screen_);
     EXPECT_EQ(screen_->state, 3);  // left for the game
     DeleteHeapObject(screen_, 1);
@@ -644,15 +644,15 @@ TEST_F(TitleServiceTest, TheLeaveWaitsForTheFadeAndTheCountedFrames) {
 TEST_F(TitleServiceTest, NobodyPressingStartForTheAttractTimeEndsTheScreenWithoutTheGame) {
   MakeActiveScreen();
   int frames = 0;
-  while (screen_->driverState != 2 && frames++ < 50) Frame();
-  ASSERT_EQ(screen_->driverState, 2);
+  while (screen_->driverState != TitleDriverStep::kPressWait && frames++ < 50) Frame();
+  ASSERT_EQ(screen_->driverState, TitleDriverStep::kPressWait);
   frames = FramesInThePressWait(tsd::kAttractIdleFrames + 10);
   EXPECT_EQ(frames, tsd::kAttractIdleFrames);
   EXPECT_EQ(screen_->state, 4);
   EXPECT_EQ(screen_->stateFlag, 0);
   EXPECT_EQ(screen_->phase.load(), TitleServiceScreen::kPhaseLeaving);
   EXPECT_EQ(screen_->pressArmed.load(), 0);
-  EXPECT_EQ(screen_->profileStep, 0);
+  EXPECT_EQ(screen_->profileStep, TitleProfileStep::kNone);
   EXPECT_EQ(Head(RootHeadWord::kActiveUser), kRootHeadNoPad);
   FramesUntilState(5, 60);
   EXPECT_EQ(screen_->stateFlag, 0);
@@ -666,16 +666,16 @@ TEST_F(TitleServiceTest, APressBeforeTheAttractTimeIsTakenAndAReturnToTheWaitCou
   // last pass.
   for (int i = 0; i + 2 < tsd::kAttractIdleFrames; ++i) Frame();
   EXPECT_EQ(screen_->state, 2);
-  EXPECT_EQ(screen_->driverState, 2);
+  EXPECT_EQ(screen_->driverState, TitleDriverStep::kPressWait);
   Press(1);
-  EXPECT_EQ(screen_->driverState, 3);
+  EXPECT_EQ(screen_->driverState, TitleDriverStep::kPressDelay);
   EXPECT_EQ(screen_->state, 2);
   int frames = 0;
-  while (screen_->profileStep != 5 && frames++ < 400) Frame();
-  ASSERT_EQ(screen_->profileStep, 5);
+  while (screen_->profileStep != TitleProfileStep::kAwaitNoProfile && frames++ < 400) Frame();
+  ASSERT_EQ(screen_->profileStep, TitleProfileStep::kAwaitNoProfile);
   gRequestHub->remainingTime = 0;
   Frame();
-  ASSERT_EQ(screen_->driverState, 2);  // back in the press wait
+  ASSERT_EQ(screen_->driverState, TitleDriverStep::kPressWait);  // back in the press wait
   frames = FramesInThePressWait(tsd::kAttractIdleFrames + 10);
   EXPECT_EQ(frames, tsd::kAttractIdleFrames);
   EXPECT_EQ(screen_->state, 4);

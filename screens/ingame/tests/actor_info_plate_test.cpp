@@ -65,12 +65,12 @@ TEST_F(ActorInfoPlateTest, BuiltHiddenAndDisabled) {
   EXPECT_EQ(plate->UpdateEnabled(), 0u);
   EXPECT_EQ(plate->DrawEnabled(), 0u);
   EXPECT_NE(plate->profile, nullptr);
-  for (int32_t o = 0; o < kPlatePage0Count; ++o) {
+  for (int32_t o = 0; o < kPlateFirstPageCount; ++o) {
     ASSERT_NE(plate->firstPage[o], nullptr);
-    EXPECT_EQ(plate->firstPage[o]->textLayoutModeWord, kPlatePage0Styles[o]);
+    EXPECT_EQ(plate->firstPage[o]->textLayoutModeWord, kPlateFirstPageStyles[o]);
   }
-  for (int32_t o = 0; o < kPlatePage1Count; ++o)
-    EXPECT_EQ(plate->secondPage[o]->textLayoutModeWord, kPlatePage1Styles[o]);
+  for (int32_t o = 0; o < kPlateSecondPageCount; ++o)
+    EXPECT_EQ(plate->secondPage[o]->textLayoutModeWord, kPlateSecondPageStyles[o]);
   plate->Update();
   plate->Draw();
   EXPECT_STREQ(Text(plate->firstPage[2]), "");  // nothing laid out before the first show
@@ -111,12 +111,12 @@ TEST_F(ActorInfoPlateTest, TextsTakeTheFontsOfTheirDisplaySetEntries) {
   ActorInfoPlate* bare = Plate(&fighters_[0], 0);
   for (int32_t k = 0; k < 3; ++k) holder_.displaySets[k] = &tables[k];
   ActorInfoPlate* plate = Plate(&fighters_[0], 0);
-  for (int32_t o = 0; o < kPlatePage0Count; ++o) {
-    EXPECT_EQ(plate->firstPage[o]->font, &styles[kPlatePage0Entries[o]].font) << o;
+  for (int32_t o = 0; o < kPlateFirstPageCount; ++o) {
+    EXPECT_EQ(plate->firstPage[o]->font, &styles[kPlateFirstPageEntries[o]].font) << o;
     EXPECT_EQ(bare->firstPage[o]->font, nullptr) << o;
   }
-  for (int32_t o = 0; o < kPlatePage1Count; ++o)
-    EXPECT_EQ(plate->secondPage[o]->font, &styles[kPlatePage1Entries[o]].font) << o;
+  for (int32_t o = 0; o < kPlateSecondPageCount; ++o)
+    EXPECT_EQ(plate->secondPage[o]->font, &styles[kPlateSecondPageEntries[o]].font) << o;
   for (TextStyleTable*& table : holder_.displaySets) table = nullptr;
 }
 

@@ -54,7 +54,7 @@ class BoutControlTest : public arena_test::ArenaTest {
   ~BoutControlTest() override {
     SetInGameFlowPort(nullptr);
     DestroyBoutOutcomeTask();
-    DeleteGroup15Task();
+    DestroyDeferredCueTask();
     // The scene reset remakes the scene's character table on the test's
     // heaps: left behind, the next test's reset would free a block it no
     // longer owns.
@@ -254,10 +254,10 @@ TEST_F(BoutControlTest, OnlyModeOneRuns) {
 }
 
 TEST_F(BoutControlTest, DeferredCue) {
-  EnsureGroup15Task();
-  Group15Task* task = DeferredCueInstance;
+  CreateDeferredCueTask();
+  DeferredCueTask* task = DeferredCueInstance;
   ASSERT_NE(task, nullptr);
-  EnsureGroup15Task();  // a second one is not made
+  CreateDeferredCueTask();  // a second one is not made
   EXPECT_EQ(DeferredCueInstance, task);
   EXPECT_EQ(task->done, 1);
   CueStateService service;
@@ -366,7 +366,7 @@ TEST_F(BoutControlTest, TheStartSequenceRunsItsTenStates) {
   GlobalTaskList = &holder;
   TaskFADE* fade = ConstructTaskFADE(NewObjectBlock(sizeof(TaskFADE)));
   GlobalTaskListAppend(fade);
-  EnsureGroup15Task();
+  CreateDeferredCueTask();
   auto* sequence = NewHeapObject<SceneStartSequence>();
   ASSERT_NE(sequence, nullptr);
   EXPECT_EQ(sequence->Id(), kSceneStartStateId);

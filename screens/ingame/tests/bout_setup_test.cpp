@@ -104,7 +104,7 @@ class BoutSetupTest : public ::testing::Test {
   ~BoutSetupTest() override {
     SetInGameFlowPort(nullptr);
     if (sequence_ != nullptr) DeleteStageLoadSequence(sequence_, 1);
-    DeleteGroup15Task();
+    DestroyDeferredCueTask();
     ResetActorSlots(gActorSlotManager);
     if (gActorSlotManager != nullptr) PollActorSlots(gActorSlotManager);
     DestroyActorSystemSingleton();

@@ -50,17 +50,17 @@ TEST_F(CameraFlowTest, TheFlowCodeSwitchesAndRestartsTheWinnerScreen) {
   InGameFlowHolder = flow_;
   ResultGateWord = 0;
   RunCode(101);
-  EXPECT_EQ(flow_->state2Screen, nullptr);
+  EXPECT_EQ(flow_->winnerScreen, nullptr);
   EXPECT_EQ(flow_->stateCode, kFlowFight);
   ResultGateWord = 1;
   RunCode(101);
-  ASSERT_NE(flow_->state2Screen, nullptr);
+  ASSERT_NE(flow_->winnerScreen, nullptr);
   EXPECT_EQ(flow_->stateCode, kFlowWinner);
   RunCode(100);
-  EXPECT_EQ(flow_->state2Screen->introRestarts, 1u);
+  EXPECT_EQ(flow_->winnerScreen->introRestarts, 1u);
   // Codes above 101 reach nothing.
   RunCode(102);
-  EXPECT_EQ(flow_->state2Screen->introRestarts, 1u);
+  EXPECT_EQ(flow_->winnerScreen->introRestarts, 1u);
 }
 
 // A victory's camera event: 101 opens the winner screen, a later code 1 (the
@@ -71,7 +71,7 @@ TEST_F(CameraFlowTest, AVictorysCodesOpenTheWinnerScreenAndMoveItOn) {
   gCameraScriptPorts.flowCode = [](uint8_t code) { ForwardFlowCode(FlowCodeTarget, code); };
   ResultGateWord = 1;
   RunCode(101);
-  WinnerScreen* screen = flow_->state2Screen;
+  WinnerScreen* screen = flow_->winnerScreen;
   ASSERT_NE(screen, nullptr);
   Frame();
   EXPECT_EQ(screen->step, 0);
@@ -117,7 +117,7 @@ TEST_F(CameraFlowTest, TheSampleFightersEndOfBoutEventsDriveTheWinnerScreenAndTh
   winner->actionId = kDefaultVictoryAction;
   const CameraEventRecord victory{int32_t(kDefaultVictoryAction), 0, sample_data::kSampleCameraVariant, 0.0f};
   camera_->StartCameraEvent(victory, &tables, 0, 1);
-  WinnerScreen* screen = flow_->state2Screen;
+  WinnerScreen* screen = flow_->winnerScreen;
   ASSERT_NE(screen, nullptr);
   EXPECT_EQ(flow_->stateCode, kFlowWinner);
   int frames = 0;
@@ -147,7 +147,7 @@ TEST_F(CameraFlowTest, WithoutAFlowTheCodesDoNothing) {
   InGameFlowHolder = nullptr;
   RunCode(101);
   RunCode(100);
-  EXPECT_EQ(flow_->state2Screen, nullptr);
+  EXPECT_EQ(flow_->winnerScreen, nullptr);
   EXPECT_EQ(flow_->stateCode, kFlowFight);
 }
 

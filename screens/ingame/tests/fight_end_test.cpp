@@ -185,7 +185,7 @@ TEST_F(FightEndTest, AKnockOutEndsTheFightAndTheWinIsBookedWithItsSpecialWin) {
   RunCameraOpcodes(camera, 2, winnerScreen, lengths);
   DeleteMatchCamera(camera, 1);
   EXPECT_EQ(flow_.stateCode, kFlowWinner);
-  EXPECT_NE(flow_.state2Screen, nullptr);
+  EXPECT_NE(flow_.winnerScreen, nullptr);
   RunToTheResults();
   EXPECT_EQ(ResultGateWord, 0u);  // closed again with the victory
   CloseFlowScreens(&flow_);

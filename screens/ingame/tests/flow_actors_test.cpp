@@ -97,11 +97,11 @@ TEST_F(FlowActors, FindFighterPanelAndTheFighterEntryPoints) {
   FighterRecordHolder holder;
   actors_[0]->recordHolder = &holder;
   FeedFighterPanel(actors_[0].get());
-  EXPECT_EQ(flow_->fighterPanels[0]->bannerState, 0u);  // record 0: none
+  EXPECT_EQ(flow_->fighterPanels[0]->bannerState, kBannerHidden);  // record 0: none
   holder.currentRecord = 7;
   FlowObjectListStep();
   EXPECT_EQ(flow_->fighterPanels[0]->bannerCode, 7u);
-  EXPECT_EQ(flow_->fighterPanels[0]->bannerState, 1u);
+  EXPECT_EQ(flow_->fighterPanels[0]->bannerState, kBannerRising);
   InGameFlowHolder = nullptr;
   holder.currentRecord = 8;
   FeedFighterPanel(actors_[0].get());

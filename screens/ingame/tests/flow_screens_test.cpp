@@ -29,25 +29,25 @@ TEST_F(FlowScreens, WinnerSwitchWaitsForTheResultGateAndTakesTheWinnerByte) {
   ResultGateWord = 0;
   SwitchToWinnerScreen(flow_);
   EXPECT_EQ(flow_->stateCode, kFlowFight);
-  EXPECT_EQ(flow_->state2Screen, nullptr);
+  EXPECT_EQ(flow_->winnerScreen, nullptr);
   ResultGateWord = 1;
   GetGameStatics()->SetU8(FlowStaticsLayout::kWinnerSide, 1);
   SwitchToWinnerScreen(flow_);
-  ASSERT_NE(flow_->state2Screen, nullptr);
+  ASSERT_NE(flow_->winnerScreen, nullptr);
   EXPECT_EQ(flow_->stateCode, kFlowWinner);
-  EXPECT_EQ(flow_->state2Screen->winner, 1u);
-  EXPECT_EQ(flow_->state2Screen->heapCategory, static_cast<uint32_t>(ScreenHeapIndex()));
+  EXPECT_EQ(flow_->winnerScreen->winner, 1u);
+  EXPECT_EQ(flow_->winnerScreen->heapCategory, static_cast<uint32_t>(ScreenHeapIndex()));
   // The screen itself lives on the last heap.
-  EXPECT_EQ(HeapIndexOfBlock(flow_->state2Screen), LastHeapIndex());
+  EXPECT_EQ(HeapIndexOfBlock(flow_->winnerScreen), LastHeapIndex());
   Frame();
-  EXPECT_EQ(flow_->state2Screen->updates, 1u);
-  EXPECT_EQ(flow_->state2Screen->draws, 1u);
+  EXPECT_EQ(flow_->winnerScreen->updates, 1u);
+  EXPECT_EQ(flow_->winnerScreen->draws, 1u);
   ForwardToResultScreen(flow_);
-  EXPECT_EQ(flow_->state2Screen->introRestarts, 1u);
-  flow_->state2Screen->step = 3;
+  EXPECT_EQ(flow_->winnerScreen->introRestarts, 1u);
+  flow_->winnerScreen->step = 3;
   Frame();
   EXPECT_EQ(flow_->stateCode, kFlowWinner);
-  flow_->state2Screen->step = 4;
+  flow_->winnerScreen->step = 4;
   Frame();
   EXPECT_EQ(flow_->stateCode, kFlowFinished);
 }
@@ -64,7 +64,7 @@ TEST_F(FlowScreens, TheFlowCodesMoveTheWinnerScreenOnOrHideTheHud) {
   EXPECT_EQ(flow_->stateCode, kFlowFight);
   ResultGateWord = 1;
   SwitchToWinnerScreen(flow_);
-  WinnerScreen* screen = flow_->state2Screen;
+  WinnerScreen* screen = flow_->winnerScreen;
   ASSERT_NE(screen, nullptr);
   Frame();
   EXPECT_EQ(screen->step, 0);
@@ -115,25 +115,25 @@ TEST_F(FlowScreens, ASwitchFreesTheOldScreenBeforeMakingTheNewOne) {
   // First fit from the bottom: the successor takes the freed block's place
   // only when the old screen went first.
   SwitchToJudgingScreen(flow_);
-  JudgingScreen* first = flow_->state3Screen;
+  JudgingScreen* first = flow_->judgingScreen;
   ASSERT_NE(first, nullptr);
   SwitchToJudgingScreen(flow_);
-  EXPECT_EQ(flow_->state3Screen, first);
+  EXPECT_EQ(flow_->judgingScreen, first);
   SwitchToResultsScreen(flow_);
-  ResultsScreen* results = flow_->state5Screen;
+  ResultsScreen* results = flow_->resultsScreen;
   SwitchToResultsScreen(flow_);
-  EXPECT_EQ(flow_->state5Screen, results);
+  EXPECT_EQ(flow_->resultsScreen, results);
   // With a full heap the old screen's room is exactly what the new one needs.
   const std::vector<void*> blocks = FillLastHeap();
   SwitchToJudgingScreen(flow_);
-  EXPECT_EQ(flow_->state3Screen, first);
+  EXPECT_EQ(flow_->judgingScreen, first);
   Release(blocks);
 }
 
 TEST_F(FlowScreens, AFailedAllocationLeavesTheStateWithoutAScreen) {
   const std::vector<void*> blocks = FillLastHeap();
   SwitchToInterimScreen(flow_);
-  EXPECT_EQ(flow_->state4Screen, nullptr);
+  EXPECT_EQ(flow_->matchStatsScreen, nullptr);
   EXPECT_EQ(flow_->stateCode, kFlowInterim);
   Frames(3);
   EXPECT_EQ(flow_->stateCode, kFlowInterim);
@@ -148,19 +148,19 @@ TEST_F(FlowScreens, JudgingAndInterimFinishWithTheirResultWords) {
   SwitchToJudgingScreen(flow_);
   EXPECT_EQ(flow_->resultWords[0], 0u);
   // The flow reads the screen's two words after its update.
-  flow_->state3Screen->doneFlag = 1;
-  flow_->state3Screen->holdWord = 1;
+  flow_->judgingScreen->doneFlag = 1;
+  flow_->judgingScreen->holdWord = 1;
   Frame();
   EXPECT_EQ(flow_->stateCode, kFlowJudging);
-  flow_->state3Screen->holdWord = 0;
+  flow_->judgingScreen->holdWord = 0;
   Frame();
   EXPECT_EQ(flow_->stateCode, kFlowFinished);
   EXPECT_EQ(flow_->resultWords[0], 1u);
 
   SwitchToInterimScreen(flow_);
   EXPECT_EQ(flow_->resultWords[1], 0u);
-  EXPECT_EQ(flow_->state4Screen->heapIndex, ScreenHeapIndex());
-  flow_->state4Screen->doneFlag = 1;
+  EXPECT_EQ(flow_->matchStatsScreen->heapIndex, ScreenHeapIndex());
+  flow_->matchStatsScreen->doneFlag = 1;
   Frame();  // the hold word stays -1
   EXPECT_EQ(flow_->stateCode, kFlowFinished);
   EXPECT_EQ(flow_->resultWords[1], 1u);
@@ -179,8 +179,8 @@ TEST_F(FlowScreens, ResultsChoiceGivesTheResultWord) {
   for (const Case& c : cases) {
     GetGameStatics()->SetU32(FlowStaticsLayout::kNextSequenceCode, c.sequence);
     SwitchToResultsScreen(flow_);
-    flow_->state5Screen->stage = 4;
-    flow_->state5Screen->choice = static_cast<int32_t>(c.choice);
+    flow_->resultsScreen->stage = 4;
+    flow_->resultsScreen->choice = static_cast<int32_t>(c.choice);
     InGameFlowUpdate(flow_);
     EXPECT_EQ(flow_->stateCode, c.state) << c.choice << " " << c.sequence;
     EXPECT_EQ(flow_->resultWords[2], c.result) << c.choice << " " << c.sequence;
@@ -189,7 +189,7 @@ TEST_F(FlowScreens, ResultsChoiceGivesTheResultWord) {
 
 TEST_F(FlowScreens, ResultsAnswersDoneAfterStageThreeAndTheForcedChoice) {
   SwitchToResultsScreen(flow_);
-  ResultsScreen* screen = flow_->state5Screen;
+  ResultsScreen* screen = flow_->resultsScreen;
   for (int32_t stage : {-5, 0, 3}) {
     screen->stage = stage;
     EXPECT_EQ(IsResultsDone(screen), 0u) << stage;
@@ -201,9 +201,9 @@ TEST_F(FlowScreens, ResultsAnswersDoneAfterStageThreeAndTheForcedChoice) {
   EXPECT_EQ(screen->lastChoice, 2);
   root_->lastPart.onlineSessionWord = 1;
   SwitchToResultsScreen(flow_);
-  EXPECT_EQ(flow_->state5Screen->lastChoice, 1);
-  EXPECT_EQ(GetResultsChoice(flow_->state5Screen), 3u);
-  flow_->state5Screen->stage = 4;
+  EXPECT_EQ(flow_->resultsScreen->lastChoice, 1);
+  EXPECT_EQ(GetResultsChoice(flow_->resultsScreen), 3u);
+  flow_->resultsScreen->stage = 4;
   InGameFlowUpdate(flow_);
   EXPECT_EQ(flow_->resultWords[2], 3u);
 }
@@ -213,13 +213,13 @@ TEST_F(FlowScreens, ResultsArgumentComesFromTheOnlineTableInLocalOnlyMode) {
   table.lobby.localUserSlot = 5;
   SetGlobalContextEntry(&table.lobby);
   SwitchToResultsScreen(flow_);
-  EXPECT_EQ(flow_->state5Screen->actorIndex, 0u);
+  EXPECT_EQ(flow_->resultsScreen->actorIndex, 0u);
   root_->lastPart.onlineSessionWord = 1;
   SwitchToResultsScreen(flow_);
-  EXPECT_EQ(flow_->state5Screen->actorIndex, 5u);
+  EXPECT_EQ(flow_->resultsScreen->actorIndex, 5u);
   SetGlobalContextEntry(nullptr);
   SwitchToResultsScreen(flow_);
-  EXPECT_EQ(flow_->state5Screen->actorIndex, 0u);
+  EXPECT_EQ(flow_->resultsScreen->actorIndex, 0u);
 }
 
 // Without the bout's choice scene (display slot 10) no fighter choice
@@ -273,8 +273,8 @@ TEST_F(FlowScreens, CloseFlowScreensDeletesTheScreensAndRestoresTheSavedState) {
   ShowStatusBanner(flow_->statusBanner, 2);
   CloseFlowScreens(flow_);
   EXPECT_EQ(flow_->sideScreen, nullptr);
-  EXPECT_EQ(flow_->state3Screen, nullptr);
-  EXPECT_EQ(flow_->state5Screen, nullptr);
+  EXPECT_EQ(flow_->judgingScreen, nullptr);
+  EXPECT_EQ(flow_->resultsScreen, nullptr);
   EXPECT_EQ(flow_->interruptOverlay, nullptr);
   EXPECT_EQ(flow_->overlayKind, kOverlayNone);
   EXPECT_EQ(flow_->stateCode, kFlowFight);

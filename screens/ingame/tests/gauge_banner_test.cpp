@@ -39,26 +39,26 @@ TEST_F(GaugeBanner, TheBannerObjectsComeFromSceneZero) {
 
 TEST_F(GaugeBanner, ShownForNinetyFramesBetweenAppearingAndLeaving) {
   StartGaugeBanner(panel_.get(), 3);
-  EXPECT_EQ(panel_->bannerState, 1u);
+  EXPECT_EQ(panel_->bannerState, kBannerRising);
   EXPECT_EQ(panel_->banner->layoutId, 0);
   int appearing = 0;
-  while (panel_->bannerState == 1) {
+  while (panel_->bannerState == kBannerRising) {
     StepGaugeBanner(panel_.get());
     ++appearing;
   }
-  EXPECT_EQ(panel_->bannerState, 3u);
+  EXPECT_EQ(panel_->bannerState, kBannerShown);
   EXPECT_EQ(panel_->banner->layoutId, 2);
   EXPECT_EQ(panel_->banner->drawFlag, 1u);
   int shown = 0;
-  while (panel_->bannerState == 3) {
+  while (panel_->bannerState == kBannerShown) {
     StepGaugeBanner(panel_.get());
     ++shown;
   }
   EXPECT_EQ(shown, kGaugeBannerShownFrames);
   EXPECT_EQ(panel_->banner->layoutId, 1);
   EXPECT_EQ(panel_->banner->drawFlag, 0u);
-  while (panel_->bannerState == 2) StepGaugeBanner(panel_.get());
-  EXPECT_EQ(panel_->bannerState, 0u);
+  while (panel_->bannerState == kBannerFalling) StepGaugeBanner(panel_.get());
+  EXPECT_EQ(panel_->bannerState, kBannerHidden);
   // Idle: no animation step and nothing drawn.
   const float time = panel_->banner->instance.time;
   ClearRenderPassCalls();
@@ -71,7 +71,7 @@ TEST_F(GaugeBanner, ShownForNinetyFramesBetweenAppearingAndLeaving) {
   StartGaugeBanner(panel_.get(), 4);
   for (int i = 0; i < 40; ++i) StepGaugeBanner(panel_.get());
   StartGaugeBanner(panel_.get(), 5);
-  EXPECT_EQ(panel_->bannerState, 1u);
+  EXPECT_EQ(panel_->bannerState, kBannerRising);
   EXPECT_EQ(panel_->bannerLevel, kGaugeHiddenLevel);
   EXPECT_EQ(panel_->bannerCode, 5u);
 }
@@ -130,7 +130,7 @@ TEST_F(GaugeBanner, TextsAreDrawnOnOneOrTwoLines) {
 TEST_F(GaugeBanner, PopupZoomsInHoldsTenFramesAndZoomsOut) {
   panel_->ResetGaugePopup();
   StartGaugePopup(panel_.get(), 1);
-  EXPECT_EQ(panel_->popupState, 1u);
+  EXPECT_EQ(panel_->popupState, kPopupZoomingIn);
   EXPECT_EQ(panel_->popupScale, kGaugePopupStartScale);
   StepGaugePopup(panel_.get());
   const float scale = kGaugePopupStartScale - kGaugePopupZoomIn;
@@ -140,15 +140,15 @@ TEST_F(GaugeBanner, PopupZoomsInHoldsTenFramesAndZoomsOut) {
   EXPECT_FLOAT_EQ(panel_->blockC[1].halfExtent.x, kGaugeLayoutTable.popup[0][1].halfWidth);
   EXPECT_FLOAT_EQ(panel_->blockC[1].scale.x, scale);
   EXPECT_EQ(panel_->blockC[0].halfExtent.x, 0.0f);  // the other picture is not placed
-  while (panel_->popupState == 1) StepGaugePopup(panel_.get());
+  while (panel_->popupState == kPopupZoomingIn) StepGaugePopup(panel_.get());
   int holding = 0;
-  while (panel_->popupState == 2) {
+  while (panel_->popupState == kPopupHeld) {
     StepGaugePopup(panel_.get());
     EXPECT_EQ(panel_->popupScale, kGaugeFullLevel);
     ++holding;
   }
   EXPECT_EQ(holding, kGaugePopupHoldFrames);
-  while (panel_->popupState == 3) {
+  while (panel_->popupState == kPopupZoomingOut) {
     StepGaugePopup(panel_.get());
     EXPECT_GE(panel_->popupVisibility, kGaugeHiddenLevel);
   }
@@ -160,7 +160,7 @@ TEST_F(GaugeBanner, PopupZoomsInHoldsTenFramesAndZoomsOut) {
   EXPECT_EQ(panel_->blockC[1].scale.x, 0.0f);  // idle: not placed
   // Codes other than 0 and 1 are ignored.
   StartGaugePopup(panel_.get(), 2);
-  EXPECT_EQ(panel_->popupState, 0u);
+  EXPECT_EQ(panel_->popupState, kPopupHidden);
 }
 
 TEST_F(GaugeBanner, TheIntroStartsOnce) {

@@ -53,7 +53,7 @@ TEST_F(GaugePanel, BindingAPresentFighterEmptiesTheQueueButUnbindingKeepsIt) {
   PostGaugeNotice(&panel, 1, 10);
   PostGaugeNotice(&panel, 2, 10);
   panel.noticeState = kNoticeShown;
-  panel.bannerState = 2;
+  panel.bannerState = kBannerFalling;
   BindGaugePanel(&panel, nullptr);
   EXPECT_EQ(panel.notices.queue.count, 2u);
   EXPECT_EQ(panel.noticeState, kNoticeShown);
@@ -61,7 +61,7 @@ TEST_F(GaugePanel, BindingAPresentFighterEmptiesTheQueueButUnbindingKeepsIt) {
   BindGaugePanel(&panel, actor);  // the same fighter again
   EXPECT_EQ(panel.notices.queue.count, 0u);
   EXPECT_EQ(panel.noticeState, kNoticeIdle);
-  EXPECT_EQ(panel.bannerState, 0u);
+  EXPECT_EQ(panel.bannerState, kBannerHidden);
   EXPECT_EQ(panel.noticeFade, kGaugeHiddenLevel);
 }
 
@@ -153,7 +153,7 @@ TEST_F(GaugePanel, TheStepTakesTheSideAndRunsThePrepareFirst) {
   StartGaugePopup(&panel, 1);
   StepGaugePanel(&panel, 1);
   EXPECT_EQ(panel.side, 1);
-  EXPECT_EQ(panel.popupState, 0u);  // the prepare reset the pop-up
+  EXPECT_EQ(panel.popupState, kPopupHidden);  // the prepare reset the pop-up
   EXPECT_FLOAT_EQ(panel.popupOrigin.x, kGaugeLayoutTable.popupOrigin[1].x);
   EXPECT_EQ(panel.startGuard, 1u);
 }

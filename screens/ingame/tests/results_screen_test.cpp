@@ -10,7 +10,7 @@ TEST_F(ResultsScreenTest, AWinCreditsTheRewardAndFillsThePointRows) {
   SetBalance(999999800);
   SetStatics(0, 500, 20);
   SwitchToResultsScreen(flow_);
-  const ResultsScreen* screen = flow_->state5Screen;
+  const ResultsScreen* screen = flow_->resultsScreen;
   ASSERT_NE(screen, nullptr);
   EXPECT_EQ(Balance(), kPointsBalanceMax);
   const ResultItem& points = screen->results.pointsItem;
@@ -83,8 +83,8 @@ TEST_F(ResultsScreenTest, RewardsByOutcomeAndSequenceCode) {
     ResultsCreditedWord = 0;
     SwitchToResultsScreen(flow_);
     EXPECT_EQ(Balance(), c.after) << c.name;
-    EXPECT_EQ(flow_->state5Screen->results.pointsGainItem.targetValue, c.delta) << c.name;
-    EXPECT_EQ(flow_->state5Screen->results.pointsItem.targetValue, c.after) << c.name;
+    EXPECT_EQ(flow_->resultsScreen->results.pointsGainItem.targetValue, c.delta) << c.name;
+    EXPECT_EQ(flow_->resultsScreen->results.pointsItem.targetValue, c.after) << c.name;
   }
 }
 
@@ -113,8 +113,8 @@ TEST_F(ResultsScreenTest, TheRewardGainsAndStatsGoByTheFightersSlotNotItsSide) {
     SwitchToResultsScreen(flow_);
     EXPECT_EQ(Balance(), c.balance) << c.name;
     EXPECT_EQ(Row(0).points, 30) << c.name;
-    EXPECT_EQ(flow_->state5Screen->results.levelGainItems[0].targetValue, 30) << c.name;
-    EXPECT_EQ(flow_->state5Screen->results.statItems[0].shownValue, 55) << c.name;
+    EXPECT_EQ(flow_->resultsScreen->results.levelGainItems[0].targetValue, 30) << c.name;
+    EXPECT_EQ(flow_->resultsScreen->results.statItems[0].shownValue, 55) << c.name;
   }
 }
 
@@ -129,7 +129,7 @@ TEST_F(ResultsScreenTest, LevelGainsRaiseTheRowsAndFillTheirItems) {
   }
   SetStatics(0, 0, 0);
   SwitchToResultsScreen(flow_);
-  const ResultsBlock& r = flow_->state5Screen->results;
+  const ResultsBlock& r = flow_->resultsScreen->results;
   for (int32_t k = 0; k < kLevelRowCount; ++k) {
     EXPECT_EQ(Row(k).points, after[k].points) << k;
     EXPECT_EQ(Row(k).level, after[k].level) << k;
@@ -156,9 +156,9 @@ TEST_F(ResultsScreenTest, ASecondScreenOfTheMatchCreditsNothingUntilTheNextMatch
   SwitchToResultsScreen(flow_);
   EXPECT_EQ(Balance(), 1050);
   EXPECT_EQ(Row(0).points, 300);
-  EXPECT_EQ(flow_->state5Screen->results.pointsGainItem.targetValue, 0);
-  EXPECT_EQ(flow_->state5Screen->results.levelGainItems[0].targetValue, 0);
-  EXPECT_EQ(flow_->state5Screen->results.pointsItem.startValue, 1050);
+  EXPECT_EQ(flow_->resultsScreen->results.pointsGainItem.targetValue, 0);
+  EXPECT_EQ(flow_->resultsScreen->results.levelGainItems[0].targetValue, 0);
+  EXPECT_EQ(flow_->resultsScreen->results.pointsItem.startValue, 1050);
   ResetFlowOverlay(flow_);
   SwitchToResultsScreen(flow_);
   EXPECT_EQ(Balance(), 1100);
@@ -177,12 +177,12 @@ TEST_F(ResultsScreenTest, NoActorOrNoStoreCreditsNothing) {
   SetGlobalContextEntry(nullptr);
   root_->lastPart.onlineSessionWord = 0;
   EXPECT_EQ(Balance(), 10);
-  EXPECT_EQ(flow_->state5Screen->results.pointsItem.id, 0u);
+  EXPECT_EQ(flow_->resultsScreen->results.pointsItem.id, 0u);
   EXPECT_EQ(ResultsCreditedWord, 0u);
   // Without a store the rows count from 0 to 0.
   DestroyPlayerRecordStore();
   SwitchToResultsScreen(flow_);
-  const ResultsBlock& r = flow_->state5Screen->results;
+  const ResultsBlock& r = flow_->resultsScreen->results;
   EXPECT_EQ(r.pointsItem.targetValue, 0);
   EXPECT_EQ(r.pointsGainItem.targetValue, 50);
   EXPECT_EQ(r.levelGainItems[0].targetValue, 0);

@@ -145,7 +145,7 @@ class StageLoadTest : public FighterTest {
     GlobalTaskList = nullptr;
     GameModeWord = 0;
     if (CurrentSequencePart != nullptr) DeleteSequencePart(CurrentSequencePart, 1);
-    DeleteGroup15Task();
+    DestroyDeferredCueTask();
     gBoutStepPorts = BoutStepPorts{};
     gFlowList = gFlowSubScreenHolder = nullptr;
     // The in-game flow's holder, which the scene set-up's flow list makes,
@@ -177,7 +177,7 @@ TEST_F(StageLoadTest, SetsTheBoutUpWaitsForTheHolderReleasesTheBoutAndHandsOver)
   // The holder is the match flow runner, started at kind 1.
   EXPECT_EQ(stageHolder, gMatchFlowMachine);
   EXPECT_EQ(CurrentFlowStateId(stageHolder), 1);
-  EXPECT_NE(gGroup15Task, nullptr);
+  EXPECT_NE(gDeferredCueTask, nullptr);
   EXPECT_NE(GetCmwoPayload(), nullptr);
   EXPECT_EQ(stageSequenceActive, 1u);
   EXPECT_EQ(stageTimerA, kStageTimerLoading);
@@ -224,7 +224,7 @@ TEST_F(StageLoadTest, SetsTheBoutUpWaitsForTheHolderReleasesTheBoutAndHandsOver)
   EXPECT_EQ(s->Step(), kSceneJobFinished);
   DeleteStageLoadSequence(s, 1);
   EXPECT_EQ(stageHolder, nullptr);
-  EXPECT_EQ(gGroup15Task, nullptr);
+  EXPECT_EQ(gDeferredCueTask, nullptr);
   EXPECT_EQ(stageTimerA, kStageTimerLoading);
   EXPECT_EQ(stageTimerB, kStageTimerAfter);
 }
@@ -234,7 +234,7 @@ TEST_F(StageLoadTest, TheSharedHolderIsFreedOnceAndModeSixKeepsTheGroupTask) {
   auto* first = NewHeapObject<StageLoadSequence>(9);
   auto* second = NewHeapObject<StageLoadSequence>(9);
   EXPECT_EQ(first->holder, second->holder);
-  EXPECT_EQ(gGroup15Task, nullptr);
+  EXPECT_EQ(gDeferredCueTask, nullptr);
   DeleteStageLoadSequence(first, 1);
   EXPECT_EQ(stageHolder, nullptr);
   DeleteStageLoadSequence(second, 1);  // the holder is not freed again

@@ -45,19 +45,19 @@ TEST_F(MatchFaultsTest, ABannerWithoutRoomTriesItsStepAgain) {
   BannerStartLoad(panel);
   HeapExhaustion full(kBannerHeap);
   BannerPanelFrameStep(panel);
-  EXPECT_EQ(panel->loadState, 1);
+  EXPECT_EQ(panel->loadState, BannerLoadState::kLoadTable);
   EXPECT_EQ(panel->scene2dExtra, nullptr);
   full.Release();
   BannerPanelFrameStep(panel);
-  EXPECT_EQ(panel->loadState, 2);
+  EXPECT_EQ(panel->loadState, BannerLoadState::kBuildObject);
   panel->scene2dExtra->built = 1;
   HeapExhaustion fullAgain(kBannerHeap);
   BannerPanelFrameStep(panel);
-  EXPECT_EQ(panel->loadState, 2);
+  EXPECT_EQ(panel->loadState, BannerLoadState::kBuildObject);
   EXPECT_EQ(panel->scene2d, nullptr);
   fullAgain.Release();
   BannerPanelFrameStep(panel);
-  EXPECT_EQ(panel->loadState, 3);
+  EXPECT_EQ(panel->loadState, BannerLoadState::kAwaitResource);
 }
 
 TEST_F(MatchFaultsTest, ATextPanelWithoutItsSceneIsNeverReady) {

@@ -34,7 +34,7 @@ class MatchPanelsTest : public match_test::MatchFixture {
     MatchFixture::TearDown();
   }
   // Runs the banner's frames until its load state is reached (at most n).
-  void FrameUntil(BannerPanel* panel, int32_t state, int32_t n = 4) {
+  void FrameUntil(BannerPanel* panel, BannerLoadState state, int32_t n = 4) {
     for (int32_t i = 0; i < n && panel->loadState != state; ++i) BannerPanelFrameStep(panel);
   }
   // A banner loaded through its states by hand (the table and the 2D
@@ -59,33 +59,33 @@ TEST_F(MatchPanelsTest, TheBannerLoadsOverFramesAndFreesItsObjectsOnTheSecondRel
   CreateBannerPanel(0, 1, mt::kBannerGroupOutside);
   BannerPanel* panel = gBannerPanel;
   ASSERT_NE(panel, nullptr);
-  EXPECT_EQ(panel->loadState, 0);
+  EXPECT_EQ(panel->loadState, BannerLoadState::kUnloaded);
   BannerStartLoad(panel);
-  EXPECT_EQ(panel->loadState, 1);
+  EXPECT_EQ(panel->loadState, BannerLoadState::kLoadTable);
   EXPECT_EQ(panel->needsRefresh, 0u);
   EXPECT_EQ(IsBannerLoading(panel), 1);
   BannerPanelFrameStep(panel);
-  EXPECT_EQ(panel->loadState, 2);
+  EXPECT_EQ(panel->loadState, BannerLoadState::kBuildObject);
   ASSERT_NE(panel->scene2dExtra, nullptr);
   // The 2D object waits for the table.
   BannerPanelFrameStep(panel);
-  EXPECT_EQ(panel->loadState, 2);
+  EXPECT_EQ(panel->loadState, BannerLoadState::kBuildObject);
   panel->scene2dExtra->built = 1;
   BannerPanelFrameStep(panel);
-  EXPECT_EQ(panel->loadState, 3);
+  EXPECT_EQ(panel->loadState, BannerLoadState::kAwaitResource);
   ASSERT_NE(panel->scene2d, nullptr);
   BannerPanelFrameStep(panel);
-  EXPECT_EQ(panel->loadState, 3);
+  EXPECT_EQ(panel->loadState, BannerLoadState::kAwaitResource);
   panel->scene2d->loadedFlag = 1;
   BannerPanelFrameStep(panel);
-  EXPECT_EQ(panel->loadState, 4);
+  EXPECT_EQ(panel->loadState, BannerLoadState::kReady);
   EXPECT_EQ(IsBannerReady(panel), 1);
   EXPECT_EQ(panel->needsRefresh, 1u);
   // A start while shown does nothing; the release takes two frames.
   BannerStartLoad(panel);
-  EXPECT_EQ(panel->loadState, 4);
+  EXPECT_EQ(panel->loadState, BannerLoadState::kReady);
   BannerStartRelease(panel);
-  EXPECT_EQ(panel->loadState, 5);
+  EXPECT_EQ(panel->loadState, BannerLoadState::kUnload);
   BannerPanelFrameStep(panel);
   EXPECT_NE(panel->scene2d, nullptr);
   BannerPanelFrameStep(panel);
@@ -93,9 +93,9 @@ TEST_F(MatchPanelsTest, TheBannerLoadsOverFramesAndFreesItsObjectsOnTheSecondRel
   EXPECT_EQ(panel->scene2dExtra, nullptr);
   EXPECT_EQ(IsBannerReleased(panel), 1);
   BannerStartRelease(panel);  // outside state 4: nothing
-  EXPECT_EQ(panel->loadState, 6);
+  EXPECT_EQ(panel->loadState, BannerLoadState::kReleased);
   BannerStartLoad(panel);  // released: loads again
-  EXPECT_EQ(panel->loadState, 1);
+  EXPECT_EQ(panel->loadState, BannerLoadState::kLoadTable);
 }
 
 TEST_F(MatchPanelsTest, APlayOnALoadingBannerChangesNothing) {
@@ -108,7 +108,7 @@ TEST_F(MatchPanelsTest, APlayOnALoadingBannerChangesNothing) {
 TEST_F(MatchPanelsTest, TheSelectedIdChoosesTheBannerAnimation) {
   BannerPanel* panel = LoadedBanner();
   ASSERT_NE(panel, nullptr);
-  ASSERT_EQ(panel->loadState, 4);
+  ASSERT_EQ(panel->loadState, BannerLoadState::kReady);
   struct Case {
     int32_t code;
     int32_t from;
@@ -138,40 +138,40 @@ TEST_F(MatchPanelsTest, TheMenusLoadStepMakesOrReplacesTheBanner) {
   ASSERT_NE(c, nullptr);
   // No banner: made in step 3, shown in step 4.
   EXPECT_EQ(BannerLoadStep(c), 0);
-  EXPECT_EQ(c->bannerState, 3);
+  EXPECT_EQ(c->bannerState, MatchMenuControl::BannerStep::kEnsurePanel);
   EXPECT_EQ(BannerLoadStep(c), 0);
   ASSERT_NE(gBannerPanel, nullptr);
   EXPECT_EQ(c->createdBanner, 1);
-  EXPECT_EQ(gBannerPanel->loadState, 1);
-  EXPECT_EQ(c->bannerState, 4);
+  EXPECT_EQ(gBannerPanel->loadState, BannerLoadState::kLoadTable);
+  EXPECT_EQ(c->bannerState, MatchMenuControl::BannerStep::kAwaitReady);
   EXPECT_EQ(BannerLoadStep(c), 0);
-  gBannerPanel->loadState = 4;
+  gBannerPanel->loadState = BannerLoadState::kReady;
   EXPECT_EQ(BannerLoadStep(c), 1);
-  EXPECT_EQ(c->bannerState, 5);
+  EXPECT_EQ(c->bannerState, MatchMenuControl::BannerStep::kShown);
   EXPECT_EQ(BannerLoadStep(c), 1);
   // A released banner is deleted and made again.
-  c->bannerState = 0;
-  gBannerPanel->loadState = 6;
+  c->bannerState = MatchMenuControl::BannerStep::kIdle;
+  gBannerPanel->loadState = BannerLoadState::kReleased;
   EXPECT_EQ(BannerLoadStep(c), 0);
   EXPECT_EQ(gBannerPanel, nullptr);
-  EXPECT_EQ(c->bannerState, 3);
+  EXPECT_EQ(c->bannerState, MatchMenuControl::BannerStep::kEnsurePanel);
   // A loading banner is waited for, then released and replaced.
   BannerLoadStep(c);
-  c->bannerState = 7;
+  c->bannerState = MatchMenuControl::BannerStep::kGone;
   EXPECT_EQ(BannerLoadStep(c), 0);
-  EXPECT_EQ(c->bannerState, 1);
-  gBannerPanel->loadState = 4;
+  EXPECT_EQ(c->bannerState, MatchMenuControl::BannerStep::kAwaitLoadToRelease);
+  gBannerPanel->loadState = BannerLoadState::kReady;
   BannerLoadStep(c);
-  EXPECT_EQ(c->bannerState, 2);
-  EXPECT_EQ(gBannerPanel->loadState, 5);
-  gBannerPanel->loadState = 6;
+  EXPECT_EQ(c->bannerState, MatchMenuControl::BannerStep::kAwaitRelease);
+  EXPECT_EQ(gBannerPanel->loadState, BannerLoadState::kUnload);
+  gBannerPanel->loadState = BannerLoadState::kReleased;
   BannerLoadStep(c);
-  EXPECT_EQ(c->bannerState, 3);
+  EXPECT_EQ(c->bannerState, MatchMenuControl::BannerStep::kEnsurePanel);
   EXPECT_EQ(gBannerPanel, nullptr);
   // A banner pointer emptied meanwhile makes the steps make it again.
-  c->bannerState = 1;
+  c->bannerState = MatchMenuControl::BannerStep::kAwaitLoadToRelease;
   BannerLoadStep(c);
-  EXPECT_EQ(c->bannerState, 3);
+  EXPECT_EQ(c->bannerState, MatchMenuControl::BannerStep::kEnsurePanel);
   // In the match the banner draws in group 50.
   EnterSequence(kMatchSessionSequenceId);
   EnsureBannerPanel(c);
@@ -208,18 +208,18 @@ TEST_F(MatchPanelsTest, TheVariantCounterAdvancesOnlyForAMenuThatMadeTheBanner) 
 TEST_F(MatchPanelsTest, TheBannerStepReleasesOnRequest) {
   MatchMenuControl* c = MakeControl();
   BannerPanel* panel = LoadedBanner();
-  ASSERT_EQ(panel->loadState, 4);
-  c->bannerState = 5;
+  ASSERT_EQ(panel->loadState, BannerLoadState::kReady);
+  c->bannerState = MatchMenuControl::BannerStep::kShown;
   c->bannerUnloadRequest = 1;
   BannerStep(c);
-  EXPECT_EQ(c->bannerState, 6);
-  EXPECT_EQ(panel->loadState, 5);
+  EXPECT_EQ(c->bannerState, MatchMenuControl::BannerStep::kReleasing);
+  EXPECT_EQ(panel->loadState, BannerLoadState::kUnload);
   EXPECT_EQ(c->bannerUnloadRequest, 0);
   BannerStep(c);
-  EXPECT_EQ(c->bannerState, 6);
-  FrameUntil(panel, 6);
+  EXPECT_EQ(c->bannerState, MatchMenuControl::BannerStep::kReleasing);
+  FrameUntil(panel, BannerLoadState::kReleased);
   BannerStep(c);
-  EXPECT_EQ(c->bannerState, 7);
+  EXPECT_EQ(c->bannerState, MatchMenuControl::BannerStep::kGone);
   EXPECT_EQ(gBannerPanel, nullptr);
 }
 

@@ -145,39 +145,39 @@ TEST_F(MatchSessionTest, TheSequenceBuildsTheMenuAndThenTheSceneHandler) {
       CreateMatchSessionSequence(AllocHeapBlock(uint32_t(sizeof(MatchSessionSequence)), kAllocObject));
   ASSERT_NE(matchSession_, nullptr);
   EXPECT_EQ(CurrentSequenceId(), kMatchSessionSequenceId);
-  EXPECT_EQ(matchSession_->setupStep, 0);
+  EXPECT_EQ(matchSession_->setupStep, MatchSessionSequence::SetupStep::kCreateRoot);
   EXPECT_EQ(matchSession_->waitForLoaders, 1);
   EnsureHmclRoot(2);
   ASSERT_NE(gHmclRoot, nullptr);
   RunSetupStep(matchSession_);
-  EXPECT_EQ(matchSession_->setupStep, 1);
+  EXPECT_EQ(matchSession_->setupStep, MatchSessionSequence::SetupStep::kAwaitRoot);
   // The root and display slot 0 must be ready.
   RunSetupStep(matchSession_);
-  EXPECT_EQ(matchSession_->setupStep, 1);
+  EXPECT_EQ(matchSession_->setupStep, MatchSessionSequence::SetupStep::kAwaitRoot);
   gHmclRoot->phase = HmclRootBase::kRootRunning;
   CreateDisplaySlotHub(44);
   gDisplaySlotHub->slotTable[0]->built = 1;
   gDisplaySlotHub->slotObject[0]->loadedFlag = 1;
   RunSetupStep(matchSession_);
-  EXPECT_EQ(matchSession_->setupStep, 2);
+  EXPECT_EQ(matchSession_->setupStep, MatchSessionSequence::SetupStep::kMakeMenu);
   RunSetupStep(matchSession_);
   ASSERT_NE(gMatchMenuControl, nullptr);
-  EXPECT_EQ(matchSession_->setupStep, 3);
+  EXPECT_EQ(matchSession_->setupStep, MatchSessionSequence::SetupStep::kMakeSceneHandler);
   RunSetupStep(matchSession_);
-  EXPECT_EQ(matchSession_->setupStep, 4);
+  EXPECT_EQ(matchSession_->setupStep, MatchSessionSequence::SetupStep::kDone);
   ASSERT_NE(matchSession_->sceneHandler, nullptr);
   EXPECT_EQ(gMatchMenuControl->sceneHandler, matchSession_->sceneHandler);
   EXPECT_EQ(gMatchMenuControl->presenter->sceneHandler, matchSession_->sceneHandler);
   // Without an exit code the end check never takes the match down.
   for (int32_t i = 0; i < 5; ++i) RunEndCheck(matchSession_);
-  EXPECT_EQ(matchSession_->endPhase, 0);
+  EXPECT_EQ(matchSession_->endPhase, MatchSessionSequence::EndPhase::kStartTransition);
   EXPECT_EQ(CurrentSequenceId(), kMatchSessionSequenceId);
 }
 
 TEST_F(MatchSessionTest, AMenuThatCannotBeHadKeepsTheBringUpInItsStep) {
   matchSession_ =
       CreateMatchSessionSequence(AllocHeapBlock(uint32_t(sizeof(MatchSessionSequence)), kAllocObject));
-  matchSession_->setupStep = 2;
+  matchSession_->setupStep = MatchSessionSequence::SetupStep::kMakeMenu;
   std::vector<void*> held;
   {
     ScopedThreadHeap onHeapZero(0);
@@ -186,11 +186,11 @@ TEST_F(MatchSessionTest, AMenuThatCannotBeHadKeepsTheBringUpInItsStep) {
     RunSetupStep(matchSession_);
   }
   EXPECT_EQ(gMatchMenuControl, nullptr);
-  EXPECT_EQ(matchSession_->setupStep, 2);
+  EXPECT_EQ(matchSession_->setupStep, MatchSessionSequence::SetupStep::kMakeMenu);
   for (void* block : held) HeapFree(block, kAllocPlain);
   RunSetupStep(matchSession_);
   EXPECT_NE(gMatchMenuControl, nullptr);
-  EXPECT_EQ(matchSession_->setupStep, 3);
+  EXPECT_EQ(matchSession_->setupStep, MatchSessionSequence::SetupStep::kMakeSceneHandler);
 }
 
 // A network match's preparation goes straight to the fade-in; one the
@@ -653,15 +653,15 @@ TEST_F(MatchSessionTest, TheExitCodeTakesTheMatchDownAndTheMenuSwitchesTheSequen
     // Phases 0..4 take one frame each (the banner idle, the fade settled).
     control->phase = 3;
     for (int32_t frame = 0; frame < 5; ++frame) RunEndCheck(matchSession_);
-    EXPECT_EQ(matchSession_->endPhase, 5) << c.code;
+    EXPECT_EQ(matchSession_->endPhase, MatchSessionSequence::EndPhase::kAwaitSequenceIdle) << c.code;
     EXPECT_EQ(matchSession_->sceneHandler->stage, MatchSceneHandler::kStageRelease) << c.code;
     EXPECT_EQ(SceneFadeRequestWord.load(), 1u) << c.code;
     // Phase 5 waits for an idle sequence part (none counts as busy).
     RunEndCheck(matchSession_);
-    EXPECT_EQ(matchSession_->endPhase, 5);
+    EXPECT_EQ(matchSession_->endPhase, MatchSessionSequence::EndPhase::kAwaitSequenceIdle);
     MakeSequencePart();
     for (int32_t frame = 0; frame < 2; ++frame) RunEndCheck(matchSession_);
-    EXPECT_EQ(matchSession_->endPhase, 7) << c.code;
+    EXPECT_EQ(matchSession_->endPhase, MatchSessionSequence::EndPhase::kAwaitLoaders) << c.code;
     if (c.code == 1) {
       // The loader entries are waited for; the host switches once.
       for (int32_t frame = 0; frame < 3; ++frame) RunEndCheck(matchSession_);
@@ -715,13 +715,13 @@ TEST_F(MatchSessionTest, TheReleaseStepsTakeThePanelAndTheItemTableAway) {
   EXPECT_EQ(handler_->stage, MatchSceneHandler::kStageRelease);
   EXPECT_EQ(static_cast<ManagerJobPart*>(handler_)->enabled.load(), 0u);
   RunReleaseStep(handler_);  // no panel: still on
-  EXPECT_EQ(handler_->teardownStep, 2);
+  EXPECT_EQ(handler_->teardownStep, MatchSceneHandler::TeardownStep::kSettleA);
   RunReleaseStep(handler_);
   RunReleaseStep(handler_);
   EXPECT_NE(handler_->itemTable, nullptr);
   RunReleaseStep(handler_);
   EXPECT_EQ(handler_->itemTable, nullptr);
-  EXPECT_EQ(handler_->teardownStep, 5);
+  EXPECT_EQ(handler_->teardownStep, MatchSceneHandler::TeardownStep::kDone);
   // The handler's end lets every controller vibrate again.
   for (uint32_t i = 0; i < 8; ++i) SetControllerWordA(i, 0);
   DestroyMatchSceneHandler(handler_, 1);
