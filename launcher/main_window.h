@@ -77,6 +77,11 @@ class MainWindow : public QMainWindow {
 
   QWidget* buildGameTab();
   QWidget* buildSettingsTab();
+  // The settings page's groups, each with its controls.
+  QGroupBox* buildGraphicsGroup(QWidget* page);
+  QGroupBox* buildAudioGroup(QWidget* page);
+  QGroupBox* buildStorageGroup(QWidget* page);
+  QGroupBox* buildAdvancedGroup(QWidget* page);
   void connectSettingsControls();
   void addSettingRow(QFormLayout* form, const QString& label, QWidget* control, const QString& description);
   // One row of a settings group: its label, its control and the description under it.

@@ -89,14 +89,9 @@ QWidget* MainWindow::makePathRow(QGroupBox* group, QLineEdit* edit, QPushButton*
   return row;
 }
 
-QWidget* MainWindow::buildSettingsTab() {
-  auto* scroll = new QScrollArea(this);
-  scroll->setWidgetResizable(true);
-  auto* page = new QWidget(scroll);
-  page->setObjectName(QStringLiteral("settingsPage"));
-  auto* pageLayout = new QVBoxLayout(page);
-
-  // Graphics.
+// The graphics settings: resolution, upscaling, filtering, pipelines, the
+// frame rate and the window.
+QGroupBox* MainWindow::buildGraphicsGroup(QWidget* page) {
   auto* graphics = new QGroupBox(QStringLiteral("Graphics"), page);
   resolutionScaleBox = new QComboBox(graphics);
   resolutionScaleBox->addItem(QStringLiteral("720p (1x)"), 1);
@@ -148,8 +143,11 @@ QWidget* MainWindow::buildSettingsTab() {
            "ground."},
           {"Windowed", windowedCheck, "Run fullscreen or in a window."},
       });
+  return graphics;
+}
 
-  // Audio.
+// The audio settings: gain, filtering, the speakers and buffering.
+QGroupBox* MainWindow::buildAudioGroup(QWidget* page) {
   auto* audio = new QGroupBox(QStringLiteral("Audio"), page);
   audioGainSpin = new QDoubleSpinBox(audio);
   audioGainSpin->setRange(0.0, 2.0);
@@ -175,8 +173,12 @@ QWidget* MainWindow::buildSettingsTab() {
           {"XMA worker thread", xmaWorkerCheck,
            "Decode the game's XMA audio on a worker thread. Leave on unless audio misbehaves."},
       });
+  return audio;
+}
 
-  // Storage & Logs ("&&" shows one ampersand instead of making a shortcut).
+// Where saves and logs go, the log level and the settings file's name
+// ("&&" shows one ampersand instead of making a shortcut).
+QGroupBox* MainWindow::buildStorageGroup(QWidget* page) {
   auto* storage = new QGroupBox(QStringLiteral("Storage && Logs"), page);
   auto* s = new QFormLayout(storage);
   userDataRootEdit = new QLineEdit(storage);
@@ -208,8 +210,11 @@ QWidget* MainWindow::buildSettingsTab() {
   fileLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
   fileLabel->setStyleSheet(QStringLiteral("color: #7f7f7f;"));
   s->addRow(QString(), fileLabel);
+  return storage;
+}
 
-  // Advanced.
+// The settings for experimenting: memory, incomplete frames, the locale.
+QGroupBox* MainWindow::buildAdvancedGroup(QWidget* page) {
   auto* advanced = new QGroupBox(QStringLiteral("Advanced"), page);
   sparseMemoryCheck = new QCheckBox(advanced);
   skipIncompleteCheck = new QCheckBox(advanced);
@@ -228,6 +233,20 @@ QWidget* MainWindow::buildSettingsTab() {
            "Locale ID the game sees for its profile language. 0 = runtime default."},
           {"User country", userCountrySpin, "Country ID the game sees. 0 = runtime default."},
       });
+  return advanced;
+}
+
+QWidget* MainWindow::buildSettingsTab() {
+  auto* scroll = new QScrollArea(this);
+  scroll->setWidgetResizable(true);
+  auto* page = new QWidget(scroll);
+  page->setObjectName(QStringLiteral("settingsPage"));
+  auto* pageLayout = new QVBoxLayout(page);
+
+  QGroupBox* graphics = buildGraphicsGroup(page);
+  QGroupBox* audio = buildAudioGroup(page);
+  QGroupBox* storage = buildStorageGroup(page);
+  QGroupBox* advanced = buildAdvancedGroup(page);
 
   resetButton = new QPushButton(QStringLiteral("Reset to defaults"), page);
   pageLayout->addWidget(graphics);

@@ -349,8 +349,11 @@ uint32_t BootVideo() {
   return 1;
 }
 
-uint32_t BootSubsystems() {
-  ScopedThreadHeap onHeapZero(0);
+namespace {
+
+// The ports and item types the rest of the boot's objects use, before any
+// of them is made.
+void InstallBootPorts() {
   // The front end's registry item type, before anything makes an item.
   InstallRegistryItem();
   // What the record store asks of the match and the front end, before
@@ -358,6 +361,11 @@ uint32_t BootSubsystems() {
   InstallRecordStoreMatchPorts();
   InstallUnlockNoticeWriter();
   InstallFightSceneHandOvers();
+}
+
+// The tables, the actor system and the scene services the match and the
+// front end share.
+void CreateSharedGameServices() {
   CreateTableA();
   CreateEntryCache16();
   CreateSystemPhaseHandler();
@@ -388,45 +396,32 @@ uint32_t BootSubsystems() {
   // a placement run without records puts the actors on the default spots.
   CreatePlacementSet();
   LoadPlacementData();
-  // The render mode service needs all of its jobs: without them the boot stops.
-  if (CreateDeviceService() == 0) return 0;
-  CreateMatchRequestQueue();
-  ResetFlowStatics();
-  ResetSceneGlobals();
-  GameModeWord = 1;
-  CreateFlowWordA();
-  CreateFlowWordB();
-  // The record stores' boot set-up (the player record store with it).
-  SetUpRecordStores(0);
-  InitGameDefaults();
-  // The record store's tables from the game-data folder: unlocks, stages
-  // and the modes whose rules the match set-up publishes. On damaged modes
-  // a match might never end: the boot stops and names the file.
-  {
-    std::string requiredDamaged;
-    LoadRecordGameData(&requiredDamaged);
-    if (!requiredDamaged.empty()) {
-      EngineLog().error("boot: the game cannot be played on the damaged table file \"{}\"", requiredDamaged);
-      StopReason() = LOGLINE_DAMAGED_DATA_FILE + requiredDamaged;
-      return 0;
-    }
-  }
-  // The game data tables and the slot catalogue from their data files; on
-  // damaged record tables the ladder has no opponent: the boot stops and
-  // names the file.
-  {
-    std::string requiredDamaged;
-    LoadGameDataFiles(&requiredDamaged);
-    if (!requiredDamaged.empty()) {
-      EngineLog().error("boot: the game cannot be played on the damaged data file \"{}\"", requiredDamaged);
-      StopReason() = LOGLINE_DAMAGED_DATA_FILE + requiredDamaged;
-      return 0;
-    }
-  }
-  // The stage light table the stage update applies to the shadow maps.
-  LoadStageLightData();
-  // The patterns the hits play on the pads.
-  LoadVibrationData();
+}
+
+// A file the game cannot be played without came damaged: the boot stops
+// and names it.
+uint32_t StopOnDamagedFile(const char* what, const std::string& file) {
+  EngineLog().error("boot: the game cannot be played on the damaged {} file \"{}\"", what, file);
+  StopReason() = LOGLINE_DAMAGED_DATA_FILE + file;
+  return 0;
+}
+
+// The record store's tables, then the game data tables and the slot
+// catalogue, from their data files; 0 when one the game needs is damaged.
+uint32_t LoadRequiredGameData() {
+  // Unlocks, stages and the modes whose rules the match set-up publishes.
+  // On damaged modes a match might never end.
+  std::string requiredDamaged;
+  LoadRecordGameData(&requiredDamaged);
+  if (!requiredDamaged.empty()) return StopOnDamagedFile("table", requiredDamaged);
+  // On damaged record tables the ladder has no opponent.
+  LoadGameDataFiles(&requiredDamaged);
+  if (!requiredDamaged.empty()) return StopOnDamagedFile("data", requiredDamaged);
+  return 1;
+}
+
+// The effect slots, the registries, the scene parameter and text tables.
+void CreateEffectAndTextServices() {
   CreateEffectSlotManager();
   CreateListenerLists();
   InstallEffectPorts();
@@ -439,6 +434,11 @@ uint32_t BootSubsystems() {
   CreateSceneParamTables();
   CreateTextTable();
   AttachTextBanks();
+}
+
+// The profile manager and what asks it: the sign-in prompt's settings
+// read, the online layer's checks and the online layer itself.
+void CreateProfileAndOnlineServices() {
   // The platform's optional party functions, looked up as the game starts
   // and before the profile handler first asks for the party: this host has
   // them, and its user is in no party.
@@ -452,8 +452,11 @@ uint32_t BootSubsystems() {
   // are the profile manager's.
   InstallProfileChecks(&kOnlineProfileChecks);
   OnlineLayerCreate();
-  // The mode set-up opens the front end's screens through this factory.
-  InstallFrontEndScreenFactory();
+}
+
+// The system's services: storage, the service hub and tasks, the
+// notifications, the scene-load director and the slot record holder.
+void CreateSystemServices() {
   CreateBootStorageManager();
   CreateEmptyBootObject();
   CreateServiceScratch();
@@ -473,6 +476,35 @@ uint32_t BootSubsystems() {
   }
   CreateSlotRecordHolder();
   CreateMatchRecords();
+}
+
+}  // namespace
+
+uint32_t BootSubsystems() {
+  ScopedThreadHeap onHeapZero(0);
+  InstallBootPorts();
+  CreateSharedGameServices();
+  // The render mode service needs all of its jobs: without them the boot stops.
+  if (CreateDeviceService() == 0) return 0;
+  CreateMatchRequestQueue();
+  ResetFlowStatics();
+  ResetSceneGlobals();
+  GameModeWord = 1;
+  CreateFlowWordA();
+  CreateFlowWordB();
+  // The record stores' boot set-up (the player record store with it).
+  SetUpRecordStores(0);
+  InitGameDefaults();
+  if (LoadRequiredGameData() == 0) return 0;
+  // The stage light table the stage update applies to the shadow maps.
+  LoadStageLightData();
+  // The patterns the hits play on the pads.
+  LoadVibrationData();
+  CreateEffectAndTextServices();
+  CreateProfileAndOnlineServices();
+  // The mode set-up opens the front end's screens through this factory.
+  InstallFrontEndScreenFactory();
+  CreateSystemServices();
   // Every seam whose provider now exists, last: the providers are made above.
   InstallBootSeams();
   return 1;

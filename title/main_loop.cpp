@@ -183,14 +183,10 @@ uint32_t DrainBarrierUntilIdle(FrameBarrier* barrier, uint32_t (*pollIdle)(), ui
   return passages;
 }
 
-DWORD MainLoop(void* argument) {
-  auto* thread = static_cast<GameThread*>(static_cast<EngineThread*>(argument));
+namespace {
 
-  if (NameHeaps() == 0) EndTitleAtStartup(thread, "heaps");
-  CreateCoreSingletons();
-  if (gGameRoot == nullptr) EndTitleAtStartup(thread, "game root");
-  CreateRegionSettings();
-
+// The file service on heap 0, its thread started and its port installed.
+void StartFileService(GameThread* thread) {
   FileService* fileService = nullptr;
   {
     ScopedThreadHeap onHeapZero(0);
@@ -200,49 +196,56 @@ DWORD MainLoop(void* argument) {
     EndTitleAtStartup(thread, "file service");
   ResumeEngineThread(fileService);
   InstallFileServicePort();
+}
 
-  {
-    ScopedThreadHeap onHeapZero(0);
-    if (auto* loader = static_cast<BootLoader*>(AllocHeapBlock(sizeof(BootLoader), kAllocObject))) {
-      ConstructBootLoader(loader);
-    } else {
-      EngineLog().error("game thread start-up: no room for the boot loader; no boot file is loaded");
-    }
+// The boot file's loader on heap 0; without room the game boots without it.
+void StartBootLoader() {
+  ScopedThreadHeap onHeapZero(0);
+  if (auto* loader = static_cast<BootLoader*>(AllocHeapBlock(sizeof(BootLoader), kAllocObject))) {
+    ConstructBootLoader(loader);
+  } else {
+    EngineLog().error("game thread start-up: no room for the boot loader; no boot file is loaded");
   }
+}
 
-  FrameBarrier* barrier = nullptr;
-  {
-    ScopedThreadHeap onHeapZero(0);
-    barrier = NewHeapObject<FrameBarrier>();
-    if (barrier == nullptr) EndTitleAtStartup(thread, "frame barrier");
-    RegisterBarrierThread(barrier, GetCurrentThreadId(), kGameThreadBarrierName);
-  }
+// The frame barrier on heap 0, with the game thread its first member.
+FrameBarrier* MakeFrameBarrier(GameThread* thread) {
+  ScopedThreadHeap onHeapZero(0);
+  FrameBarrier* barrier = NewHeapObject<FrameBarrier>();
+  if (barrier == nullptr) EndTitleAtStartup(thread, "frame barrier");
+  RegisterBarrierThread(barrier, GetCurrentThreadId(), kGameThreadBarrierName);
+  return barrier;
+}
 
-  if (BootSequence() == 0) {
-    // A boot that stops part way (damaged data the game cannot play on)
-    // takes back what it made so far, as the end of a run does: every step
-    // of the shutdown goes only for what exists, and no thread of the boot
-    // has started yet.
-    ShutdownSequence();
-    DestroyRegionSettings();
-    DestroyGameRoot();
-    ReleaseLaunchBuffer();
-    // The box names what stopped it, so the player knows which file.
-    EndTitleAtStartup(thread, BootStopReason().empty() ? "boot" : BootStopReason().c_str());
-  }
+// The boot sequence; one that stops ends the title.
+void BootOrEndTitle(GameThread* thread) {
+  if (BootSequence() != 0) return;
+  // A boot that stops part way (damaged data the game cannot play on)
+  // takes back what it made so far, as the end of a run does: every step
+  // of the shutdown goes only for what exists, and no thread of the boot
+  // has started yet.
+  ShutdownSequence();
+  DestroyRegionSettings();
+  DestroyGameRoot();
+  ReleaseLaunchBuffer();
+  // The box names what stopped it, so the player knows which file.
+  EndTitleAtStartup(thread, BootStopReason().empty() ? "boot" : BootStopReason().c_str());
+}
 
-  IoServiceThread* ioThread = nullptr;
-  {
-    ScopedThreadHeap onHeapZero(0);
-    ioThread = NewHeapObject<IoServiceThread>();
-    if (ioThread == nullptr || ioThread->threadHandle == nullptr)
-      EndTitleAtStartup(thread, "I/O service thread");
-    SetDeviceIoThread(ioThread->threadId);
-    ResumeThread(ioThread->threadHandle);
-  }
+// The I/O service thread on heap 0, named to the device layer and started.
+IoServiceThread* StartIoServiceThread(GameThread* thread) {
+  ScopedThreadHeap onHeapZero(0);
+  IoServiceThread* ioThread = NewHeapObject<IoServiceThread>();
+  if (ioThread == nullptr || ioThread->threadHandle == nullptr)
+    EndTitleAtStartup(thread, "I/O service thread");
+  SetDeviceIoThread(ioThread->threadId);
+  ResumeThread(ioThread->threadHandle);
+  return ioThread;
+}
 
-  StartRenderThreads(barrier);
-
+// The job workers of the pool: each threaded one joins the barrier and is
+// started; an inline one runs its groups on the game thread.
+void StartJobWorkers(GameThread* thread, FrameBarrier* barrier) {
   JobWorkerPool* pool = gJobWorkerPool;
   // A busy host can leave worker 1's thread asleep well after its kick:
   // the game thread then does that worker's share itself rather than wait.
@@ -270,7 +273,9 @@ DWORD MainLoop(void* argument) {
   // the game thread stays worker 0's, as when only that one runs inline.
   if (zorn::xapi::JobWorkersInline() && pool->workerCount != 0 && pool->workers[0] != nullptr)
     SetThreadLocalWord(pool->workers[0]);
+}
 
+void StartCmifManager(GameThread* thread) {
   auto* cmifManager = NewHeapObject<CmifManagerThread>(GetThreadParams(kCmifManagerParams));
   if (cmifManager == nullptr || cmifManager->threadHandle == nullptr)
     EndTitleAtStartup(thread, "CMIF manager thread");
@@ -278,10 +283,43 @@ DWORD MainLoop(void* argument) {
   // by the joining thread.
   cmifManager->takeLatePasses = 1;
   ResumeEngineThread(cmifManager);
+}
 
-  RegisterBarrierCallback(barrier, &FrameCallback, 0, 0);
-  SetAfterThreadQueueMerge(&SettleAfterThreadQueueMerge);
+// One frame of the game thread: the engine's update between the frame's
+// start and its passage of the barrier, timed, then the frame's hash.
+void RunGameFrame(GameThread* thread, FrameBarrier* barrier, FrameTimingRecord& timing, uint8_t* scratch) {
+  // Scripted runs: the frame's pads and time, then its hash line.
+  const uint64_t frame = thread->frameCounter.load(std::memory_order_relaxed);
+  zorn::xapi::BeginTestFrame(frame);
+  if (zorn::xapi::FixedClockArmed()) {
+    SettlingFrame = frame;
+    StorageRunPostedRequest(gStorageManager);
+    SettleFrame("at the start");
+  }
+  GameFrameTime = DisplayFrameTime();
+  FrameTimingStart(&timing, Counter());
+  // The console counter is the fixed clock's in scripted runs: a
+  // benchmark's frame time is the host's.
+  SettleInUpdateNanoseconds = 0;
+  const uint64_t workStart = zorn::xapi::FrameTimesWanted() ? zorn::xapi::HostNanoseconds() : 0;
+  // Mended: the render service's halves (the figures' skinning job) end before the update, not beside it.
+  FinishRenderServicePass();
+  EngineUpdate();
+  PostEndOfFrame(scratch);
+  if (zorn::xapi::FrameTimesWanted())
+    zorn::xapi::WriteFrameTime(frame, CurrentSequenceName(),
+                               zorn::xapi::HostNanoseconds() - workStart - SettleInUpdateNanoseconds);
+  FrameTimingEnd(&timing, Counter());
+  FrameCheckpoint(barrier);
+  RecordFrameHash(frame);
+  zorn::xapi::EndTestFrame(frame);
+  thread->frameCounter.fetch_add(1, std::memory_order_relaxed);
+  AddFrameCount(1);
+}
 
+// The frames, from the first scene's until no sequence is left or a
+// player's close ends them.
+void RunGameFrames(GameThread* thread, FrameBarrier* barrier) {
   {
     ScopedThreadHeap onHeapZero(0);
     CreateScreenTableSequence();
@@ -299,40 +337,16 @@ DWORD MainLoop(void* argument) {
   // that the online library stops (the other consoles see this one leave)
   // before the shell's hard exit.
   CloseOfTheLoop close;
-  while (NoCurrentSequence() == 0 &&
-         !close.EndsFrames(thread->frameCounter.load(std::memory_order_relaxed))) {
-    // Scripted runs: the frame's pads and time, then its hash line.
-    const uint64_t frame = thread->frameCounter.load(std::memory_order_relaxed);
-    zorn::xapi::BeginTestFrame(frame);
-    if (zorn::xapi::FixedClockArmed()) {
-      SettlingFrame = frame;
-      StorageRunPostedRequest(gStorageManager);
-      SettleFrame("at the start");
-    }
-    GameFrameTime = DisplayFrameTime();
-    FrameTimingStart(&timing, Counter());
-    // The console counter is the fixed clock's in scripted runs: a
-    // benchmark's frame time is the host's.
-    SettleInUpdateNanoseconds = 0;
-    const uint64_t workStart = zorn::xapi::FrameTimesWanted() ? zorn::xapi::HostNanoseconds() : 0;
-    // Mended: the render service's halves (the figures' skinning job) end before the update, not beside it.
-    FinishRenderServicePass();
-    EngineUpdate();
-    PostEndOfFrame(scratch);
-    if (zorn::xapi::FrameTimesWanted())
-      zorn::xapi::WriteFrameTime(frame, CurrentSequenceName(),
-                                 zorn::xapi::HostNanoseconds() - workStart - SettleInUpdateNanoseconds);
-    FrameTimingEnd(&timing, Counter());
-    FrameCheckpoint(barrier);
-    RecordFrameHash(frame);
-    zorn::xapi::EndTestFrame(frame);
-    thread->frameCounter.fetch_add(1, std::memory_order_relaxed);
-    AddFrameCount(1);
-  }
+  while (NoCurrentSequence() == 0 && !close.EndsFrames(thread->frameCounter.load(std::memory_order_relaxed)))
+    RunGameFrame(thread, barrier, timing, scratch);
   SetAfterThreadQueueMerge(nullptr);
   zorn::xapi::SetTestFrameHeldQuery(nullptr);
   RegistryFrameHeld = nullptr;
+}
 
+// After the frames: the online layer stopped, the threads stopped and
+// joined, the scene and the services taken down, the main thread woken.
+[[noreturn]] void ShutDownGameThread(GameThread* thread, FrameBarrier* barrier, IoServiceThread* ioThread) {
   OnlineStatePump();
   // With no online layer there is nothing to wait for; with one, the wait
   // is bounded so a layer that never settles cannot hold the title.
@@ -372,4 +386,27 @@ DWORD MainLoop(void* argument) {
     EngineLog().info(LOGLINE_GAME_THREAD_SHUT_DOWN_START "{} frames", thread->frameCounter.load());
   SetEvent(thread->doneEvent);
   ExitThread(0);
+}
+
+}  // namespace
+
+DWORD MainLoop(void* argument) {
+  auto* thread = static_cast<GameThread*>(static_cast<EngineThread*>(argument));
+
+  if (NameHeaps() == 0) EndTitleAtStartup(thread, "heaps");
+  CreateCoreSingletons();
+  if (gGameRoot == nullptr) EndTitleAtStartup(thread, "game root");
+  CreateRegionSettings();
+  StartFileService(thread);
+  StartBootLoader();
+  FrameBarrier* barrier = MakeFrameBarrier(thread);
+  BootOrEndTitle(thread);
+  IoServiceThread* ioThread = StartIoServiceThread(thread);
+  StartRenderThreads(barrier);
+  StartJobWorkers(thread, barrier);
+  StartCmifManager(thread);
+  RegisterBarrierCallback(barrier, &FrameCallback, 0, 0);
+  SetAfterThreadQueueMerge(&SettleAfterThreadQueueMerge);
+  RunGameFrames(thread, barrier);
+  ShutDownGameThread(thread, barrier, ioThread);
 }

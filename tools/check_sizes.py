@@ -12,8 +12,11 @@ character literals and preprocessor lines blanked out, so it needs no
 compiler and no build.
 
 Prints file:line and what is over for each break; exits 1 when there is one.
-Usage: tools/check_sizes.py [--list N] [repository root]
-  --list N  prints every function over N lines, longest first, and exits 0
+Usage: tools/check_sizes.py [--list N | --files N] [repository root]
+  --list N   prints every function over N lines, longest first, and exits 0
+  --files N  prints every source file over N lines, longest first, and exits 0
+             (the ones near the cap, to see which were cut by it rather than
+             by what they hold)
 """
 import os
 import re
@@ -120,12 +123,17 @@ def tracked(root):
 def main(argv):
     args = argv[1:]
     listing = None
+    file_listing = None
     if args[:1] == ['--list']:
         listing = int(args[1])
+        args = args[2:]
+    elif args[:1] == ['--files']:
+        file_listing = int(args[1])
         args = args[2:]
     root = args[0] if args else os.path.join(os.path.dirname(os.path.abspath(__file__)), '..')
     breaks = []
     long_functions = []
+    long_files = []
     for path in tracked(root):
         full = os.path.join(root, path)
         if not os.path.isfile(full):
@@ -133,6 +141,7 @@ def main(argv):
         with open(full, encoding='utf-8', errors='replace') as f:
             src = f.read()
         lines = src.count('\n') + (0 if src.endswith('\n') or not src else 1)
+        long_files.append((lines, path))
         if lines > MAX_FILE_LINES:
             breaks.append(f'{path}:1: {lines} lines, over {MAX_FILE_LINES}')
         if not path.endswith(CPP):
@@ -142,6 +151,11 @@ def main(argv):
             if length > MAX_FUNCTION_LINES:
                 breaks.append(f'{path}:{first}: a function of {length} lines, over {MAX_FUNCTION_LINES}: '
                               f'{head[-80:]}')
+    if file_listing is not None:
+        for lines, path in sorted(long_files, reverse=True):
+            if lines > file_listing:
+                print(f'{lines:5d} {path}')
+        return 0
     if listing is not None:
         for length, path, first, head in sorted(long_functions, reverse=True):
             if length > listing:

@@ -88,112 +88,165 @@ void Complete(FileRequestRecord* r) {
   gCurrentRequest = nullptr;
 }
 
+// A queued request: answered from the cache when it holds the file, else a
+// buffer found (the caller's or one of its own) and the container opened.
+void OpenRequestFile(FileRequestRecord* r, FileServicePort* port, bool async, bool cancelRequested) {
+  if (gDataCache) {
+    std::lock_guard cacheGuard(gDataCache->lock);
+    if (DataCacheSatisfy(gDataCache, r)) {
+      r->state = RequestComplete;
+      return;
+    }
+  }
+  // A name the index does not know has nothing to open.
+  if (!r->location.node || r->location.node->name[0] == 0) {
+    r->state = RequestFailed;
+    FailToRequester(r);
+    return;
+  }
+  if (!r->buffer) {
+    r->buffer = static_cast<uint8_t*>(AllocRequestBuffer(SizeBytes(r), r->heap));
+    if (!r->buffer) {
+      FailToRequester(r);
+      return;
+    }
+    r->ownsBuffer = 1;
+  }
+  r->file =
+      async ? port->OpenAsync(r->location.node->name, 4, 511) : port->Open(r->location.node->name, 4, 511);
+  r->closed = 0;
+  if (r->file) {
+    r->control = cancelRequested ? 2 : 1;
+    r->state = RequestOpening;
+  } else {
+    r->state = RequestOpenFailed;
+  }
+}
+
+// The open, seek or read under way: an asynchronous one's result, once it
+// has one, moves the request on to `next` or to `failed`.
+void AwaitAsyncStep(FileRequestRecord* r, FileServicePort* port, FileRequestState next,
+                    FileRequestState failed) {
+  const int32_t res = port->AsyncResult(r->file);
+  if (res == kAsyncPending) return;
+  r->state = res == kAsyncFailed ? failed : next;
+}
+
+void StartSeek(FileRequestRecord* r, FileServicePort* port, bool async) {
+  if (async)
+    port->SeekAsync(r->file, r->location.sector, 0, 0);
+  else
+    port->Seek(r->file, r->location.sector, 0, 0);
+  r->state = RequestSeeking;
+}
+
+void StartRead(FileRequestRecord* r, FileServicePort* port, bool async) {
+  if (async) {
+    port->ReadAsync(r->file, r->buffer, SectorsOf(r));
+  } else {
+    uint32_t bytes = 0;
+    port->ReadSectors(r->file, r->buffer, SectorsOf(r), &bytes);
+    // A short transfer left the file's bytes unread: a failed read.
+    if (port->Status(r->file) == kFileServiceFinished && bytes < SizeBytes(r)) {
+      r->state = RequestReadFailed;
+      return;
+    }
+  }
+  r->state = RequestReading;
+}
+
+void AwaitRead(FileRequestRecord* r, FileServicePort* port, bool async) {
+  if (async) {
+    AwaitAsyncStep(r, port, RequestClose, RequestReadFailed);
+    return;
+  }
+  const int32_t st = port->Status(r->file);
+  if (st == kFileServiceFinished)
+    r->state = RequestClose;
+  else if (st == kFileServiceFailed)
+    r->state = RequestReadFailed;
+}
+
+void CloseRequestFile(FileRequestRecord* r, FileServicePort* port, bool async) {
+  if (async)
+    port->CloseAsync(r->file);
+  else
+    port->Close(r->file);
+  r->file = nullptr;
+  r->closed = 1;
+  r->state = RequestClosing;
+}
+
+// A cancel: a transfer under way is cancelled, a file at rest closed, one
+// in any other state dropped at once.
+void CancelRequest(FileRequestRecord* r, FileServicePort* port, bool async) {
+  if (!r->file || r->closed) {
+    r->state = RequestCancelled;
+    return;
+  }
+  const int32_t st = port->Status(r->file);
+  if (st == kFileServiceBusy) {
+    port->Cancel(r->file, !async);
+    r->state = RequestCancelling;
+  } else if (st == kFileServiceIdle || st == kFileServiceFinished) {
+    r->state = RequestClose;
+  } else {
+    CloseFileObject(r);
+    r->state = RequestCancelled;
+  }
+}
+
+// A seek or read that failed is tried again a few times; then the disc is
+// damaged.
+void RetryTransferOrFail(FileRequestRecord* r) {
+  if (++r->readAttempts < files_data::kReadRetryLimit) {
+    r->state = RequestSeek;  // seek again, then read again
+    return;
+  }
+  EngineLog().error("file request: sector {} of the container \"{}\"" LOGLINE_FILE_NOT_READ
+                    "; the disc is damaged",
+                    r->location.sector, r->location.node != nullptr ? r->location.node->name : "");
+  ShowDamagedDiscScreen();
+  FailToRequester(r);
+}
+
 void Step(FileRequestRecord* r) {
   FileServicePort* port = GetFileServicePort();
   bool async = AsyncMode();
   bool cancelRequested = r->control == 2;
   switch (r->state) {
-    case RequestQueued: {
-      if (gDataCache) {
-        std::lock_guard cacheGuard(gDataCache->lock);
-        if (DataCacheSatisfy(gDataCache, r)) {
-          r->state = RequestComplete;
-          break;
-        }
-      }
-      // A name the index does not know has nothing to open.
-      if (!r->location.node || r->location.node->name[0] == 0) {
-        r->state = RequestFailed;
-        FailToRequester(r);
-        break;
-      }
-      if (!r->buffer) {
-        r->buffer = static_cast<uint8_t*>(AllocRequestBuffer(SizeBytes(r), r->heap));
-        if (!r->buffer) {
-          FailToRequester(r);
-          break;
-        }
-        r->ownsBuffer = 1;
-      }
-      r->file = async ? port->OpenAsync(r->location.node->name, 4, 511)
-                      : port->Open(r->location.node->name, 4, 511);
-      r->closed = 0;
-      if (r->file) {
-        r->control = cancelRequested ? 2 : 1;
-        r->state = RequestOpening;
-      } else {
-        r->state = RequestOpenFailed;
-      }
+    case RequestQueued:
+      OpenRequestFile(r, port, async, cancelRequested);
       break;
-    }
     case RequestOpening:
-      if (async) {
-        int32_t res = port->AsyncResult(r->file);
-        if (res == kAsyncPending) break;
-        r->state = res == kAsyncFailed ? RequestOpenFailed : RequestSeek;
-      } else {
+      if (async)
+        AwaitAsyncStep(r, port, RequestSeek, RequestOpenFailed);
+      else
         r->state = RequestSeek;
-      }
       break;
     case RequestSeek:
-      if (cancelRequested) {
+      if (cancelRequested)
         r->state = RequestCancel;
-        break;
-      }
-      if (async)
-        port->SeekAsync(r->file, r->location.sector, 0, 0);
       else
-        port->Seek(r->file, r->location.sector, 0, 0);
-      r->state = RequestSeeking;
+        StartSeek(r, port, async);
       break;
     case RequestSeeking:
-      if (async) {
-        int32_t res = port->AsyncResult(r->file);
-        if (res == kAsyncPending) break;
-        r->state = res == kAsyncFailed ? RequestSeekFailed : RequestRead;
-      } else {
+      if (async)
+        AwaitAsyncStep(r, port, RequestRead, RequestSeekFailed);
+      else
         r->state = port->Status(r->file) == kFileServiceFailed ? RequestSeekFailed : RequestRead;
-      }
       break;
     case RequestRead:
-      if (cancelRequested) {
+      if (cancelRequested)
         r->state = RequestCancel;
-        break;
-      }
-      if (async) {
-        port->ReadAsync(r->file, r->buffer, SectorsOf(r));
-      } else {
-        uint32_t bytes = 0;
-        port->ReadSectors(r->file, r->buffer, SectorsOf(r), &bytes);
-        // A short transfer left the file's bytes unread: a failed read.
-        if (port->Status(r->file) == kFileServiceFinished && bytes < SizeBytes(r)) {
-          r->state = RequestReadFailed;
-          break;
-        }
-      }
-      r->state = RequestReading;
+      else
+        StartRead(r, port, async);
       break;
     case RequestReading:
-      if (async) {
-        int32_t res = port->AsyncResult(r->file);
-        if (res == kAsyncPending) break;
-        r->state = res == kAsyncFailed ? RequestReadFailed : RequestClose;
-      } else {
-        int32_t st = port->Status(r->file);
-        if (st == kFileServiceFinished)
-          r->state = RequestClose;
-        else if (st == kFileServiceFailed)
-          r->state = RequestReadFailed;
-      }
+      AwaitRead(r, port, async);
       break;
     case RequestClose:
-      if (async)
-        port->CloseAsync(r->file);
-      else
-        port->Close(r->file);
-      r->file = nullptr;
-      r->closed = 1;
-      r->state = RequestClosing;
+      CloseRequestFile(r, port, async);
       break;
     case RequestClosing:
       r->state = cancelRequested ? RequestCancelled : RequestComplete;
@@ -207,20 +260,7 @@ void Step(FileRequestRecord* r) {
       gCurrentRequest = nullptr;
       break;
     case RequestCancel:
-      if (!r->file || r->closed) {
-        r->state = RequestCancelled;
-      } else {
-        int32_t st = port->Status(r->file);
-        if (st == kFileServiceBusy) {
-          port->Cancel(r->file, !async);
-          r->state = RequestCancelling;
-        } else if (st == kFileServiceIdle || st == kFileServiceFinished) {
-          r->state = RequestClose;
-        } else {
-          CloseFileObject(r);
-          r->state = RequestCancelled;
-        }
-      }
+      CancelRequest(r, port, async);
       break;
     case RequestCancelling: {
       int32_t st = port->Status(r->file);
@@ -242,15 +282,7 @@ void Step(FileRequestRecord* r) {
       break;
     case RequestSeekFailed:
     case RequestReadFailed:
-      if (++r->readAttempts < files_data::kReadRetryLimit) {
-        r->state = RequestSeek;  // seek again, then read again
-        break;
-      }
-      EngineLog().error("file request: sector {} of the container \"{}\"" LOGLINE_FILE_NOT_READ
-                        "; the disc is damaged",
-                        r->location.sector, r->location.node != nullptr ? r->location.node->name : "");
-      ShowDamagedDiscScreen();
-      FailToRequester(r);
+      RetryTransferOrFail(r);
       break;
     case RequestCloseFailed:
       r->file = nullptr;

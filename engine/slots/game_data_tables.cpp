@@ -96,6 +96,94 @@ auto GameDataWordsReader(int n) {
   return [n](ByteReader& r, Row& row) { ReadGameDataWords(r, reinterpret_cast<uint32_t*>(&row), n); };
 }
 
+void ReadGameDataWordPair(ByteReader& r, GameDataWordPair& p) {
+  p.first = r.LE32();
+  p.second = r.LE32();
+}
+
+// Entry 16: the count and records as stored.
+GameDataRawCounted* LoadStyleCodeRecords(const PachHandle* pack) {
+  auto* raw = NewGameDataHeader<GameDataRawCounted>();
+  if (raw == nullptr) return nullptr;
+  const ByteView bytes = GameDataEntry(pack, 16);
+  const uint32_t stored = bytes.BE32(0).value_or(0);
+  const size_t present = bytes.size() >= 4 ? (bytes.size() - 4) / kGameDataRecord16Bytes : 0;
+  const uint32_t count = stored < present ? stored : uint32_t(present);
+  if (count > 0) {
+    if (auto* records = static_cast<uint8_t*>(NewArrayBlock(count * kGameDataRecord16Bytes))) {
+      CopyBytes(records, bytes.data() + 4, size_t(count) * kGameDataRecord16Bytes);
+      raw->records = records;
+      raw->count = count;
+    }
+  }
+  return raw;
+}
+
+// Entry 19: as many 16-byte rate records as the entry holds.
+GameDataSizedTable* LoadRateRecordTable(const PachHandle* pack) {
+  auto* sized = NewGameDataHeader<GameDataSizedTable>();
+  if (sized == nullptr) return nullptr;
+  const ByteView bytes = GameDataEntry(pack, 19);
+  const uint32_t count = uint32_t(bytes.size() >> 4);
+  if (auto* rows = NewGameDataRecords<RateRecord>(count)) {
+    ByteReader r(bytes);
+    for (uint32_t i = 0; i < count; ++i) {
+      RateRecord& row = rows[i];
+      row.leadValue = r.LE16();
+      for (uint8_t& b : row.bytes) b = r.U8();
+      row.word8 = r.LE32();
+      row.tailValueA = r.LE16();
+      row.tailValueB = r.LE16();
+    }
+    sized->records = rows;
+    sized->count = count;
+  }
+  return sized;
+}
+
+// Entry 27, of a fixed size: one shorter than its 72 bytes is left out.
+TransitionBlock* LoadTransitionBlock(const PachHandle* pack) {
+  const ByteView bytes = GameDataEntry(pack, 27);
+  if (bytes.size() < sizeof(TransitionBlock)) return nullptr;
+  auto* block = NewGameDataHeader<TransitionBlock>();
+  if (block == nullptr) return nullptr;
+  ByteReader r(bytes);
+  block->words[0] = r.LE32();
+  block->words[1] = r.LE32();
+  r.Bytes(block->tail, sizeof block->tail);
+  return block;
+}
+
+// Entries 29 and 30 in one table: two word arrays read side by side, then
+// a list of word pairs, each after its leading word and count.
+DataPairTable* LoadDataPairTable(const PachHandle* pack) {
+  auto* pair = NewGameDataHeader<DataPairTable>();
+  if (pair == nullptr) return nullptr;
+  const ByteView a = GameDataEntry(pack, 29);
+  ByteReader ra(a);
+  pair->leadingWordA = ra.LE32();
+  const uint32_t countA = GameDataBoundedCount(int32_t(ra.LE32()), a.size(), 8);
+  pair->arrayA = NewGameDataRecords<uint32_t>(countA);
+  pair->arrayB = NewGameDataRecords<uint32_t>(countA);
+  if (pair->arrayA != nullptr && pair->arrayB != nullptr) {
+    pair->countA = countA;
+    for (uint32_t i = 0; i < countA; ++i) {
+      pair->arrayA[i] = ra.LE32();
+      pair->arrayB[i] = ra.LE32();
+    }
+  }
+  const ByteView b = GameDataEntry(pack, 30);
+  ByteReader rb(b);
+  pair->leadingWordB = rb.LE32();
+  const uint32_t countB = GameDataBoundedCount(int32_t(rb.LE32()), b.size(), 8);
+  pair->pairs = NewGameDataRecords<GameDataWordPair>(countB);
+  if (pair->pairs != nullptr) {
+    pair->countB = countB;
+    for (uint32_t i = 0; i < countB; ++i) ReadGameDataWordPair(rb, pair->pairs[i]);
+  }
+  return pair;
+}
+
 void LoadGameDataEntries(SlotDataTables* t, const PachHandle* pack) {
   t->levelTable =
       LoadGameDataCounted<LevelTableRecord>(pack, 0, 20, false, [](ByteReader& r, LevelTableRecord& row) {
@@ -140,43 +228,12 @@ void LoadGameDataEntries(SlotDataTables* t, const PachHandle* pack) {
         row.fifthWord = 0;  // not in the file: a defined value
         ReadGameDataFloats(r, row.lastValues, 2);
       });
-  // Entry 16: the count and records as stored.
-  if (auto* raw = NewGameDataHeader<GameDataRawCounted>()) {
-    const ByteView bytes = GameDataEntry(pack, 16);
-    const uint32_t stored = bytes.BE32(0).value_or(0);
-    const size_t present = bytes.size() >= 4 ? (bytes.size() - 4) / kGameDataRecord16Bytes : 0;
-    const uint32_t count = stored < present ? stored : uint32_t(present);
-    if (count > 0) {
-      if (auto* records = static_cast<uint8_t*>(NewArrayBlock(count * kGameDataRecord16Bytes))) {
-        CopyBytes(records, bytes.data() + 4, size_t(count) * kGameDataRecord16Bytes);
-        raw->records = records;
-        raw->count = count;
-      }
-    }
-    t->styleCodeRecords = raw;
-  }
+  if (GameDataRawCounted* raw = LoadStyleCodeRecords(pack)) t->styleCodeRecords = raw;
   t->ratioBonusTableA =
       LoadGameDataCounted<RatioBonusRowA>(pack, 17, 28, true, GameDataWordsReader<RatioBonusRowA>(7));
   t->ratioBonusTableB =
       LoadGameDataCounted<RatioBonusRowB>(pack, 18, 24, true, GameDataWordsReader<RatioBonusRowB>(6));
-  if (auto* sized = NewGameDataHeader<GameDataSizedTable>()) {
-    const ByteView bytes = GameDataEntry(pack, 19);
-    const uint32_t count = uint32_t(bytes.size() >> 4);
-    if (auto* rows = NewGameDataRecords<RateRecord>(count)) {
-      ByteReader r(bytes);
-      for (uint32_t i = 0; i < count; ++i) {
-        RateRecord& row = rows[i];
-        row.leadValue = r.LE16();
-        for (uint8_t& b : row.bytes) b = r.U8();
-        row.word8 = r.LE32();
-        row.tailValueA = r.LE16();
-        row.tailValueB = r.LE16();
-      }
-      sized->records = rows;
-      sized->count = count;
-    }
-    t->rateRecordTable = sized;
-  }
+  if (GameDataSizedTable* sized = LoadRateRecordTable(pack)) t->rateRecordTable = sized;
   t->resultScoringTable = LoadGameDataCounted<ResultScoringRecord>(
       pack, 20, 20, true, [](ByteReader& r, ResultScoringRecord& row) {
         row.eventCode = r.LE16();
@@ -192,57 +249,17 @@ void LoadGameDataEntries(SlotDataTables* t, const PachHandle* pack) {
       });
   t->playerRecordWords =
       LoadGameDataCounted<uint32_t>(pack, 22, 4, true, [](ByteReader& r, uint32_t& v) { v = r.LE32(); });
-  auto pairs = [](ByteReader& r, GameDataWordPair& p) {
-    p.first = r.LE32();
-    p.second = r.LE32();
-  };
-  t->playerRecordPairsA = LoadGameDataCounted<GameDataWordPair>(pack, 23, 8, false, pairs);
-  t->playerRecordPairsB = LoadGameDataCounted<GameDataWordPair>(pack, 24, 8, false, pairs);
-  t->playerRecordPairsC = LoadGameDataCounted<GameDataWordPair>(pack, 25, 8, false, pairs);
+  t->playerRecordPairsA = LoadGameDataCounted<GameDataWordPair>(pack, 23, 8, false, ReadGameDataWordPair);
+  t->playerRecordPairsB = LoadGameDataCounted<GameDataWordPair>(pack, 24, 8, false, ReadGameDataWordPair);
+  t->playerRecordPairsC = LoadGameDataCounted<GameDataWordPair>(pack, 25, 8, false, ReadGameDataWordPair);
   t->engagementStepTable = LoadGameDataCounted<EngagementStepRecord>(
       pack, 26, 8, true, [](ByteReader& r, EngagementStepRecord& row) {
         for (uint16_t& v : row.values) v = r.LE16();
       });
-  {
-    const ByteView bytes = GameDataEntry(pack, 27);
-    // A fixed entry shorter than its 72 bytes is left out.
-    if (bytes.size() >= sizeof(TransitionBlock)) {
-      if (auto* block = NewGameDataHeader<TransitionBlock>()) {
-        ByteReader r(bytes);
-        block->words[0] = r.LE32();
-        block->words[1] = r.LE32();
-        r.Bytes(block->tail, sizeof block->tail);
-        t->transitionBlock = block;
-      }
-    }
-  }
+  if (TransitionBlock* block = LoadTransitionBlock(pack)) t->transitionBlock = block;
   t->slotValueTable = LoadGameDataCounted<int32_t>(pack, 28, 4, true,
                                                    [](ByteReader& r, int32_t& v) { v = int32_t(r.LE32()); });
-  if (auto* pair = NewGameDataHeader<DataPairTable>()) {
-    const ByteView a = GameDataEntry(pack, 29);
-    ByteReader ra(a);
-    pair->leadingWordA = ra.LE32();
-    const uint32_t countA = GameDataBoundedCount(int32_t(ra.LE32()), a.size(), 8);
-    pair->arrayA = NewGameDataRecords<uint32_t>(countA);
-    pair->arrayB = NewGameDataRecords<uint32_t>(countA);
-    if (pair->arrayA != nullptr && pair->arrayB != nullptr) {
-      pair->countA = countA;
-      for (uint32_t i = 0; i < countA; ++i) {
-        pair->arrayA[i] = ra.LE32();
-        pair->arrayB[i] = ra.LE32();
-      }
-    }
-    const ByteView b = GameDataEntry(pack, 30);
-    ByteReader rb(b);
-    pair->leadingWordB = rb.LE32();
-    const uint32_t countB = GameDataBoundedCount(int32_t(rb.LE32()), b.size(), 8);
-    pair->pairs = NewGameDataRecords<GameDataWordPair>(countB);
-    if (pair->pairs != nullptr) {
-      pair->countB = countB;
-      for (uint32_t i = 0; i < countB; ++i) pairs(rb, pair->pairs[i]);
-    }
-    t->pairTable = pair;
-  }
+  if (DataPairTable* pairTable = LoadDataPairTable(pack)) t->pairTable = pairTable;
   t->divisorTable =
       LoadGameDataCounted<float>(pack, 31, 4, true, [](ByteReader& r, float& v) { v = r.LEFloat(); });
 }

@@ -156,6 +156,8 @@ MatchCamera* DeleteMatchCamera(MatchCamera* camera, uint32_t flags);
 void SetStoredCameraOffset(MatchCamera* camera, const float* source);
 // holdTrack = doneWord = 1, CameraScriptWord = 0 (`ResetScriptPlayer`).
 void StopMatchCamera(MatchCamera* camera);
+// The height and pitch tracks counted again from 0 over `total` frames.
+void RestartCameraTracks(MatchCamera* camera, int32_t total);
 
 int32_t RunCameraEventOpening(MatchCamera* camera);
 int32_t RunDueCameraEvents(MatchCamera* camera);

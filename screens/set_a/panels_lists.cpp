@@ -81,6 +81,55 @@ void CommitListEntry(ScreenSetAPanel* p, int32_t slot, ItemPair e, int32_t count
   LeavePanel(p, nextKind, 0);
 }
 
+// How a list panel that opens again finds the item it was left on: against
+// the saved position (the slot lists), or against the position it opened
+// at, which is the top when the count changed (the item lists).
+enum class SavedItemSearch { kAgainstSavedPosition, kAgainstOpenedPosition };
+
+// A list of eight rows opened where the panel of this kind was left: at the
+// saved cursor and first row when an item was saved and the count is the
+// same, else at the top; then, when the saved item stands elsewhere than the
+// search compares with, the cursor is walked down to it from the top.
+void OpenListAtSavedPosition(ScreenSetAPanel* p, const ItemPair* entries, int32_t count,
+                             SavedItemSearch search) {
+  const ScreenSetAController* c = gScreenSetAController;
+  const int32_t savedKey = ReadPanelMemory(c, p->kind, sad::kSavedListItemKey),
+                savedIndex = ReadPanelMemory(c, p->kind, sad::kSavedListItemIndex),
+                savedCount = ReadPanelMemory(c, p->kind, sad::kSavedListCount);
+  const int32_t savedCursor = ReadPanelMemory(c, p->kind, sad::kSavedListCursor),
+                savedFirst = ReadPanelMemory(c, p->kind, sad::kSavedListFirst);
+  const bool keep = savedKey != -1 && savedIndex != -1 && savedCount == count;
+  SetListState(&p->list, ListState{1, 1, count, 8, keep ? savedCursor : 0, keep ? savedFirst : 0, 2, 5});
+  const int32_t compared = search == SavedItemSearch::kAgainstSavedPosition
+                               ? savedCursor + savedFirst
+                               : p->list.cursorRow + p->list.scrollOffset;
+  for (int32_t i = 0; i < 1000; ++i) {
+    if (entries[i].itemIndex != savedIndex || int32_t(entries[i].itemKey) != savedKey) continue;
+    if (i != compared) {
+      SetListState(&p->list, ListState{1, 1, count, 8, 0, 0, 2, 5});
+      for (int32_t k = 0; k < i; ++k) StepListCursor(&p->list, nullptr, 0, 1);
+    }
+    break;
+  }
+}
+
+// A list panel's position kept for its next opening: the item under the
+// cursor, the count, the cursor and the first row shown.
+void SaveListPosition(const ScreenSetAPanel* p, const ItemPair& selected, int32_t count) {
+  ScreenSetAController* c = gScreenSetAController;
+  WritePanelMemory(c, p->kind, sad::kSavedListItemKey, int32_t(selected.itemKey));
+  WritePanelMemory(c, p->kind, sad::kSavedListItemIndex, selected.itemIndex);
+  WritePanelMemory(c, p->kind, sad::kSavedListCount, count);
+  WritePanelMemory(c, p->kind, sad::kSavedListCursor, p->list.cursorRow);
+  WritePanelMemory(c, p->kind, sad::kSavedListFirst, p->list.scrollOffset);
+}
+
+// Leaving a list backwards: it opens at the top next time.
+void ForgetSavedListPosition(const ScreenSetAPanel* p) {
+  WritePanelMemory(gScreenSetAController, p->kind, sad::kSavedListCursor, 0);
+  WritePanelMemory(gScreenSetAController, p->kind, sad::kSavedListFirst, 0);
+}
+
 }  // namespace
 
 void RetargetSelectedItem(ScreenSetAPanel*, uint32_t itemKey, int32_t mode) {
@@ -161,20 +210,7 @@ SlotItemListPanel::SlotItemListPanel(const PanelRequest* request) : ScreenSetAPa
   entryCount = 0;
   contextId = ItemSelectionWord(0);
   BuildSlotItemList(ItemSelectionWord(9));
-  ScreenSetAController* c = gScreenSetAController;
-  const int32_t c7 = ReadPanelMemory(c, kind, 7), c8 = ReadPanelMemory(c, kind, 8),
-                c9 = ReadPanelMemory(c, kind, 9);
-  const int32_t c5 = ReadPanelMemory(c, kind, 5), c4 = ReadPanelMemory(c, kind, 4);
-  const bool keep = c7 != -1 && c8 != -1 && c9 == entryCount;
-  SetListState(&list, ListState{1, 1, entryCount, 8, keep ? c5 : 0, keep ? c4 : 0, 2, 5});
-  for (int32_t i = 0; i < 1000; ++i) {
-    if (entries[i].itemIndex != c8 || int32_t(entries[i].itemKey) != c7) continue;
-    if (i != c5 + c4) {
-      SetListState(&list, ListState{1, 1, entryCount, 8, 0, 0, 2, 5});
-      for (int32_t k = 0; k < i; ++k) StepListCursor(&list, nullptr, 0, 1);
-    }
-    break;
-  }
+  OpenListAtSavedPosition(this, entries, entryCount, SavedItemSearch::kAgainstSavedPosition);
   SetFloatParamKey(&params, 0, scd::kHighlightStart, scd::kHighlightEnd, scd::kHighlightFrames);
   ShowSelectedItemDetail(1);
   ShowSlotHeader();
@@ -189,13 +225,7 @@ SlotItemListPanel::SlotItemListPanel(const PanelRequest* request) : ScreenSetAPa
 }
 
 SlotItemListPanel::~SlotItemListPanel() {
-  const ItemPair& e = Selected();
-  ScreenSetAController* c = gScreenSetAController;
-  WritePanelMemory(c, kind, 7, int32_t(e.itemKey));
-  WritePanelMemory(c, kind, 8, e.itemIndex);
-  WritePanelMemory(c, kind, 9, entryCount);
-  WritePanelMemory(c, kind, 5, list.cursorRow);
-  WritePanelMemory(c, kind, 4, list.scrollOffset);
+  SaveListPosition(this, Selected(), entryCount);
   SetItemSelectionWord(9, sortMode);
   EnterHmclIdleState();
   SelectInfoPage(CompanionInfoHost(), 0);
@@ -309,8 +339,7 @@ void SlotItemListPanel::Confirm() {
 
 void SlotItemListPanel::Back() {
   if (IsParticipantId(0) != 0) RefreshContext(0, contextId);
-  WritePanelMemory(gScreenSetAController, kind, 5, 0);
-  WritePanelMemory(gScreenSetAController, kind, 4, 0);
+  ForgetSavedListPosition(this);
   LeavePanel(this, 1, 1);
 }
 
@@ -354,20 +383,7 @@ ItemListPanel::ItemListPanel(const PanelRequest* request) : ScreenSetAPanel(requ
   itemCount = 0;
   listSlot = ItemSelectionWord(0);
   RebuildItemList(ItemSelectionWord(10));
-  ScreenSetAController* c = gScreenSetAController;
-  const int32_t w7 = ReadPanelMemory(c, kind, 7), w8 = ReadPanelMemory(c, kind, 8),
-                w9 = ReadPanelMemory(c, kind, 9);
-  const int32_t w5 = ReadPanelMemory(c, kind, 5), w4 = ReadPanelMemory(c, kind, 4);
-  const bool keep = w7 != -1 && w8 != -1 && w9 == itemCount;
-  SetListState(&list, ListState{1, 1, itemCount, 8, keep ? w5 : 0, keep ? w4 : 0, 2, 5});
-  for (int32_t i = 0; i < 1000; ++i) {
-    if (entries[i].itemIndex != w8 || int32_t(entries[i].itemKey) != w7) continue;
-    if (i != list.cursorRow + list.scrollOffset) {
-      SetListState(&list, ListState{1, 1, itemCount, 8, 0, 0, 2, 5});
-      for (int32_t k = 0; k < i; ++k) ListCursorStep(&list, nullptr, 0, 1, 0, 0, 0);
-    }
-    break;
-  }
+  OpenListAtSavedPosition(this, entries, itemCount, SavedItemSearch::kAgainstOpenedPosition);
   SetFloatParamKey(&params, 0, scd::kHighlightStart, scd::kHighlightEnd, scd::kHighlightFrames);
   ShowSelectedItemInfo(1);
   RefreshItemListHeader();
@@ -382,13 +398,7 @@ ItemListPanel::ItemListPanel(const PanelRequest* request) : ScreenSetAPanel(requ
 }
 
 ItemListPanel::~ItemListPanel() {
-  const ItemPair& e = Selected();
-  ScreenSetAController* c = gScreenSetAController;
-  WritePanelMemory(c, kind, 7, int32_t(e.itemKey));
-  WritePanelMemory(c, kind, 8, e.itemIndex);
-  WritePanelMemory(c, kind, 9, itemCount);
-  WritePanelMemory(c, kind, 5, list.cursorRow);
-  WritePanelMemory(c, kind, 4, list.scrollOffset);
+  SaveListPosition(this, Selected(), itemCount);
   SetItemSelectionWord(10, sortMode);
   EnterHmclIdleState();
   HideInfoPage(CompanionInfoHost(), 0);
@@ -477,8 +487,7 @@ void ItemListPanel::RefreshItemListPage() {
 
 void ItemListPanel::Back() {
   if (IsParticipantId(0) != 0) RefreshContext(0, listSlot);
-  WritePanelMemory(gScreenSetAController, kind, 5, 0);
-  WritePanelMemory(gScreenSetAController, kind, 4, 0);
+  ForgetSavedListPosition(this);
   LeavePanel(this, 1, 1);
 }
 
@@ -520,8 +529,8 @@ StateEntryListPanel::StateEntryListPanel(const PanelRequest* request) : ScreenSe
   listSlot = ItemSelectionWord(0);
   itemKey = ItemSelectionWord(1);
   entryCount = BuildStateEntryList(this, entries, int32_t(sizeof(entries)), listSlot);
-  const int32_t row = ReadPanelMemory(gScreenSetAController, 18, 5),
-                first = ReadPanelMemory(gScreenSetAController, 18, 4);
+  const int32_t row = ReadPanelMemory(gScreenSetAController, 18, sad::kSavedListCursor),
+                first = ReadPanelMemory(gScreenSetAController, 18, sad::kSavedListFirst);
   SetListState(&list, ListState{1, 1, entryCount, 12, row, first, 2, 9});
   if (IsParticipantId(1) == 0) SnapshotParticipant(1);
   SetFloatParamKey(&params, 0, scd::kHighlightStart, scd::kHighlightEnd, scd::kHighlightFrames);
@@ -535,8 +544,8 @@ StateEntryListPanel::StateEntryListPanel(const PanelRequest* request) : ScreenSe
 }
 
 StateEntryListPanel::~StateEntryListPanel() {
-  WritePanelMemory(gScreenSetAController, kind, 5, list.cursorRow);
-  WritePanelMemory(gScreenSetAController, kind, 4, list.scrollOffset);
+  WritePanelMemory(gScreenSetAController, kind, sad::kSavedListCursor, list.cursorRow);
+  WritePanelMemory(gScreenSetAController, kind, sad::kSavedListFirst, list.scrollOffset);
   EnterHmclIdleState();
 }
 

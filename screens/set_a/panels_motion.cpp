@@ -266,8 +266,8 @@ void ScreenSetAMotionSlotMenuPanel::Confirm() {
 }
 
 void ScreenSetAMotionSlotMenuPanel::Back() {
-  WritePanelMemory(gScreenSetAController, kind, 5, 0);
-  WritePanelMemory(gScreenSetAController, kind, 4, 0);
+  WritePanelMemory(gScreenSetAController, kind, sad::kSavedListCursor, 0);
+  WritePanelMemory(gScreenSetAController, kind, sad::kSavedListFirst, 0);
   nextRequest.position = 0;
   nextRequest.cursorRow = ownRequest.position;
   LeavePanel(this, 19, 1);

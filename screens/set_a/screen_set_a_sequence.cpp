@@ -43,21 +43,12 @@ namespace sad = set_a_data;
 void DeleteScreenSetAGlobals() {
   DeleteHeapObject(gScreenSetAModelView, 1);
   gScreenSetAModelView = nullptr;
-  DeletePresentedActorBlock(CurrentPresentedActorBlock, 1);
-  CurrentPresentedActorBlock = nullptr;
-  DeleteGameStateSingleton(gGameStateSingleton, 1);
-  gGameStateSingleton = nullptr;
+  DeleteSceneStateObjects();
   DeleteHeapObject(gScreenSetAController, 1);
   gScreenSetAController = nullptr;
 }
 
 namespace {
-
-// A state that counts frames acts on its fourth call.
-bool CountedFrame(ScreenSetAScene* s) {
-  s->frameCount += 1;
-  return s->frameCount > sad::kCountedFrames;
-}
 
 void ScenePrepareController(ScreenSetAScene* s) {
   ScopedThreadHeap heap{uint32_t(s->heapCategory)};
@@ -67,23 +58,9 @@ void ScenePrepareController(ScreenSetAScene* s) {
     c->nameIndex = 0;
     c->routeWord = s->successorRoute == 1 || s->successorRoute == 2 ? s->successorRoute : 0;
   }
-  CameraRig* rig = GetPresentedCameraRig();
-  CallHeldObjectSlotAtA(rig, 0);
-  SelectCameraPreset(rig, 1);
-  if (ScreenSetAModelView* view = gScreenSetAModelView) {
-    view->armedA = 1;
-    view->armedB = 1;
-    view->armedC = 1;
-  }
-  NotifyPairedHandlers(1);
+  PresentSceneModel(gScreenSetAModelView);
   SetProfileChanged(0);
-  SetRequestArgs(gDeviceService, sad::kDeviceRequestArgs[0], sad::kDeviceRequestArgs[1],
-                 sad::kDeviceRequestArgs[2]);
-  ViewParamsApply(gDeviceService);
-  SetOverlayParams(gDisplayEffect, sad::kOverlayParamA, sad::kOverlayParamB,
-                   uint32_t(gDisplayTiming.frameRate));
-  gDisplayStateBlock.enable = 1;
-  for (uint32_t& w : gDisplayStateBlock.words) w = 0;
+  ApplySceneDisplay();
   s->state = ScreenSetAScene::kCreatePanelHost;
 }
 
@@ -113,7 +90,7 @@ void SceneRunPanels(ScreenSetAScene* s) {
 }
 
 void SceneReleaseObjects(ScreenSetAScene* s) {
-  if (!CountedFrame(s)) return;
+  if (!CountSceneFrame(&s->frameCount)) return;
   DeleteHeapObject(s->panelHost, 1);
   s->panelHost = nullptr;
   DeleteScreenSetAGlobals();
@@ -122,7 +99,7 @@ void SceneReleaseObjects(ScreenSetAScene* s) {
 }
 
 void SceneStartSuccessor(ScreenSetAScene* s) {
-  if (!CountedFrame(s)) return;
+  if (!CountSceneFrame(&s->frameCount)) return;
   const int32_t route = s->successorRoute;
   DeleteHeapObject(s, 1);
   ScopedThreadHeap heap{uint32_t(sad::kSuccessorHeap)};
@@ -200,29 +177,23 @@ void ScreenSetAFlowDispatch(ScreenSetAScene* s) {
       s->state = ScreenSetAScene::kSetUpActor;
       break;
     }
-    case ScreenSetAScene::kSetUpActor: {
-      ScopedThreadHeap heap{uint32_t(s->heapCategory)};
-      SetUpPresentedActor(0, 0);
-      if (CurrentPresentedActorBlock != nullptr) CurrentPresentedActorBlock->mode = 3;
-      CreateGameStateSingleton();
+    case ScreenSetAScene::kSetUpActor:
+      SetUpSceneActor(s->heapCategory);
       s->state = ScreenSetAScene::kAwaitGameState;
       break;
-    }
     case ScreenSetAScene::kAwaitGameState:
-      if (IsGameStateReady() == 0 || IsPresentedActorActive() == 0) return;
+      if (!SceneGameStateReady()) return;
       CreateScreenSetAModelView();
       CreateScreenSetACompanion(s->heapCategory);
       CreateScreenSetAController();
       s->state = ScreenSetAScene::kLinkModelView;
       break;
     case ScreenSetAScene::kLinkModelView:
-      RefreshModelViewLinks(gScreenSetAModelView);
-      if (gScreenSetAModelView != nullptr) gScreenSetAModelView->useStateSlot = 1;
+      LinkSceneModelView(gScreenSetAModelView);
       s->state = ScreenSetAScene::kPrepareController;
       break;
     case ScreenSetAScene::kPrepareController:
-      if (GetCurrentStateDirector() == nullptr) return;
-      if (CueServiceCallA() == 0) CueServiceCallC();
+      if (!SceneDirectorReady()) return;
       ScenePrepareController(s);
       break;
     case ScreenSetAScene::kCreatePanelHost:
@@ -233,9 +204,7 @@ void ScreenSetAFlowDispatch(ScreenSetAScene* s) {
       break;
     case ScreenSetAScene::kAwaitOverlayClose:
       // Without an overlay there is no closing animation to wait for.
-      if (gOverlayAnim != nullptr && IsOverlayEnded(gOverlayAnim) == 0) return;
-      EnterHmclIdleState();
-      ResetHmclTargets();
+      if (!SceneOverlayClosed()) return;
       CloseScreenSetACompanion();
       s->auxWord = 0;
       s->state = ScreenSetAScene::kAwaitCompanionClose;
@@ -251,17 +220,12 @@ void ScreenSetAFlowDispatch(ScreenSetAScene* s) {
     case ScreenSetAScene::kReleaseObjects:
       SceneReleaseObjects(s);
       break;
-    case ScreenSetAScene::kAwaitCompanionClose: {
+    case ScreenSetAScene::kAwaitCompanionClose:
       if (IsCompanionClosed() == 0) return;
       DeleteScreenSetACompanion();
-      StateDirector* director = GetCurrentStateDirector();
-      if (GetCurrentStateModule() == nullptr && GetStateEntryBySlot(director) != nullptr) return;
-      s->frameCount = 0;
-      if (director != nullptr) SetActorWordAAndNotifyDirector(director, 0);
-      CallPlayerRecordPair();
+      if (!ReleaseSceneFighter(&s->frameCount)) return;
       s->state = ScreenSetAScene::kEndDisplay;
       break;
-    }
     case ScreenSetAScene::kStartSuccessor:
       SceneStartSuccessor(s);
       break;

@@ -22,12 +22,6 @@ inline constexpr uint32_t kGameMode = 5;
 inline constexpr int32_t kStateModuleCode = 120;
 inline constexpr int32_t kDisplaySlot = 8;
 inline constexpr int32_t kOverlayCloseKind = 89;
-inline constexpr int32_t kCountedFrames = 3;  // a counting state acts when the count passes this
-// ScenePrepareController's calls: the device service's request words and
-// the overlay display object's two parameters (the third is the frame rate
-// the display timing keeps, the engine's query of that step).
-inline constexpr int32_t kDeviceRequestArgs[3] = {0, 2, 5};
-inline constexpr int32_t kOverlayParamA = 18, kOverlayParamB = 44;
 inline constexpr int32_t kSuccessorHeap = 0;
 inline constexpr int32_t kFrontEndEntryKind = 2, kFrontEndEntryArg = 5;  // routes 0 and 2
 inline constexpr int32_t kSetBEntryKind = 4, kSetBEntryArg = 0;          // route 1
@@ -47,6 +41,11 @@ inline constexpr int32_t kImageCount = 53;
 inline constexpr float kItemSelectionTurnStart = 0.0f;
 inline constexpr int32_t kPanelKinds = 27;
 inline constexpr int32_t kPanelMemoryWords = 11;
+// The words of a list panel's row of the panel memory: the first row shown,
+// the cursor's row, the key and index of the item under the cursor and the
+// list's count when the panel last closed.
+inline constexpr int32_t kSavedListFirst = 4, kSavedListCursor = 5, kSavedListItemKey = 7,
+                         kSavedListItemIndex = 8, kSavedListCount = 9;
 inline constexpr int32_t kItemSelectionWords = 11;
 
 // The panel request's last word's default (the words both sets share take

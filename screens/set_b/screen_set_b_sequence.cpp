@@ -38,19 +38,15 @@
 #include "screens/set_b/scene/screen_set_b_motion_cue.h"
 #include "screens/set_b/scene/screen_set_b_overlay_root.h"
 #include "screens/set_b/set_b_data.h"
+#include "screens/set_common/screen_set_common_data.h"
 #include "screens/set_common/screen_set_helpers.h"
 #include "screens/set_common/shared_routines.h"
 #include "ui/draw2d/object2d.h"
 
 namespace sbd = set_b_data;
+namespace scd = screen_set_common_data;
 
 namespace {
-
-// A counting step acts on its fourth call.
-bool SetBCountedFrame(ScreenSetBSequence* s) {
-  s->frameCounter += 1;
-  return s->frameCounter > sbd::kCountedFrames;
-}
 
 void SetBLoadDisplayScene(ScreenSetBSequence* s) {
   if (IsManagerListNonEmpty() == 0) return;
@@ -64,10 +60,7 @@ void SetBLoadDisplayScene(ScreenSetBSequence* s) {
 }
 
 void SetBCreateGameState(ScreenSetBSequence* s) {
-  ScopedThreadHeap heap{uint32_t(s->heapIndex)};
-  SetUpPresentedActor(0, 0);
-  if (CurrentPresentedActorBlock != nullptr) CurrentPresentedActorBlock->mode = sbd::kMotionBlockMode;
-  CreateGameStateSingleton();
+  SetUpSceneActor(s->heapIndex);
   s->commandCode = 4;
 }
 
@@ -78,23 +71,9 @@ void SetBStartEditView(ScreenSetBSequence* s) {
     c->playerIndex = s->playerIndex;
   }
   ScopedThreadHeap heap{uint32_t(s->heapIndex)};
-  CameraRig* rig = GetPresentedCameraRig();
-  CallHeldObjectSlotAtA(rig, 0);
-  SelectCameraPreset(rig, 1);
-  if (ScreenSetAModelView* cue = gScreenSetBMotionCue) {
-    cue->armedB = 1;
-    cue->armedA = 1;
-    cue->armedC = 1;
-  }
-  NotifyPairedHandlers(1);
+  PresentSceneModel(gScreenSetBMotionCue);
   if (gScreenSetBController != nullptr) gScreenSetBController->changedFlag = 0;
-  SetRequestArgs(gDeviceService, sbd::kDeviceRequestArgs[0], sbd::kDeviceRequestArgs[1],
-                 sbd::kDeviceRequestArgs[2]);
-  ViewParamsApply(gDeviceService);
-  SetOverlayParams(gDisplayEffect, sbd::kOverlayParamA, sbd::kOverlayParamB,
-                   uint32_t(gDisplayTiming.frameRate));
-  gDisplayStateBlock.enable = 1;
-  for (uint32_t& w : gDisplayStateBlock.words) w = 0;
+  ApplySceneDisplay();
   s->commandCode = 7;
 }
 
@@ -126,15 +105,12 @@ void SetBCloseHostPanel(ScreenSetBSequence* s) {
 }
 
 void SetBDestroySingletons(ScreenSetBSequence* s) {
-  if (!SetBCountedFrame(s)) return;
+  if (!CountSceneFrame(&s->frameCounter)) return;
   DeleteHeapObject(s->hostPanel, 1);
   s->hostPanel = nullptr;
   ScreenSetBMotionCueDelete(gScreenSetBMotionCue, 1);
   gScreenSetBMotionCue = nullptr;
-  DeletePresentedActorBlock(CurrentPresentedActorBlock, 1);
-  CurrentPresentedActorBlock = nullptr;
-  DeleteGameStateSingleton(gGameStateSingleton, 1);
-  gGameStateSingleton = nullptr;
+  DeleteSceneStateObjects();
   ScreenSetBControllerDelete(gScreenSetBController, 1);
   gScreenSetBController = nullptr;
   s->frameCounter = 0;
@@ -168,7 +144,7 @@ SetBSuccessor SuccessorForRoute(int32_t route) {
 }
 
 void SetBLeave(ScreenSetBSequence* s) {
-  if (!SetBCountedFrame(s)) return;
+  if (!CountSceneFrame(&s->frameCounter)) return;
   const int32_t route = s->exitRoute;
   const int32_t player = s->playerIndex;
   const SetBSuccessor next = SuccessorForRoute(route);
@@ -181,7 +157,7 @@ void SetBLeave(ScreenSetBSequence* s) {
   // tries again next frame rather than leaving no sequence at all.
   if (memory == nullptr) {
     EngineLog().error("Screen set B: no room for the sequence that follows (route {}); retrying", route);
-    s->frameCounter = sbd::kCountedFrames;
+    s->frameCounter = scd::kSceneCountedFrames;
     return;
   }
   if (route == 4) FinishOverlay(gOverlayAnim);
@@ -272,22 +248,20 @@ void ScreenSetBFlowDispatch(ScreenSetBSequence* s) {
       SetBCreateGameState(s);
       break;
     case 4:
-      if (IsGameStateReady() == 0 || IsPresentedActorActive() == 0) return;
+      if (!SceneGameStateReady()) return;
       CreateScreenSetBMotionCue();
       CreateScreenSetBOverlayRoot(s->heapIndex);
       CreateScreenSetBController();
       s->commandCode = 5;
       break;
     case 5: {
-      RefreshModelViewLinks(gScreenSetBMotionCue);
-      if (gScreenSetBMotionCue != nullptr) gScreenSetBMotionCue->useStateSlot = 1;
+      LinkSceneModelView(gScreenSetBMotionCue);
       ScopedThreadHeap heap{uint32_t(s->heapIndex)};
       s->commandCode = 6;
       break;
     }
     case 6:
-      if (GetCurrentStateDirector() == nullptr) return;
-      if (CueServiceCallA() == 0) CueServiceCallC();
+      if (!SceneDirectorReady()) return;
       SetBStartEditView(s);
       break;
     case 7:
@@ -298,9 +272,7 @@ void ScreenSetBFlowDispatch(ScreenSetBSequence* s) {
       break;
     case 9:
       // Without an overlay there is no closing animation to wait for.
-      if (gOverlayAnim != nullptr && IsOverlayEnded(gOverlayAnim) == 0) return;
-      EnterHmclIdleState();
-      ResetHmclTargets();
+      if (!SceneOverlayClosed()) return;
       OverlayRootFinish();
       s->commandCode = 14;
       break;
@@ -310,17 +282,12 @@ void ScreenSetBFlowDispatch(ScreenSetBSequence* s) {
     case 12:
       SetBDestroySingletons(s);
       break;
-    case 14: {
+    case 14:
       if (OverlayRootIdle() == 0) return;
       DeleteOverlayRoot();
-      StateDirector* director = GetCurrentStateDirector();
-      if (GetCurrentStateModule() == nullptr && GetStateEntryBySlot(director) != nullptr) return;
-      s->frameCounter = 0;
-      if (director != nullptr) SetActorWordAAndNotifyDirector(director, 0);
-      CallPlayerRecordPair();
+      if (!ReleaseSceneFighter(&s->frameCounter)) return;
       s->commandCode = 11;
       break;
-    }
     case 15:
       SetBLeave(s);
       break;

@@ -20,13 +20,6 @@ inline constexpr uint32_t kSceneStaticsCode = 17;
 inline constexpr uint32_t kGameMode = 5;
 inline constexpr int32_t kDisplaySlot = 9;
 inline constexpr uint32_t kProfileHandlerWord = 0;
-inline constexpr int32_t kCountedFrames = 3;    // a counting step acts when the count passes this
-inline constexpr int32_t kMotionBlockMode = 3;  // the motion block presents the state's fighter
-// SetBStartEditView's calls: the device service's request words and the
-// overlay display object's two parameters (the third is the display
-// timing's frame rate, the engine's own query, as set A takes it).
-inline constexpr int32_t kDeviceRequestArgs[3] = {0, 2, 5};
-inline constexpr uint32_t kOverlayParamA = 18, kOverlayParamB = 44;
 inline constexpr int32_t kOverlayCloseKind = 89;
 inline constexpr uint32_t kSuccessorHeap = 0;
 // SetBLeave's successors: the front end's sequence 4 with its two words.

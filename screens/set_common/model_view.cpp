@@ -12,7 +12,6 @@
 namespace scd = screen_set_common_data;
 
 ScreenSetAModelView* gScreenSetAModelView = nullptr;
-ScreenSetAModelView* gScreenSetBMotionCue = nullptr;
 
 namespace {
 
@@ -30,7 +29,7 @@ void ReadStateLinksB(StateDirector* director, Vector4* record) {
 
 }  // namespace
 
-ScreenSetAModelView::ScreenSetAModelView()
+SceneModelView::SceneModelView()
     : FrameHandler(HandlerGroup(scd::kModelViewGroup), 1),
       linkB(kInitialLink),
       linkA(kInitialLink),
@@ -40,12 +39,14 @@ ScreenSetAModelView::ScreenSetAModelView()
   if (paramBlock != nullptr) paramBlock->StartListening();
 }
 
-ScreenSetAModelView::~ScreenSetAModelView() {
+SceneModelView::~SceneModelView() {
   DeleteHeapObject(paramBlock, 1);
   paramBlock = nullptr;
 }
 
-void ScreenSetAModelView::Run() { UpdateScreenSetAModelView(this); }
+void SceneModelView::Run() { UpdateScreenSetAModelView(this); }
+
+void SceneModelView::AnswerLinkRequest() { ReloadModelViewLinks(this, 0); }
 
 void CreateScreenSetAModelView() { gScreenSetAModelView = NewHeapObject<ScreenSetAModelView>(); }
 
@@ -53,19 +54,19 @@ ScreenSetAModelView* DeleteScreenSetAModelView(ScreenSetAModelView* view, uint32
   return DeleteHeapObject(view, flags);
 }
 
-Actor* ModelViewActor(const ScreenSetAModelView* view) {
+Actor* ModelViewActor(const SceneModelView* view) {
   if (view == nullptr) return nullptr;
   return view->useStateSlot != 0 ? GetStateEntryBySlot(GetCurrentStateDirector()) : GetActorTableEntry(0);
 }
 
-int32_t IsModelActorIdle(const ScreenSetAModelView* view) {
+int32_t IsModelActorIdle(const SceneModelView* view) {
   const Actor* actor = ModelViewActor(view);
   if (actor == nullptr) return 0;
   const int32_t sub = actor->actionSubState;
   return actor->actionId == scd::kModelIdleAction && (sub == 0 || sub == 1) ? 1 : 0;
 }
 
-void PlayModelMotion(ScreenSetAModelView* view, int32_t index) {
+void PlayModelMotion(SceneModelView* view, int32_t index) {
   if (view == nullptr) return;
   if (index >= 0 && index < scd::kModelMotionStates)
     MotionStateRun(GetPresentedMotionState(), scd::kModelMotionStateTable[index], scd::kModelMotionWeight);
@@ -73,7 +74,7 @@ void PlayModelMotion(ScreenSetAModelView* view, int32_t index) {
   view->motionPending = 0;
 }
 
-void RefreshModelViewLinks(ScreenSetAModelView* view) {
+void RefreshModelViewLinks(SceneModelView* view) {
   if (view == nullptr) return;
   StateDirector* w = GetCurrentStateDirector();
   ReadStateLinksB(w, &view->linkB);
@@ -82,7 +83,7 @@ void RefreshModelViewLinks(ScreenSetAModelView* view) {
   SetCurrentActorPlacementA(w, &view->linkA);
 }
 
-void ReloadModelViewLinks(ScreenSetAModelView* view, int32_t) {
+void ReloadModelViewLinks(SceneModelView* view, int32_t) {
   if (view == nullptr) return;
   StateDirector* w = GetCurrentStateDirector();
   ReadStateLinksB(w, &view->linkB);
@@ -91,7 +92,7 @@ void ReloadModelViewLinks(ScreenSetAModelView* view, int32_t) {
   view->linkRequest = 0;
 }
 
-void ApplyCueStateLinks(ScreenSetAModelView* view) {
+void ApplyCueStateLinks(SceneModelView* view) {
   if (view == nullptr) return;
   SetCurrentActorPlacementB(GetCurrentStateDirector(), &view->linkB);
   SetCurrentActorPlacementA(GetCurrentStateDirector(), &view->linkA);
@@ -99,7 +100,7 @@ void ApplyCueStateLinks(ScreenSetAModelView* view) {
   view->linkRequest = 0;
 }
 
-void UpdateScreenSetAModelView(ScreenSetAModelView* view) {
+void UpdateScreenSetAModelView(SceneModelView* view) {
   if (view == nullptr) return;
   if (view->started == 0) {
     if (IsPresentedActorActive() != 0) {
@@ -121,10 +122,7 @@ void UpdateScreenSetAModelView(ScreenSetAModelView* view) {
   if (view->linkRequest != 0) {
     if (IsGameStateReady() != 0 && GetCurrentStateModule() != nullptr) {
       // Set B's cue writes its records to the state; set A's view reads them.
-      if (view == gScreenSetBMotionCue)
-        ApplyCueStateLinks(view);
-      else
-        ReloadModelViewLinks(view, 0);
+      view->AnswerLinkRequest();
     }
   } else if (view->holdBlock == 0 && view->holdCount != 0) {
     view->holdCount -= 1;

@@ -21,6 +21,15 @@ inline constexpr uint32_t kFullButtonMask = 0x00FF003F;
 inline constexpr char kGlowEntryName[] = "glow";
 inline constexpr const char* kGlowPictureNames[4] = {"glow_a", "glow_b", "glow_c", "glow_d"};
 
+// The scenes' shared steps: a counting step acts when its count passes
+// this; the presented actor block's mode that presents the state's fighter;
+// the device service's request words and the overlay display object's two
+// parameters (the third is the frame rate the display timing keeps).
+inline constexpr int32_t kSceneCountedFrames = 3;
+inline constexpr int32_t kSceneActorBlockMode = 3;
+inline constexpr int32_t kSceneDeviceRequestArgs[3] = {0, 2, 5};
+inline constexpr uint32_t kSceneOverlayParamA = 18, kSceneOverlayParamB = 44;
+
 // Fade values: a panel fades between zero and full over its default length
 // (frames of 60 Hz); a level equal to zero is not drawn.
 inline constexpr float kFadeZero = 0.0f;

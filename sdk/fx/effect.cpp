@@ -328,87 +328,100 @@ EffectRecord* MakeEffectRecord(d3d::Device* device, ParameterPool* pool, std::un
   return e;
 }
 
-}  // namespace
+struct ParsedShader {
+  uint32_t stage, code;
+  std::string glsl;
+};
+struct ParsedPass {
+  int32_t vs, ps;
+  std::vector<ParsedState> rs, ss;
+};
+struct ParsedTechnique {
+  std::string name;
+  std::vector<ParsedPass> passes;
+};
+// An effect file as read, before anything is laid out or made.
+struct ParsedEffect {
+  std::vector<ParsedShader> shaders;
+  std::vector<ParsedParameter> params;
+  std::vector<ParsedTechnique> techniques;
+};
 
-HRESULT CreateEffect(d3d::Device* device, ByteView data, ParameterPool* pool, EffectRecord** effect) {
-  if (!effect) return d3d::kErrorFail;
-  *effect = nullptr;
-  ByteReader r(data);
-  const uint32_t magic = r.BE32();
-  if ((magic != kEffectMagic && magic != kEffectMagicGlsl) || !r.ok()) return d3d::kErrorFail;
-
-  struct ParsedShader {
-    uint32_t stage, code;
-    std::string glsl;
-  };
-  uint32_t shaderCount = r.BE32();
-  if (!r.ok() || shaderCount > kMaxShaders) return d3d::kErrorFail;
-  std::vector<ParsedShader> shaders(shaderCount);
-  for (auto& s : shaders) {
+bool ReadShaders(ByteReader& r, bool glsl, std::vector<ParsedShader>& out) {
+  const uint32_t shaderCount = r.BE32();
+  if (!r.ok() || shaderCount > kMaxShaders) return false;
+  out.resize(shaderCount);
+  for (auto& s : out) {
     s.stage = r.BE32();
     s.code = r.BE32();
-    if (!r.ok() || s.stage > 1) return d3d::kErrorFail;
-    if (magic == kEffectMagicGlsl) {
+    if (!r.ok() || s.stage > 1) return false;
+    if (glsl) {
       const uint32_t length = r.BE32();
-      if (!r.ok() || length > kMaxGlslBytes || length > r.remaining()) return d3d::kErrorFail;
+      if (!r.ok() || length > kMaxGlslBytes || length > r.remaining()) return false;
       const ByteView text = r.Bytes(length);
-      if (!r.ok()) return d3d::kErrorFail;
+      if (!r.ok()) return false;
       s.glsl.assign(reinterpret_cast<const char*>(text.data()), text.size());
     }
   }
+  return true;
+}
 
-  uint32_t parameterCount = r.BE32();
-  if (!r.ok() || parameterCount > kMaxParameters) return d3d::kErrorFail;
-  std::vector<ParsedParameter> params(parameterCount);
-  for (auto& p : params)
-    if (!ReadParameter(r, p)) return d3d::kErrorFail;
-
-  struct ParsedPass {
-    int32_t vs, ps;
-    std::vector<ParsedState> rs, ss;
-  };
-  struct ParsedTechnique {
-    std::string name;
-    std::vector<ParsedPass> passes;
-  };
-  uint32_t techniqueCount = r.BE32();
-  if (!r.ok() || techniqueCount > kMaxTechniques) return d3d::kErrorFail;
-  std::vector<ParsedTechnique> techniques(techniqueCount);
-  for (auto& t : techniques) {
-    if (!ReadName(r, t.name)) return d3d::kErrorFail;
+// A pass names its shaders by index (-1 for none) and its states' values by
+// parameter.
+bool ReadTechniques(ByteReader& r, uint32_t shaderCount, uint32_t parameterCount,
+                    std::vector<ParsedTechnique>& out) {
+  const uint32_t techniqueCount = r.BE32();
+  if (!r.ok() || techniqueCount > kMaxTechniques) return false;
+  out.resize(techniqueCount);
+  for (auto& t : out) {
+    if (!ReadName(r, t.name)) return false;
     uint32_t passCount = r.BE32();
-    if (!r.ok() || passCount > kMaxPasses) return d3d::kErrorFail;
+    if (!r.ok() || passCount > kMaxPasses) return false;
     t.passes.resize(passCount);
     for (auto& pass : t.passes) {
       pass.vs = int32_t(r.BE32());
       pass.ps = int32_t(r.BE32());
       if (!r.ok() || pass.vs < -1 || pass.vs >= int32_t(shaderCount) || pass.ps < -1 ||
           pass.ps >= int32_t(shaderCount))
-        return d3d::kErrorFail;
+        return false;
       if (!ReadStates(r, false, parameterCount, pass.rs) || !ReadStates(r, true, parameterCount, pass.ss))
-        return d3d::kErrorFail;
+        return false;
     }
   }
+  return true;
+}
 
-  // Lay the parameters out: local ones in the effect, shared ones in the pool.
-  auto impl = std::make_unique<EffectPrivate>();
-  impl->pool = pool;
-  std::vector<uint32_t> slotOf(parameterCount);
-  std::vector<bool> sharedOf(parameterCount);
-  uint32_t localSlots = 0, localCount = 0;
-  for (uint32_t i = 0; i < parameterCount; ++i) {
-    const auto& p = params[i];
+bool ParseEffect(ByteView data, ParsedEffect* out) {
+  ByteReader r(data);
+  const uint32_t magic = r.BE32();
+  if ((magic != kEffectMagic && magic != kEffectMagicGlsl) || !r.ok()) return false;
+  if (!ReadShaders(r, magic == kEffectMagicGlsl, out->shaders)) return false;
+  const uint32_t parameterCount = r.BE32();
+  if (!r.ok() || parameterCount > kMaxParameters) return false;
+  out->params.resize(parameterCount);
+  for (auto& p : out->params)
+    if (!ReadParameter(r, p)) return false;
+  return ReadTechniques(r, uint32_t(out->shaders.size()), parameterCount, out->techniques);
+}
+
+// Whether the parameters fit: the local ones in the effect's dirty bits and
+// slots, the new shared ones in the pool's (a shared one already in the
+// pool must have its size). Gives the local ones' slot count.
+bool ParametersFit(const std::vector<ParsedParameter>& params, const ParameterPool* pool,
+                   uint32_t* localSlots) {
+  uint32_t slots = 0, localCount = 0;
+  for (const auto& p : params) {
     if (p.shared && pool) {
       int32_t at = pool->Find(p.name);
-      if (at >= 0 && pool->bindings[at].sizeWords != p.binding.sizeWords) return d3d::kErrorFail;
+      if (at >= 0 && pool->bindings[at].sizeWords != p.binding.sizeWords) return false;
       continue;
     }
     ++localCount;
-    localSlots += SlotsFor(p.words.size());
+    slots += SlotsFor(p.words.size());
   }
-  if (localCount > kMaxDirtyBits || localSlots > kMaxSlots) return d3d::kErrorFail;
-  uint32_t newShared = 0, newSharedSlots = 0;
+  if (localCount > kMaxDirtyBits || slots > kMaxSlots) return false;
   if (pool) {
+    uint32_t newShared = 0, newSharedSlots = 0;
     std::vector<std::string> added;
     for (const auto& p : params) {
       if (!p.shared || pool->Find(p.name) >= 0) continue;
@@ -418,9 +431,26 @@ HRESULT CreateEffect(d3d::Device* device, ByteView data, ParameterPool* pool, Ef
       newSharedSlots += SlotsFor(p.words.size());
     }
     if (pool->bindings.size() + newShared > kMaxDirtyBits || pool->values.size() + newSharedSlots > kMaxSlots)
-      return d3d::kErrorFail;
+      return false;
   }
+  *localSlots = slots;
+  return true;
+}
 
+// Where each parameter's value lives: its first slot, in the pool or in the
+// effect.
+struct ParameterPlaces {
+  std::vector<uint32_t> slotOf;
+  std::vector<bool> sharedOf;
+};
+
+// Lays the parameters out: local ones in the effect, shared ones in the
+// pool (added there the first time any effect names them); each gets its
+// handle.
+ParameterPlaces PlaceParameters(const std::vector<ParsedParameter>& params, ParameterPool* pool,
+                                uint32_t localSlots, EffectPrivate* impl) {
+  const uint32_t parameterCount = uint32_t(params.size());
+  ParameterPlaces places{std::vector<uint32_t>(parameterCount), std::vector<bool>(parameterCount)};
   impl->values.resize(localSlots, ValueSlot{});
   uint32_t nextSlot = 0;
   impl->handles.resize(parameterCount);
@@ -442,8 +472,8 @@ HRESULT CreateEffect(d3d::Device* device, ByteView data, ParameterPool* pool, Ef
         pool->bindings.push_back(b);
         pool->Refresh();
       }
-      slotOf[i] = pool->bindings[at].firstSlot;
-      sharedOf[i] = true;
+      places.slotOf[i] = pool->bindings[at].firstSlot;
+      places.sharedOf[i] = true;
       impl->handles[i] = (uint32_t(at) << 18) | ((uint32_t(at) + 1) << 1) | 1u;
       continue;
     }
@@ -457,19 +487,21 @@ HRESULT CreateEffect(d3d::Device* device, ByteView data, ParameterPool* pool, Ef
     Binding b = p.binding;
     b.firstSlot = first;
     impl->bindings.push_back(b);
-    slotOf[i] = first;
-    sharedOf[i] = false;
+    places.slotOf[i] = first;
+    places.sharedOf[i] = false;
     impl->handles[i] = (local << 18) | ((local + 1) << 1);
   }
+  return places;
+}
 
-  for (const auto& s : shaders) {
-    d3d::Shader* shader = device ? device->CreateShader(d3d::ShaderStage(s.stage), s.code, s.glsl) : nullptr;
-    impl->shaders.push_back(shader);
-  }
-
+// The techniques and their passes: each pass's shaders, render-state and
+// sampler-state blocks, a state's value a literal or the slot of its
+// parameter.
+void BuildTechniques(const std::vector<ParsedTechnique>& techniques, const ParameterPlaces& places,
+                     EffectPrivate* impl) {
   auto valueWord = [&](const ParsedState& s) -> uint32_t {
     if (s.kind == uint8_t(StateKind::Literal)) return s.value;
-    return (sharedOf[s.value] ? kValueShared : 0u) | (slotOf[s.value] & kValueSlotMask);
+    return (places.sharedOf[s.value] ? kValueShared : 0u) | (places.slotOf[s.value] & kValueSlotMask);
   };
   for (const auto& t : techniques) {
     impl->techniqueNames.push_back(t.name);
@@ -517,8 +549,29 @@ HRESULT CreateEffect(d3d::Device* device, ByteView data, ParameterPool* pool, Ef
     tech.passCount = uint32_t(passPtrs.size());
     impl->techniquePointers.push_back(&tech);
   }
+}
 
-  *effect = MakeEffectRecord(device, pool, std::move(impl), techniqueCount, parameterCount);
+}  // namespace
+
+HRESULT CreateEffect(d3d::Device* device, ByteView data, ParameterPool* pool, EffectRecord** effect) {
+  if (!effect) return d3d::kErrorFail;
+  *effect = nullptr;
+  ParsedEffect parsed;
+  if (!ParseEffect(data, &parsed)) return d3d::kErrorFail;
+  uint32_t localSlots = 0;
+  if (!ParametersFit(parsed.params, pool, &localSlots)) return d3d::kErrorFail;
+
+  auto impl = std::make_unique<EffectPrivate>();
+  impl->pool = pool;
+  const ParameterPlaces places = PlaceParameters(parsed.params, pool, localSlots, impl.get());
+  for (const auto& s : parsed.shaders) {
+    d3d::Shader* shader = device ? device->CreateShader(d3d::ShaderStage(s.stage), s.code, s.glsl) : nullptr;
+    impl->shaders.push_back(shader);
+  }
+  BuildTechniques(parsed.techniques, places, impl.get());
+
+  *effect = MakeEffectRecord(device, pool, std::move(impl), uint32_t(parsed.techniques.size()),
+                             uint32_t(parsed.params.size()));
   return d3d::kOk;
 }
 

@@ -446,6 +446,82 @@ void Ag2dEvaluateLegacyTrack(const Ag2dImage& image, uint32_t descriptor, uint8_
   std::memcpy(out, v.bytes, 8);
 }
 
+namespace {
+
+// A channel's values stored on its record: its world matrix (its scale,
+// rotation and translation on its parent's), its key flags, its corner
+// colours with the alpha scaled by the parent's and its values as read.
+void StoreChannelRecord(Ag2dInstance* instance, Ag2dChannelRecord* record, int32_t p,
+                        const ChannelValues& values, const Matrix4& identity) {
+  const uint32_t* flags = values.flags;
+  const Value& position = values.position;
+  const Value& scale = values.scale;
+  const Value& rotation = values.rotation;
+  const Value& extra = values.extra;
+  const Value& pairA = values.pairA;
+  const Value& pairB = values.pairB;
+  const Value& pairC = values.pairC;
+  const Ag2dColourBlock* colours = values.colours;
+  const bool perCorner = (flags[0] & Fl::kPerCornerColours) != 0;
+
+  Matrix4 base;
+  BaseMatrix(instance, p, &base);
+  // Scale (z always collapsed), rotation and translation: no shortcuts.
+  Matrix4 s, r, t, local;
+  MatrixScaling(&s, Vector3{scale.F(0), scale.F(1), 0.0f});
+  float angle = -(rotation.F(0) * kAngleFactor);
+  // Only a finite angle can be wrapped turn by turn; one far outside the
+  // range is first brought near it, so that the wrap always ends.
+  if (std::isfinite(angle)) {
+    if (std::fabs(angle) > kLegacyAngleWrapLimit)
+      angle = float(std::remainder(double(angle), double(kAnglePeriod)));
+    angle = WrapAngle(angle);
+  }
+  MatrixRotationZ(&r, angle);
+  t = identity;
+  t.m[12] = position.F(0);
+  t.m[13] = position.F(1);
+  MatrixProductFused(&local, r, t);
+  MatrixProductFused(&local, s, local);
+  MatrixProductFused(&record->worldMatrix, local, base);
+
+  record->keyFlags[0] = flags[0];
+  record->keyFlags[1] = flags[1];
+
+  uint32_t parentAlpha = 255;
+  if (p != -1 && p >= 0 && p < instance->channelCount)
+    parentAlpha = instance->channels[p].cornerColours[0].bytes[3];
+  auto alphaOf = [&](const Ag2dColourBlock& c) {
+    const float product = (float(parentAlpha) * kColourFactor) * (float(c.bytes[3]) * kColourFactor);
+    return LowByte(product * kByteScale);
+  };
+  for (uint32_t c = 0; c < 4; ++c) {
+    const Ag2dColourBlock& source = perCorner ? colours[c] : colours[0];
+    Ag2dColourBlock& block = record->cornerColours[c];
+    for (int b = 0; b < 3; ++b) block.bytes[b] = source.bytes[b];
+    block.bytes[3] = alphaOf(source);
+    block.field = 0;  // not carried into the stored blocks
+    block.signedPair[0] = source.signedPair[0];
+    block.signedPair[1] = source.signedPair[1];
+  }
+
+  record->position[0] = position.F(0);
+  record->position[1] = position.F(1);
+  record->rotation = rotation.F(0);
+  std::memcpy(&record->rotationWord, rotation.bytes + 4, 4);
+  record->scale[0] = scale.F(0);
+  record->scale[1] = scale.F(1);
+  record->valuePairA[0] = pairA.F(0);
+  record->valuePairA[1] = pairA.F(1);
+  record->valuePairB[0] = pairB.F(0);
+  record->valuePairB[1] = pairB.F(1);
+  record->valuePairC[0] = pairC.F(0);
+  record->valuePairC[1] = pairC.F(1);
+  std::memcpy(&record->extraBlock, extra.bytes, 8);
+}
+
+}  // namespace
+
 void Ag2dEvaluateLegacyChannels(Ag2dInstance* instance) {
   if (instance->channelCount <= 0 || !instance->channels) return;
   const Ag2dImage image(instance->holder);
@@ -517,70 +593,6 @@ void Ag2dEvaluateLegacyChannels(Ag2dInstance* instance) {
       ReadChannel([&](uint32_t type) { return EvaluateTrack(image, checked, tracks, type, time); },
                   [](uint32_t) {}, [](uint32_t) {}, &values);
     }
-    const uint32_t* flags = values.flags;
-    const Value& position = values.position;
-    const Value& scale = values.scale;
-    const Value& rotation = values.rotation;
-    const Value& extra = values.extra;
-    const Value& pairA = values.pairA;
-    const Value& pairB = values.pairB;
-    const Value& pairC = values.pairC;
-    const Ag2dColourBlock* colours = values.colours;
-    const bool perCorner = (flags[0] & Fl::kPerCornerColours) != 0;
-
-    Matrix4 base;
-    BaseMatrix(instance, p, &base);
-    // Scale (z always collapsed), rotation and translation: no shortcuts.
-    Matrix4 s, r, t, local;
-    MatrixScaling(&s, Vector3{scale.F(0), scale.F(1), 0.0f});
-    float angle = -(rotation.F(0) * kAngleFactor);
-    // Only a finite angle can be wrapped turn by turn; one far outside the
-    // range is first brought near it, so that the wrap always ends.
-    if (std::isfinite(angle)) {
-      if (std::fabs(angle) > kLegacyAngleWrapLimit)
-        angle = float(std::remainder(double(angle), double(kAnglePeriod)));
-      angle = WrapAngle(angle);
-    }
-    MatrixRotationZ(&r, angle);
-    t = identity;
-    t.m[12] = position.F(0);
-    t.m[13] = position.F(1);
-    MatrixProductFused(&local, r, t);
-    MatrixProductFused(&local, s, local);
-    MatrixProductFused(&record->worldMatrix, local, base);
-
-    record->keyFlags[0] = flags[0];
-    record->keyFlags[1] = flags[1];
-
-    uint32_t parentAlpha = 255;
-    if (p != -1 && p >= 0 && p < instance->channelCount)
-      parentAlpha = instance->channels[p].cornerColours[0].bytes[3];
-    auto alphaOf = [&](const Ag2dColourBlock& c) {
-      const float product = (float(parentAlpha) * kColourFactor) * (float(c.bytes[3]) * kColourFactor);
-      return LowByte(product * kByteScale);
-    };
-    for (uint32_t c = 0; c < 4; ++c) {
-      const Ag2dColourBlock& source = perCorner ? colours[c] : colours[0];
-      Ag2dColourBlock& block = record->cornerColours[c];
-      for (int b = 0; b < 3; ++b) block.bytes[b] = source.bytes[b];
-      block.bytes[3] = alphaOf(source);
-      block.field = 0;  // not carried into the stored blocks
-      block.signedPair[0] = source.signedPair[0];
-      block.signedPair[1] = source.signedPair[1];
-    }
-
-    record->position[0] = position.F(0);
-    record->position[1] = position.F(1);
-    record->rotation = rotation.F(0);
-    std::memcpy(&record->rotationWord, rotation.bytes + 4, 4);
-    record->scale[0] = scale.F(0);
-    record->scale[1] = scale.F(1);
-    record->valuePairA[0] = pairA.F(0);
-    record->valuePairA[1] = pairA.F(1);
-    record->valuePairB[0] = pairB.F(0);
-    record->valuePairB[1] = pairB.F(1);
-    record->valuePairC[0] = pairC.F(0);
-    record->valuePairC[1] = pairC.F(1);
-    std::memcpy(&record->extraBlock, extra.bytes, 8);
+    StoreChannelRecord(instance, record, p, values, identity);
   }
 }

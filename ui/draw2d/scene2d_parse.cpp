@@ -189,114 +189,153 @@ bool Instantiate2DSceneGroup(Object2D* object, int32_t first, int32_t count) {
   return Instantiate(object, first, count, 0);
 }
 
-int32_t Parse2DSceneData(Object2D* object, const uint8_t* data, uint32_t size, uint32_t mode) {
-  if (!data) return 0;
-  if (size < kHeaderBytes) return 0;
-  if (std::memcmp(data, draw2d_data::kScene2DSignature, draw2d_data::kScene2DSignatureLength) != 0) return 0;
-  const int32_t version = ReadVersion(data + kVersionField);
-  const bool longRecords = version >= 2;
-  const uint32_t nodes = LoadLE32(data + 16), elements = LoadLE32(data + 20);
-  const uint32_t groups = LoadLE32(data + 24), words = LoadLE32(data + 28);
-  const uint64_t nodeBytes = kNodeBytes + (longRecords ? kNodeNameBytes : 0);
-  const uint64_t elementBytes = kElementBytes + (longRecords ? kElementExtensionBytes : 0);
+namespace {
 
-  // Counts that cannot be tables, and sections beyond the buffer: rejected
-  // before anything is allocated.
+// A scene file's header and where its sections lie, checked against the
+// buffer.
+struct SceneLayout {
+  int32_t version = 0;
+  bool longRecords = false;
+  uint32_t nodes = 0, elements = 0, groups = 0, words = 0;
+  uint64_t nodeBytes = 0, elementBytes = 0;
+  uint64_t elementSection = 0, wordSection = 0;
+};
+
+// The header read and every section found inside the buffer: counts that
+// cannot be tables, and sections beyond the buffer, are refused before
+// anything is allocated.
+bool ReadSceneLayout(const uint8_t* data, uint32_t size, SceneLayout* out) {
+  if (!data) return false;
+  if (size < kHeaderBytes) return false;
+  if (std::memcmp(data, draw2d_data::kScene2DSignature, draw2d_data::kScene2DSignatureLength) != 0)
+    return false;
+  SceneLayout l;
+  l.version = ReadVersion(data + kVersionField);
+  l.longRecords = l.version >= 2;
+  l.nodes = LoadLE32(data + 16);
+  l.elements = LoadLE32(data + 20);
+  l.groups = LoadLE32(data + 24);
+  l.words = LoadLE32(data + 28);
+  l.nodeBytes = kNodeBytes + (l.longRecords ? kNodeNameBytes : 0);
+  l.elementBytes = kElementBytes + (l.longRecords ? kElementExtensionBytes : 0);
+
   constexpr uint64_t kLimit = 0x7FFFFFFF;
-  if (nodes > kLimit || elements > kLimit || groups > kLimit || words > kLimit) return 0;
-  if (uint64_t(nodes) * sizeof(Scene2DNode) > 0xFFFFFFFFu ||
-      uint64_t(elements) * sizeof(Scene2DElement) > 0xFFFFFFFFu ||
-      uint64_t(groups) * sizeof(Scene2DGroup) > 0xFFFFFFFFu || uint64_t(words) * 4 > 0xFFFFFFFFu)
-    return 0;
-  uint64_t at = kHeaderBytes + uint64_t(nodes) * nodeBytes;
-  if (at > size) return 0;
-  const uint64_t elementSection = at;
-  {
-    uint64_t k = 0, g = 0;
-    while (k < elements) {
-      if (at + 4 > size || g >= groups) return 0;
-      const uint32_t n = LoadLE32(data + at);
-      at += 4 + uint64_t(n) * elementBytes;
-      k += n;
-      ++g;
-      if (at > size || k > elements) return 0;
-    }
-    if (g != groups) return 0;
+  if (l.nodes > kLimit || l.elements > kLimit || l.groups > kLimit || l.words > kLimit) return false;
+  if (uint64_t(l.nodes) * sizeof(Scene2DNode) > 0xFFFFFFFFu ||
+      uint64_t(l.elements) * sizeof(Scene2DElement) > 0xFFFFFFFFu ||
+      uint64_t(l.groups) * sizeof(Scene2DGroup) > 0xFFFFFFFFu || uint64_t(l.words) * 4 > 0xFFFFFFFFu)
+    return false;
+  uint64_t at = kHeaderBytes + uint64_t(l.nodes) * l.nodeBytes;
+  if (at > size) return false;
+  l.elementSection = at;
+  uint64_t k = 0, g = 0;
+  while (k < l.elements) {
+    if (at + 4 > size || g >= l.groups) return false;
+    const uint32_t n = LoadLE32(data + at);
+    at += 4 + uint64_t(n) * l.elementBytes;
+    k += n;
+    ++g;
+    if (at > size || k > l.elements) return false;
   }
-  if (at + uint64_t(words) * 4 > size) return 0;
-  const uint64_t wordSection = at;
+  if (g != l.groups) return false;
+  if (at + uint64_t(l.words) * 4 > size) return false;
+  l.wordSection = at;
+  *out = l;
+  return true;
+}
+
+// The nodes, the element groups and the words read into the object's
+// working tables and the word table.
+void ReadSceneRecords(Object2D& o, const uint8_t* data, const SceneLayout& l, Scene2DWordTable* wordTable) {
+  for (uint32_t i = 0; i < l.nodes; ++i) {
+    const uint8_t* p = data + kHeaderBytes + i * l.nodeBytes;
+    Scene2DNode& node = o.workingNodes[i];
+    node.id = LoadLE32(p);
+    node.kind = LoadLE32(p + 4);
+    node.groupIndex = LoadLE32(p + 8);
+    if (l.longRecords) std::memcpy(node.name, p + kNodeBytes, kNodeNameBytes);
+  }
+  uint64_t at = l.elementSection;
+  for (uint32_t k = 0, g = 0; k < l.elements; ++g) {
+    const uint32_t n = LoadLE32(data + at);
+    at += 4;
+    for (uint32_t j = k; j < k + n; ++j, at += l.elementBytes)
+      ReadElement(data + at, l.longRecords, &o.workingElements[j]);
+    o.workingGroups[g] = {int32_t(n), &o.workingElements[k], int32_t(k)};
+    k += n;
+  }
+  for (uint32_t i = 0; i < l.words; ++i) wordTable[i] = LoadLE32(data + l.wordSection + 4 * i);
+}
+
+// The final tables of mode 1: the working records in chunk lists, every
+// layer node's group instantiated into them, then made tables. The counts
+// come back raised by the expansion; the tables stay null when a chunk or
+// an instance found no room.
+void ExpandSceneLayers(Object2D& o, uint32_t groups, int32_t* nodeCount, int32_t* elementCount,
+                       int32_t* groupCount, Scene2DNode** nodeTable, Scene2DElement** elementTable,
+                       Scene2DGroup** groupTable) {
+  o.nodeChunks = NewRecordChunkList<Scene2DNode>();
+  o.groupChunks = NewRecordChunkList<Scene2DGroup>();
+  o.elementChunks = NewRecordChunkList<Scene2DElement>();
+  bool sound = o.nodeChunks && o.groupChunks && o.elementChunks &&
+               AppendRecordChunk(o.nodeChunks, o.workingNodes, *nodeCount) &&
+               AppendRecordChunk(o.groupChunks, o.workingGroups, *groupCount) &&
+               AppendRecordChunk(o.elementChunks, o.workingElements, *elementCount);
+  o.nodeChunkTail = o.nodeChunks ? o.nodeChunks->next : nullptr;
+  o.groupChunkTail = o.groupChunks ? o.groupChunks->next : nullptr;
+  o.elementChunkTail = o.elementChunks ? o.elementChunks->next : nullptr;
+  sound = sound && o.nodeChunkTail && o.groupChunkTail && o.elementChunkTail;
+  // The expansion raises the counts on the object as it goes.
+  const int32_t oldNodes = o.nodeCount, oldElements = o.elementCount, oldGroups = o.groupCount;
+  o.nodeCount = *nodeCount;
+  o.elementCount = *elementCount;
+  o.groupCount = *groupCount;
+  for (int32_t i = 0; sound && i < *nodeCount; ++i) {
+    const Scene2DNode& node = o.workingNodes[i];
+    if (node.kind != kScene2DNodeLayer || node.groupIndex >= groups) continue;
+    const Scene2DGroup& g = o.workingGroups[node.groupIndex];
+    sound = Instantiate(&o, g.firstIndex, g.elementCount, 0);
+  }
+  *nodeCount = o.nodeCount;
+  *elementCount = o.elementCount;
+  *groupCount = o.groupCount;
+  o.nodeCount = oldNodes;
+  o.elementCount = oldElements;
+  o.groupCount = oldGroups;
+  if (!sound) return;
+  *nodeTable = TableFromChunks(o.nodeChunks, *nodeCount);
+  *groupTable = TableFromChunks(o.groupChunks, *groupCount);
+  *elementTable = TableFromChunks(o.elementChunks, *elementCount);
+}
+
+}  // namespace
+
+int32_t Parse2DSceneData(Object2D* object, const uint8_t* data, uint32_t size, uint32_t mode) {
+  SceneLayout l;
+  if (!ReadSceneLayout(data, size, &l)) return 0;
 
   ScopedThreadHeap heap(uint32_t(object->loadHeapIndex));
   Object2D& o = *object;
-  o.workingNodes = HeapNewArray<Scene2DNode>(nodes);
-  o.workingElements = HeapNewArray<Scene2DElement>(elements);
-  o.workingGroups = HeapNewArray<Scene2DGroup>(groups);
-  o.firstUseCounters = HeapNewArray<uint32_t>(nodes);
-  Scene2DWordTable* wordTable = HeapNewArray<Scene2DWordTable>(words);
+  o.workingNodes = HeapNewArray<Scene2DNode>(l.nodes);
+  o.workingElements = HeapNewArray<Scene2DElement>(l.elements);
+  o.workingGroups = HeapNewArray<Scene2DGroup>(l.groups);
+  o.firstUseCounters = HeapNewArray<uint32_t>(l.nodes);
+  Scene2DWordTable* wordTable = HeapNewArray<Scene2DWordTable>(l.words);
   if (!o.workingNodes || !o.workingElements || !o.workingGroups || !o.firstUseCounters || !wordTable) {
     HeapDeleteArray(wordTable);
     ReleaseLoadState(&o);
     return 0;
   }
-  o.headerNodeCount = nodes;
+  o.headerNodeCount = l.nodes;
+  ReadSceneRecords(o, data, l, wordTable);
 
-  for (uint32_t i = 0; i < nodes; ++i) {
-    const uint8_t* p = data + kHeaderBytes + i * nodeBytes;
-    Scene2DNode& node = o.workingNodes[i];
-    node.id = LoadLE32(p);
-    node.kind = LoadLE32(p + 4);
-    node.groupIndex = LoadLE32(p + 8);
-    if (longRecords) std::memcpy(node.name, p + kNodeBytes, kNodeNameBytes);
-  }
-  at = elementSection;
-  for (uint32_t k = 0, g = 0; k < elements; ++g) {
-    const uint32_t n = LoadLE32(data + at);
-    at += 4;
-    for (uint32_t j = k; j < k + n; ++j, at += elementBytes)
-      ReadElement(data + at, longRecords, &o.workingElements[j]);
-    o.workingGroups[g] = {int32_t(n), &o.workingElements[k], int32_t(k)};
-    k += n;
-  }
-  for (uint32_t i = 0; i < words; ++i) wordTable[i] = LoadLE32(data + wordSection + 4 * i);
-
-  int32_t nodeCount = int32_t(nodes), elementCount = int32_t(elements), groupCount = int32_t(groups);
+  int32_t nodeCount = int32_t(l.nodes), elementCount = int32_t(l.elements), groupCount = int32_t(l.groups);
   Scene2DNode* nodeTable = nullptr;
   Scene2DElement* elementTable = nullptr;
   Scene2DGroup* groupTable = nullptr;
   if (mode == 1) {
-    o.nodeChunks = NewRecordChunkList<Scene2DNode>();
-    o.groupChunks = NewRecordChunkList<Scene2DGroup>();
-    o.elementChunks = NewRecordChunkList<Scene2DElement>();
-    bool sound = o.nodeChunks && o.groupChunks && o.elementChunks &&
-                 AppendRecordChunk(o.nodeChunks, o.workingNodes, nodeCount) &&
-                 AppendRecordChunk(o.groupChunks, o.workingGroups, groupCount) &&
-                 AppendRecordChunk(o.elementChunks, o.workingElements, elementCount);
-    o.nodeChunkTail = o.nodeChunks ? o.nodeChunks->next : nullptr;
-    o.groupChunkTail = o.groupChunks ? o.groupChunks->next : nullptr;
-    o.elementChunkTail = o.elementChunks ? o.elementChunks->next : nullptr;
-    sound = sound && o.nodeChunkTail && o.groupChunkTail && o.elementChunkTail;
-    // The expansion raises the counts on the object as it goes.
-    const int32_t oldNodes = o.nodeCount, oldElements = o.elementCount, oldGroups = o.groupCount;
-    o.nodeCount = nodeCount;
-    o.elementCount = elementCount;
-    o.groupCount = groupCount;
-    for (int32_t i = 0; sound && i < nodeCount; ++i) {
-      const Scene2DNode& node = o.workingNodes[i];
-      if (node.kind != kScene2DNodeLayer || node.groupIndex >= groups) continue;
-      const Scene2DGroup& g = o.workingGroups[node.groupIndex];
-      sound = Instantiate(&o, g.firstIndex, g.elementCount, 0);
-    }
-    nodeCount = o.nodeCount;
-    elementCount = o.elementCount;
-    groupCount = o.groupCount;
-    o.nodeCount = oldNodes;
-    o.elementCount = oldElements;
-    o.groupCount = oldGroups;
-    if (sound) {
-      nodeTable = TableFromChunks(o.nodeChunks, nodeCount);
-      groupTable = TableFromChunks(o.groupChunks, groupCount);
-      elementTable = TableFromChunks(o.elementChunks, elementCount);
-    }
+    ExpandSceneLayers(o, l.groups, &nodeCount, &elementCount, &groupCount, &nodeTable, &elementTable,
+                      &groupTable);
   } else {
     nodeTable = CopyOf(o.workingNodes, nodeCount);
     elementTable = CopyOf(o.workingElements, elementCount);
@@ -322,8 +361,8 @@ int32_t Parse2DSceneData(Object2D* object, const uint8_t* data, uint32_t size, u
   o.nodeCount = nodeCount;
   o.elementCount = elementCount;
   o.groupCount = groupCount;
-  o.wordCount = int32_t(words);
-  o.sceneVersion = version;
+  o.wordCount = int32_t(l.words);
+  o.sceneVersion = l.version;
   o.loadedFlag = 1;
   return 1;
 }

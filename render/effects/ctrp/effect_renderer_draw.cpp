@@ -173,6 +173,104 @@ void EmitTransposed(uint32_t startRegister, const Matrix4& m) {
   EmitVertexFloatConstants(&scratch, startRegister, &t, 4);
 }
 
+// The states the quads draw with: blended without the alpha test or depth
+// writes (or neither blended nor tested under the renderer's override),
+// the group's blend's sampler address, no culling.
+void SetQuadDrawStates(RenderInterface* ri, const Renderer* device, const EffectStateSet& set,
+                       const ScopedRenderState& state) {
+  if (device != nullptr && device->blendOverride.load() != 0) {
+    SetAlphaBlendEnable(ri, 0);
+    SetAlphaTestEnable(ri, 0);
+  } else {
+    SetAlphaBlendEnable(ri, 1);
+    SetAlphaTestEnable(ri, 0);
+    SetDepthWrite(ri, 0);
+  }
+  const uint8_t blend = set.modeByte->load();
+  if (blend < 4) SetPixelSamplerAddress(ri, 0, kCtrpBlendValues[blend]);
+  SetPixelSamplerFilter(ri, 0, kCtrpSamplerFilter);
+  if (state.Saved(RenderWord::kCullEnable) != 0) SetCullEnable(ri, 0);
+}
+
+// An item's quad: an oriented quad takes the item's matrix; a billboard
+// the camera's inverse, its corners scaled by the placement (and turned by
+// its angle for the rotated kind).
+Matrix4 ShapeQuad(const EffectRenderer* r, uint32_t k, uint32_t i, QuadVariant v, const Matrix4& ci,
+                  QuadTemplate* t) {
+  if (v == QuadVariant::kOrientedQuads) return r->matrices[k][i];
+  const PlacementRecord& placement = r->placements[k][i];
+  for (EffectVertex& corner : t->corners) {
+    corner.x = corner.x * placement.scaleX;
+    corner.y = corner.y * placement.scaleY;
+  }
+  if (v == QuadVariant::kRotatedBillboards) {
+    Matrix4 rotation;
+    MatrixRotationZ(&rotation, placement.angle);
+    for (EffectVertex& corner : t->corners) {
+      Vector4 p{corner.x, corner.y, corner.z, 1.0f};
+      TransformVectorByTranspose(&p, rotation);
+      corner.x = p.x;
+      corner.y = p.y;
+      corner.z = p.z;
+    }
+  }
+  return ci;
+}
+
+// What every quad of one draw shares: the command scratch, the batch, the
+// resources, the camera and the cull matrix, the trail's copies.
+struct QuadPass {
+  DrawScratch* scratch;
+  Batch* batch;
+  EffectDrawResources* res;
+  Matrix4 camera;
+  Matrix4 cull;
+  uint32_t copies;
+};
+
+// An item's quad and its trail: each copy a step back and at half the
+// alpha, those outside the view left out; drawn one by one, or added to the
+// batch moved into place.
+void DrawItemTrail(const QuadPass& pass, const ColourRecord& colour, const ItemView& item, QuadTemplate* t,
+                   Matrix4* b) {
+  uint32_t alpha = uint8_t(colour.alpha << 1);
+  Vector4 p = item.position;
+  for (uint32_t j = 0; j <= pass.copies; ++j) {
+    if (j >= 1) {
+      StepBack(p, item);
+      alpha >>= 1;
+    }
+    for (EffectVertex& corner : t->corners) corner.colour = ColourWord(alpha, colour);
+    if (IsOutsideViewBounds(pass.res, p, pass.cull) != 0) continue;
+    b->at(3, 0) = p.x;
+    b->at(3, 1) = p.y;
+    b->at(3, 2) = p.z;
+    b->at(3, 3) = p.w;
+    if (AlternatePass() != 0) {
+      Matrix4 w;
+      SdkMatrixMultiply(&w, *b, pass.camera);
+      EmitTransposed(kCtrpWorldViewRegister, w);
+    }
+    if (!pass.batch->Active()) {
+      EmitTransposed(kCtrpWorldRegister, *b);
+      EmitDrawInlineVertices(pass.scratch, kCtrpPrimitiveTriangleStrip, 4, kCtrpVertexStride, t->corners);
+      ++tCtrpQuadsDrawn;
+      continue;
+    }
+    EffectVertex moved[4];
+    for (int q = 0; q < 4; ++q) {
+      Vector4 at{t->corners[q].x, t->corners[q].y, t->corners[q].z, 1.0f};
+      TransformVectorByTranspose(&at, *b);
+      moved[q] = t->corners[q];
+      moved[q].x = at.x;
+      moved[q].y = at.y;
+      moved[q].z = at.z;
+    }
+    const EffectVertex six[6] = {moved[0], moved[1], moved[2], moved[2], moved[1], moved[3]};
+    if (pass.batch->Append(six)) ++tCtrpQuadsDrawn;
+  }
+}
+
 void DrawQuads(EffectRenderer* r, QuadVariant v) {
   MutexRecordLock guard(&r->lock);
   uint32_t k = r->bufferIndex.load() & 1u;
@@ -187,19 +285,8 @@ void DrawQuads(EffectRenderer* r, QuadVariant v) {
   // The returns below, that find no shader or nothing drawn, leave the
   // words as set.
   ScopedRenderState state(RenderWord::kAlphaTestEnable, RenderWord::kDepthWrite, RenderWord::kCullEnable);
-  if (device != nullptr && device->blendOverride.load() != 0) {
-    SetAlphaBlendEnable(ri, 0);
-    SetAlphaTestEnable(ri, 0);
-  } else {
-    SetAlphaBlendEnable(ri, 1);
-    SetAlphaTestEnable(ri, 0);
-    SetDepthWrite(ri, 0);
-  }
   const EffectStateSet& set = ReadSet(r->group);
-  const uint8_t blend = set.modeByte->load();
-  if (blend < 4) SetPixelSamplerAddress(ri, 0, kCtrpBlendValues[blend]);
-  SetPixelSamplerFilter(ri, 0, kCtrpSamplerFilter);
-  if (state.Saved(RenderWord::kCullEnable) != 0) SetCullEnable(ri, 0);
+  SetQuadDrawStates(ri, device, set, state);
 
   EffectDrawResources* res = r->DrawResources();
   if (GetGraphicsArrayEntry(&res->namedParameter) == nullptr ||
@@ -230,6 +317,7 @@ void DrawQuads(EffectRenderer* r, QuadVariant v) {
   const uint32_t anchor = r->group->record->header.anchorCode;
   uint32_t bound = 0xFFFFFFFFu;
   Batch batch;
+  const QuadPass pass{&scratch, &batch, res, c, cull, copies};
   for (uint32_t i = 0; i < r->itemCapacity; ++i) {
     const ColourRecord& colour = r->colours[k][i];
     if (!Drawn(colour)) continue;
@@ -254,64 +342,8 @@ void DrawQuads(EffectRenderer* r, QuadVariant v) {
 
     QuadTemplate t;
     BuildQuadTemplate(res, &t, k, anchor);
-    Matrix4 b = ci;
-    if (v == QuadVariant::kOrientedQuads) {
-      b = r->matrices[k][i];
-    } else {
-      const PlacementRecord& placement = r->placements[k][i];
-      for (EffectVertex& corner : t.corners) {
-        corner.x = corner.x * placement.scaleX;
-        corner.y = corner.y * placement.scaleY;
-      }
-      if (v == QuadVariant::kRotatedBillboards) {
-        Matrix4 rotation;
-        MatrixRotationZ(&rotation, placement.angle);
-        for (EffectVertex& corner : t.corners) {
-          Vector4 p{corner.x, corner.y, corner.z, 1.0f};
-          TransformVectorByTranspose(&p, rotation);
-          corner.x = p.x;
-          corner.y = p.y;
-          corner.z = p.z;
-        }
-      }
-    }
-    uint32_t alpha = uint8_t(colour.alpha << 1);
-    ItemView item = ViewOfItem(r, k, i, v, copies, spacing);
-    Vector4 p = item.position;
-    for (uint32_t j = 0; j <= copies; ++j) {
-      if (j >= 1) {
-        StepBack(p, item);
-        alpha >>= 1;
-      }
-      for (EffectVertex& corner : t.corners) corner.colour = ColourWord(alpha, colour);
-      if (IsOutsideViewBounds(res, p, cull) != 0) continue;
-      b.at(3, 0) = p.x;
-      b.at(3, 1) = p.y;
-      b.at(3, 2) = p.z;
-      b.at(3, 3) = p.w;
-      if (AlternatePass() != 0) {
-        Matrix4 w;
-        SdkMatrixMultiply(&w, b, c);
-        EmitTransposed(kCtrpWorldViewRegister, w);
-      }
-      if (!batch.Active()) {
-        EmitTransposed(kCtrpWorldRegister, b);
-        EmitDrawInlineVertices(&scratch, kCtrpPrimitiveTriangleStrip, 4, kCtrpVertexStride, t.corners);
-        ++tCtrpQuadsDrawn;
-        continue;
-      }
-      EffectVertex moved[4];
-      for (int q = 0; q < 4; ++q) {
-        Vector4 at{t.corners[q].x, t.corners[q].y, t.corners[q].z, 1.0f};
-        TransformVectorByTranspose(&at, b);
-        moved[q] = t.corners[q];
-        moved[q].x = at.x;
-        moved[q].y = at.y;
-        moved[q].z = at.z;
-      }
-      const EffectVertex six[6] = {moved[0], moved[1], moved[2], moved[2], moved[1], moved[3]};
-      if (batch.Append(six)) ++tCtrpQuadsDrawn;
-    }
+    Matrix4 b = ShapeQuad(r, k, i, v, ci, &t);
+    DrawItemTrail(pass, colour, ViewOfItem(r, k, i, v, copies, spacing), &t, &b);
   }
   state.Restore();
   SetBlendMode(ri, 0);

@@ -267,149 +267,163 @@ void ResetChoiceDisplay(FighterChoiceScreen* s) {
   for (int32_t n : kStatusLines) ChoiceRgb(layer, n, sd::kChoiceLevelE, sd::kChoiceLevelF, sd::kChoiceLevelF);
 }
 
-void UpdateFighterChoiceScreen(FighterChoiceScreen* s) {
-  if (s->closeWord > 0) {
-    if (AreFloatParamsArmed(&s->fade) == 1) {
-      static_cast<ChoiceDrawPart*>(s)->enabled = 0;
-      ++s->closeWord;
-    }
-    return;
-  }
-  Object2D* layer = s->layer;
-  if (!result_screens::LayoutPresent(layer)) return;
-  ResetChoiceDisplay(s);
+namespace {
 
-  // The countdown: it waits for the opening animation (element 10) to end,
-  // except in a networked match.
-  int32_t idle = 1, timeUp = 0;
+// Where the choice's countdown stands this frame: idle while it waits for
+// the opening animation, the whole seconds left, and whether it ran out
+// on this frame.
+struct ChoiceCountdown {
+  int32_t idle = 1;
+  int32_t timeUp = 0;
   uint32_t seconds = 0;
-  const bool waitEnded = result_screens::MarkEnded(layer, sd::kChoiceWaitElement);
+};
+
+// The countdown: it waits for the opening animation (element 10) to end,
+// except in a networked match.
+ChoiceCountdown StepChoiceCountdown(FighterChoiceScreen* s) {
+  ChoiceCountdown c;
+  const bool waitEnded = result_screens::MarkEnded(s->layer, sd::kChoiceWaitElement);
   if (RootRestrictionWord() != 0 || waitEnded) {
-    idle = 0;
+    c.idle = 0;
     if (s->countdown > 0) {
       --s->countdown;
       const uint32_t rate = DisplayRateWord();
-      seconds = rate != 0 ? uint32_t(s->countdown) / rate : 0;
-      timeUp = s->countdown == 0 ? 1 : 0;
+      c.seconds = rate != 0 ? uint32_t(s->countdown) / rate : 0;
+      c.timeUp = s->countdown == 0 ? 1 : 0;
     }
   }
+  return c;
+}
 
-  // Both fighters' texts, icons and numbers.
-  for (int32_t f = 0; f < 2; ++f) {
-    FighterChoiceBlock& block = s->fighter[f];
-    const int32_t* row = sd::kChoiceElementTable[f];
-    Actor* actor = GetActorTableEntry(f);
-    SetText(layer, row[sd::kColFighterName], s->names.fighter[f]);
-    SetText(layer, row[sd::kColPlayerName], s->names.player[f]);
-    FormatChoiceNumber(block.numberText[0], block.valueAShown);
-    SetText(layer, row[sd::kColNumber + 0], block.numberText[0]);
-    FormatChoiceNumber(block.numberText[1], block.valueBShown);
-    SetText(layer, row[sd::kColNumber + 1], block.numberText[1]);
-    FormatChoiceNumber(block.numberText[2], block.valueCShown);
-    SetText(layer, row[sd::kColNumber + 2], block.numberText[2]);
-    const TaskCHP* counters = ChoiceCountersOf(actor);
-    for (int32_t a = 0; a < 4; ++a) {
-      const int32_t grade = counters != nullptr ? ChpPartGrade(counters, sd::kChoiceEntryTable[a]) : 0;
-      if (grade >= 1 && grade <= 3) {
-        ChoiceGradeColour(layer, row[sd::kColGradeIcon + a], grade);
-        ChoiceShow(layer, row[sd::kColGradeIcon + a]);
-      }
+// A fighter's texts, grade icons, numbers and the locked options dimmed.
+void ShowFighterRow(FighterChoiceScreen* s, int32_t f) {
+  Object2D* layer = s->layer;
+  FighterChoiceBlock& block = s->fighter[f];
+  const int32_t* row = sd::kChoiceElementTable[f];
+  Actor* actor = GetActorTableEntry(f);
+  SetText(layer, row[sd::kColFighterName], s->names.fighter[f]);
+  SetText(layer, row[sd::kColPlayerName], s->names.player[f]);
+  FormatChoiceNumber(block.numberText[0], block.valueAShown);
+  SetText(layer, row[sd::kColNumber + 0], block.numberText[0]);
+  FormatChoiceNumber(block.numberText[1], block.valueBShown);
+  SetText(layer, row[sd::kColNumber + 1], block.numberText[1]);
+  FormatChoiceNumber(block.numberText[2], block.valueCShown);
+  SetText(layer, row[sd::kColNumber + 2], block.numberText[2]);
+  const TaskCHP* counters = ChoiceCountersOf(actor);
+  for (int32_t a = 0; a < 4; ++a) {
+    const int32_t grade = counters != nullptr ? ChpPartGrade(counters, sd::kChoiceEntryTable[a]) : 0;
+    if (grade >= 1 && grade <= 3) {
+      ChoiceGradeColour(layer, row[sd::kColGradeIcon + a], grade);
+      ChoiceShow(layer, row[sd::kColGradeIcon + a]);
     }
-    if (block.confirmed == 0 && block.cursor < 4) {
-      ChoiceShow(layer, row[sd::kColGradeIcon + block.cursor]);
-      ChoiceAlpha(layer, row[sd::kColGradeIcon + block.cursor], s->pulse[f]);
-    }
-    const float three = OptionThreeLock(actor) == sd::kOptionLocked ? sd::kChoiceLevelDim : sd::kChoiceLevelA;
-    const float two = OptionTwoLock(actor) == sd::kOptionLocked ? sd::kChoiceLevelDim : sd::kChoiceLevelA;
-    ChoiceGrey(layer, row[sd::kColLabel + 3], three);
-    ChoiceGrey(layer, row[sd::kColLabel + 2], two);
   }
+  if (block.confirmed == 0 && block.cursor < 4) {
+    ChoiceShow(layer, row[sd::kColGradeIcon + block.cursor]);
+    ChoiceAlpha(layer, row[sd::kColGradeIcon + block.cursor], s->pulse[f]);
+  }
+  const float three = OptionThreeLock(actor) == sd::kOptionLocked ? sd::kChoiceLevelDim : sd::kChoiceLevelA;
+  const float two = OptionTwoLock(actor) == sd::kOptionLocked ? sd::kChoiceLevelDim : sd::kChoiceLevelA;
+  ChoiceGrey(layer, row[sd::kColLabel + 3], three);
+  ChoiceGrey(layer, row[sd::kColLabel + 2], two);
+}
 
-  // The countdown's elements.
-  if (idle != 0) {
+// The countdown's elements: the wait, the seconds left, or time up.
+void ShowChoiceCountdown(FighterChoiceScreen* s, const ChoiceCountdown& c) {
+  Object2D* layer = s->layer;
+  if (c.idle != 0) {
     ChoiceShow(layer, sd::kChoiceWaitElement);
   } else if (s->countdown == 0) {
-    if (timeUp != 0) result_screens::RestartMark(layer, sd::kChoiceTimeUpElement);
+    if (c.timeUp != 0) result_screens::RestartMark(layer, sd::kChoiceTimeUpElement);
     ChoiceShow(layer, sd::kChoiceTimeUpElement);
   } else if (s->finished == 0) {
     ChoiceShow(layer, sd::kChoiceSecondsFrame);
     ChoiceShow(layer, sd::kChoiceSecondsText);
-    FormatChoiceNumber(s->secondsText, int32_t(seconds));
+    FormatChoiceNumber(s->secondsText, int32_t(c.seconds));
     SetText(layer, sd::kChoiceSecondsText, s->secondsText);
     if (Scene2DElement* e = Element(layer, sd::kChoiceSecondsText))
-      e->alphaOverride = seconds < 20 ? sd::kSecondsStyleFullAlpha : sd::kSecondsStyleOwnAlpha;
+      e->alphaOverride = c.seconds < 20 ? sd::kSecondsStyleFullAlpha : sd::kSecondsStyleOwnAlpha;
   } else {
     if (s->finishCountdown == sd::kChoiceFinishFrames)
       result_screens::RestartMark(layer, sd::kChoiceTimeUpElement);
     ChoiceShow(layer, sd::kChoiceTimeUpElement);
   }
+}
 
-  // The choices.
-  for (int32_t f = 0; f < 2; ++f) {
-    FighterChoiceBlock& block = s->fighter[f];
-    const int32_t* row = sd::kChoiceElementTable[f];
-    Actor* actor = GetActorTableEntry(f);
-    TaskCHP* counters = ChoiceCountersOf(actor);
-    if (block.confirmed == 0) {
-      // The input block is the fighter's pad task.
-      const TaskgPAD* input = ActorPadTask(actor);
-      const bool selectable = !((block.cursor == 2 && OptionTwoLock(actor) == sd::kOptionLocked) ||
-                                (block.cursor == 3 && OptionThreeLock(actor) == sd::kOptionLocked));
-      // Both presses are asked every frame of choosing, confirm first.
-      const uint32_t confirm = input != nullptr ? InputConfirmPressed(input) : 0;
-      const uint32_t alt = input != nullptr ? InputBit32Pressed(input) : 0;
-      if (confirm != 0) {
-        if (selectable) {
-          ApplyFighterChoice(counters, block.cursor);
-          block.confirmed = 1;
-          LogChoice(f, block.cursor, LOGLINE_FIGHTER_CONFIRMED, counters);
-          FacadePlayCue(sd::kChoiceTakenCue);
-        } else {
-          FacadePlayCue(sd::kChoiceRefusedCue);
-        }
-      } else if (alt != 0 || timeUp == 1) {
-        block.cursor = NextRandomByte() % sd::kChoiceOptions;
-        ApplyFighterChoice(counters, block.cursor);
-        LogChoice(f, block.cursor, timeUp == 1 && alt == 0 ? "time up" : "random", counters);
-        FacadePlayCue(sd::kChoiceTakenCue);
-        block.confirmed = 1;
-      } else if (input != nullptr && InputUpPressed(input) != 0) {
-        if (--block.cursor < 0) block.cursor = sd::kChoiceOptions - 1;
-        s->pulse[f] = sd::kChoiceLevelA;
-        FacadePlayCue(sd::kChoiceMovedCue);
-      } else if (input != nullptr && InputDownPressed(input) != 0) {
-        if (++block.cursor > sd::kChoiceOptions - 1) block.cursor = 0;
-        s->pulse[f] = sd::kChoiceLevelA;
-        FacadePlayCue(sd::kChoiceMovedCue);
-      }
-      const int32_t mark = row[sd::kColCursor] + block.cursor;
-      if (row[sd::kColCursor] >= 0 && mark >= 0) {
-        ChoiceShow(layer, mark);
-        ChoiceGrey(layer, mark, s->pulse[f]);
-      }
+// A fighter still choosing: confirm takes the option under the cursor
+// (a locked one is refused), the second button or the time running out a
+// random one, up and down move the cursor.
+void StepChoosingFighter(FighterChoiceScreen* s, int32_t f, int32_t timeUp) {
+  Object2D* layer = s->layer;
+  FighterChoiceBlock& block = s->fighter[f];
+  const int32_t* row = sd::kChoiceElementTable[f];
+  Actor* actor = GetActorTableEntry(f);
+  TaskCHP* counters = ChoiceCountersOf(actor);
+  // The input block is the fighter's pad task.
+  const TaskgPAD* input = ActorPadTask(actor);
+  const bool selectable = !((block.cursor == 2 && OptionTwoLock(actor) == sd::kOptionLocked) ||
+                            (block.cursor == 3 && OptionThreeLock(actor) == sd::kOptionLocked));
+  // Both presses are asked every frame of choosing, confirm first.
+  const uint32_t confirm = input != nullptr ? InputConfirmPressed(input) : 0;
+  const uint32_t alt = input != nullptr ? InputBit32Pressed(input) : 0;
+  if (confirm != 0) {
+    if (selectable) {
+      ApplyFighterChoice(counters, block.cursor);
+      block.confirmed = 1;
+      LogChoice(f, block.cursor, LOGLINE_FIGHTER_CONFIRMED, counters);
+      FacadePlayCue(sd::kChoiceTakenCue);
     } else {
-      for (int32_t o = 0; o < sd::kChoiceOptions; ++o) {
-        if (o != block.cursor) ChoiceGrey(layer, row[sd::kColLabel + o], sd::kChoiceLevelDim);
-      }
-      const int32_t mark = row[sd::kColCursor] + block.cursor;
-      if (row[sd::kColCursor] >= 0 && mark >= 0) {
-        ChoiceShow(layer, mark);
-        ChoiceGrey(layer, mark, sd::kChoiceLevelA);
-      }
-      ChoiceShow(layer, row[sd::kColChosen]);
-      ChoiceHighlight(layer, row[sd::kColCompanionA]);
-      ChoiceHighlight(layer, row[sd::kColNumber + 0]);
-      block.valueAShown = CountUp(block.valueAShown, block.valueATarget);
-      if (block.cursor == 4) {
-        block.valueBShown = CountUp(block.valueBShown, block.valueBTarget);
-        ChoiceShow(layer, row[sd::kColChosenFifth]);
-        ChoiceHighlight(layer, row[sd::kColCompanionB]);
-        ChoiceHighlight(layer, row[sd::kColNumber + 1]);
-      }
+      FacadePlayCue(sd::kChoiceRefusedCue);
     }
+  } else if (alt != 0 || timeUp == 1) {
+    block.cursor = NextRandomByte() % sd::kChoiceOptions;
+    ApplyFighterChoice(counters, block.cursor);
+    LogChoice(f, block.cursor, timeUp == 1 && alt == 0 ? "time up" : "random", counters);
+    FacadePlayCue(sd::kChoiceTakenCue);
+    block.confirmed = 1;
+  } else if (input != nullptr && InputUpPressed(input) != 0) {
+    if (--block.cursor < 0) block.cursor = sd::kChoiceOptions - 1;
+    s->pulse[f] = sd::kChoiceLevelA;
+    FacadePlayCue(sd::kChoiceMovedCue);
+  } else if (input != nullptr && InputDownPressed(input) != 0) {
+    if (++block.cursor > sd::kChoiceOptions - 1) block.cursor = 0;
+    s->pulse[f] = sd::kChoiceLevelA;
+    FacadePlayCue(sd::kChoiceMovedCue);
   }
+  const int32_t mark = row[sd::kColCursor] + block.cursor;
+  if (row[sd::kColCursor] >= 0 && mark >= 0) {
+    ChoiceShow(layer, mark);
+    ChoiceGrey(layer, mark, s->pulse[f]);
+  }
+}
 
-  // The cursors' pulses.
+// A fighter who has chosen: the other options dimmed, the chosen one
+// marked, its numbers counting up to what the choice gives.
+void ShowChosenOption(FighterChoiceScreen* s, int32_t f) {
+  Object2D* layer = s->layer;
+  FighterChoiceBlock& block = s->fighter[f];
+  const int32_t* row = sd::kChoiceElementTable[f];
+  for (int32_t o = 0; o < sd::kChoiceOptions; ++o) {
+    if (o != block.cursor) ChoiceGrey(layer, row[sd::kColLabel + o], sd::kChoiceLevelDim);
+  }
+  const int32_t mark = row[sd::kColCursor] + block.cursor;
+  if (row[sd::kColCursor] >= 0 && mark >= 0) {
+    ChoiceShow(layer, mark);
+    ChoiceGrey(layer, mark, sd::kChoiceLevelA);
+  }
+  ChoiceShow(layer, row[sd::kColChosen]);
+  ChoiceHighlight(layer, row[sd::kColCompanionA]);
+  ChoiceHighlight(layer, row[sd::kColNumber + 0]);
+  block.valueAShown = CountUp(block.valueAShown, block.valueATarget);
+  if (block.cursor == 4) {
+    block.valueBShown = CountUp(block.valueBShown, block.valueBTarget);
+    ChoiceShow(layer, row[sd::kColChosenFifth]);
+    ChoiceHighlight(layer, row[sd::kColCompanionB]);
+    ChoiceHighlight(layer, row[sd::kColNumber + 1]);
+  }
+}
+
+// The cursors' pulses, bouncing between the normal level and the high one.
+void StepCursorPulses(FighterChoiceScreen* s) {
   for (int32_t f = 0; f < 2; ++f) {
     float v = s->pulse[f] + s->pulseStep[f];
     if (!(v > sd::kChoiceLevelA && v < sd::kChoicePulseHigh)) {
@@ -422,8 +436,11 @@ void UpdateFighterChoiceScreen(FighterChoiceScreen* s) {
     }
     s->pulse[f] = v;
   }
+}
 
-  // The finishing.
+// The finishing: once both have chosen, a count of frames to the fade out;
+// until then each one's chosen mark.
+void StepChoiceFinish(FighterChoiceScreen* s) {
   if (s->finishCountdown > 0) {
     --s->finishCountdown;
     if (s->finishCountdown == sd::kChoiceFadeOutAt)
@@ -434,7 +451,32 @@ void UpdateFighterChoiceScreen(FighterChoiceScreen* s) {
     s->finished = 1;
   }
   if (s->finished == 0) {
-    if (s->fighter[0].confirmed != 0) ChoiceShow(layer, sd::kChoiceChosenElement[0]);
-    if (s->fighter[1].confirmed != 0) ChoiceShow(layer, sd::kChoiceChosenElement[1]);
+    if (s->fighter[0].confirmed != 0) ChoiceShow(s->layer, sd::kChoiceChosenElement[0]);
+    if (s->fighter[1].confirmed != 0) ChoiceShow(s->layer, sd::kChoiceChosenElement[1]);
   }
+}
+
+}  // namespace
+
+void UpdateFighterChoiceScreen(FighterChoiceScreen* s) {
+  if (s->closeWord > 0) {
+    if (AreFloatParamsArmed(&s->fade) == 1) {
+      static_cast<ChoiceDrawPart*>(s)->enabled = 0;
+      ++s->closeWord;
+    }
+    return;
+  }
+  if (!result_screens::LayoutPresent(s->layer)) return;
+  ResetChoiceDisplay(s);
+  const ChoiceCountdown countdown = StepChoiceCountdown(s);
+  for (int32_t f = 0; f < 2; ++f) ShowFighterRow(s, f);
+  ShowChoiceCountdown(s, countdown);
+  for (int32_t f = 0; f < 2; ++f) {
+    if (s->fighter[f].confirmed == 0)
+      StepChoosingFighter(s, f, countdown.timeUp);
+    else
+      ShowChosenOption(s, f);
+  }
+  StepCursorPulses(s);
+  StepChoiceFinish(s);
 }

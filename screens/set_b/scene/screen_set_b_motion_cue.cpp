@@ -2,9 +2,13 @@
 
 #include "engine/core/heap_object.h"
 
-void CreateScreenSetBMotionCue() { gScreenSetBMotionCue = NewHeapObject<ScreenSetAModelView>(); }
+ScreenSetBMotionCue* gScreenSetBMotionCue = nullptr;
 
-ScreenSetAModelView* ScreenSetBMotionCueDelete(ScreenSetAModelView* cue, uint32_t flags) {
+void ScreenSetBMotionCue::AnswerLinkRequest() { ApplyCueStateLinks(this); }
+
+void CreateScreenSetBMotionCue() { gScreenSetBMotionCue = NewHeapObject<ScreenSetBMotionCue>(); }
+
+ScreenSetBMotionCue* ScreenSetBMotionCueDelete(ScreenSetBMotionCue* cue, uint32_t flags) {
   if (cue != nullptr && cue == gScreenSetBMotionCue) gScreenSetBMotionCue = nullptr;
   return DeleteHeapObject(cue, flags);
 }
