@@ -282,10 +282,11 @@ std::string PaintLineWords(const PaintCounts* counts, const PaintTimes* times,
   if (counts)
     words += fmt::format(
         " draws={} skipped={} states={} targets={} programs={} buffers={} buffer_bytes={} textures={} "
-        "texture_bytes={} copies={} readbacks={} replayed={}",
+        "texture_bytes={} copies={} readbacks={} replayed={} passes={} drawn_targets={} pixels={} dead={}",
         counts->draws, counts->skippedDraws, counts->stateChanges, counts->targetChanges,
         counts->programChanges, counts->bufferUploads, counts->bufferBytes, counts->textureUploads,
-        counts->textureBytes, counts->copies, counts->readbacks, counts->replayed ? 1 : 0);
+        counts->textureBytes, counts->copies, counts->readbacks, counts->replayed ? 1 : 0, counts->passes,
+        counts->targetsDrawn, counts->pixels, counts->deadCalls);
   if (!times) return words;
   auto us = [](uint64_t ns) { return (ns + 500) / 1000; };
   words += times->shownGame < 0 ? std::string(" shown=-") : fmt::format(" shown={}", times->shownGame);

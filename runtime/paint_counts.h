@@ -23,6 +23,14 @@ struct PaintCounts {
   uint64_t textureBytes = 0;
   uint32_t copies = 0;     // pictures copied between textures (resolves, pictures handed back)
   uint32_t readbacks = 0;  // reads from the library: pixels, state queries, waits for it to finish
+  // The rasteriser's work: runs of the frame's draws into one target (a
+  // pass ends where a draw goes to another), the targets drawn on, and the
+  // pixels the draws may shade (each draw's viewport and scissor rectangle
+  // within its target, added up).
+  uint32_t passes = 0;
+  uint32_t targetsDrawn = 0;
+  uint64_t pixels = 0;
+  uint32_t deadCalls = 0;  // draws, clears and resolves left out: the frame replaces what they draw unread
   bool replayed = false;   // the frame's calls ran (false: its picture was shown again)
 };
 

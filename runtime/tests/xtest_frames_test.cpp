@@ -806,6 +806,10 @@ TEST_F(TestFrames, PaintLinesCarryThePaintsCounts) {
   counts.copies = 2;
   counts.readbacks = 0;
   counts.replayed = true;
+  counts.passes = 3;
+  counts.targetsDrawn = 2;
+  counts.pixels = 8192;
+  counts.deadCalls = 1;
   WritePaintTime(&counts);
   EndTestFrame(2);
   std::ifstream in(paints);
@@ -816,7 +820,7 @@ TEST_F(TestFrames, PaintLinesCarryThePaintsCounts) {
   std::getline(in, line);
   EXPECT_EQ(line,
             " draws=12 skipped=1 states=340 targets=3 programs=5 buffers=4 buffer_bytes=9000 textures=1 "
-            "texture_bytes=4096 copies=2 readbacks=0 replayed=1");
+            "texture_bytes=4096 copies=2 readbacks=0 replayed=1 passes=3 drawn_targets=2 pixels=8192 dead=1");
 }
 
 // A paint that timed itself carries the frame it showed, when it ended,

@@ -689,5 +689,117 @@ TEST_F(GpuDrawTest, MergedDrawsKeepEachStateChangeInItsPlace) {
   EXPECT_TRUE(Near(Pixel(pixels, 4, 16), 0xFFFFFF00u));
 }
 
+// What a frame replaces before anything reads it is left out, no pixel
+// moved: a draw and a clear under a later whole clear, a resolve into a
+// texture that another whole resolve replaces. A pass that a later one
+// samples or resolves, one a clear covers in part only, and one the next
+// frame reads are kept. Each case's picture is its target resolved and
+// shown: what the left and right halves show.
+TEST_F(GpuDrawTest, WhatTheFrameReplacesUnreadIsLeftOut) {
+  d3d::Surface* target = device_->CreateSurface(kWidth, kHeight, d3d::kFormatA8R8G8B8, 0, nullptr);
+  d3d::Surface* other = device_->CreateSurface(kWidth, kHeight, d3d::kFormatA8R8G8B8, 0, nullptr);
+  d3d::Texture* first = device_->CreateTexture(kWidth, kHeight, 1, 0, d3d::kFormatA8R8G8B8, 0, 0, 0);
+  d3d::Texture* second = device_->CreateTexture(kWidth, kHeight, 1, 0, d3d::kFormatA8R8G8B8, 0, 0, 0);
+  const uint32_t red = 0xFFFF0000u, green = 0xFF00FF00u, blue = 0xFF0000FFu, white = 0xFFFFFFFFu;
+  auto clear = [&](d3d::Surface* surface, uint32_t argb) {
+    device_->SetRenderTarget(0, surface);
+    device_->Clear(0, nullptr, g::kClearFirstTarget, argb, 1, 0, 0);
+  };
+  auto resolveInto = [&](d3d::Texture* texture) {
+    device_->Resolve(g::kResolveColour, nullptr, texture, nullptr, 0, 0, nullptr, 1, 0, nullptr);
+  };
+  auto leftHalf = [&](uint32_t argb) { ColourQuad(-1, 1, 0, -1, 0.5f, argb); };
+  struct Case {
+    const char* name;
+    std::function<void()> calls;  // ends with the picture to show in `first`
+    uint32_t left, right;
+    uint32_t leftOut;
+  };
+  const Case cases[] = {
+      {"a draw and a clear under a whole clear",
+       [&] {
+         clear(target, blue);
+         FullQuad(green);
+         clear(target, red);
+         resolveInto(first);
+       },
+       red, red, 2},
+      {"a resolve that another whole resolve replaces",
+       [&] {
+         clear(target, green);
+         resolveInto(first);
+         clear(other, blue);
+         resolveInto(first);
+       },
+       blue, blue, 1},
+      {"a pass that a later pass samples",
+       [&] {
+         clear(target, blue);
+         leftHalf(green);
+         resolveInto(second);
+         clear(other, white);
+         PointSampling();
+         device_->SetTexture(0, second, d3d::SamplerMask(0));
+         TexturedQuad();
+         device_->SetTexture(0, nullptr, 0);
+         clear(target, red);
+         device_->SetRenderTarget(0, other);
+         resolveInto(first);
+       },
+       green, blue, 0},
+      {"a pass resolved before its target's whole clear",
+       [&] {
+         clear(target, red);
+         leftHalf(white);
+         resolveInto(first);
+         clear(target, green);
+         resolveInto(second);
+       },
+       white, red, 0},
+      {"a pass a clear covers in part",
+       [&] {
+         clear(target, blue);
+         FullQuad(green);
+         const d3d::Rect left{0, 0, int32_t(kWidth / 2), int32_t(kHeight)};
+         device_->Clear(1, &left, g::kClearFirstTarget, white, 1, 0, 0);
+         resolveInto(first);
+       },
+       white, green, 0},
+  };
+  for (const Case& c : cases) {
+    c.calls();
+    device_->Swap(first);
+    uint32_t w = 0, h = 0;
+    const auto pixels = graphics_->presenter()->ReadBackFrame(&w, &h);
+    EXPECT_TRUE(Near(Pixel(pixels, 8, 16), c.left)) << c.name;
+    EXPECT_TRUE(Near(Pixel(pixels, 56, 16), c.right)) << c.name;
+    const auto counts = zorn::LastPaintCounts();
+    ASSERT_TRUE(counts.has_value()) << c.name;
+    EXPECT_TRUE(counts->replayed) << c.name;
+    EXPECT_EQ(counts->deadCalls, c.leftOut) << c.name;
+  }
+
+  // A pass whose target only the next frame reads: kept.
+  clear(target, blue);
+  leftHalf(white);
+  clear(other, red);
+  resolveInto(first);
+  device_->Swap(first);
+  uint32_t w = 0, h = 0;
+  graphics_->presenter()->ReadBackFrame(&w, &h);
+  ASSERT_TRUE(zorn::LastPaintCounts().has_value());
+  EXPECT_EQ(zorn::LastPaintCounts()->deadCalls, 0u);
+  device_->SetRenderTarget(0, target);
+  resolveInto(first);
+  device_->Swap(first);
+  const auto pixels = graphics_->presenter()->ReadBackFrame(&w, &h);
+  EXPECT_TRUE(Near(Pixel(pixels, 8, 16), white));
+  EXPECT_TRUE(Near(Pixel(pixels, 56, 16), blue));
+
+  device_->SetRenderTarget(0, nullptr);
+  for (d3d::Resource* r : std::initializer_list<d3d::Resource*>{target, other, first, second})
+    device_->Release(r);
+}
+
 }  // namespace
 }  // namespace zorn::ui

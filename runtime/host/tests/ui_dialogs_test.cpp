@@ -210,10 +210,15 @@ TEST(DebugOverlayDialogTest, LinesShowTheLastPaintsCounts) {
   stats.paint.textureUploads = 0;
   stats.paint.readbacks = 0;
   stats.paint.replayed = false;
+  stats.paint.passes = 5;
+  stats.paint.targetsDrawn = 4;
+  stats.paint.pixels = 1'843'200;
+  stats.paint.deadCalls = 2;
   EXPECT_EQ(DebugOverlayLines(stats),
             (std::vector<std::string>{
                 "Frame 7", "16.67 ms", "60.0 FPS", "Paint 40 draws (2 left out), 512 states, shown again",
-                "6 targets, 9 programs, 1 copies", "Sent 3 buffers 11 KB, 0 textures 0 KB", "0 readbacks"}));
+                "6 targets, 9 programs, 1 copies", "Sent 3 buffers 11 KB, 0 textures 0 KB", "0 readbacks",
+                "5 passes into 4 targets, 1843 kpixels, 2 left unread"}));
 }
 
 // Once presses were measured, their lag to the screen follows: the median

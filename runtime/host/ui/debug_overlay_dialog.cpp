@@ -31,6 +31,8 @@ std::vector<std::string> DebugOverlayLines(const zorn::FrameStats& stats) {
     lines.push_back(fmt::format("Sent {} buffers {} KB, {} textures {} KB", p.bufferUploads,
                                 kilobytes(p.bufferBytes), p.textureUploads, kilobytes(p.textureBytes)));
     lines.push_back(fmt::format("{} readbacks", p.readbacks));
+    lines.push_back(fmt::format("{} passes into {} targets, {} kpixels, {} left unread", p.passes,
+                                p.targetsDrawn, (p.pixels + 500) / 1000, p.deadCalls));
   }
   if (stats.inputLags > 0) {
     lines.push_back(fmt::format("Input lag {:.1f} ms ({:.1f} frames), p99 {:.1f} ms ({:.1f})",

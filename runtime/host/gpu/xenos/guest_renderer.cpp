@@ -378,6 +378,8 @@ void GuestRenderer::Shutdown() {
 void GuestRenderer::BeginPaint() {
   impl_->gl.Invalidate();
   impl_->gl.counts() = PaintCounts{};
+  impl_->passFramebuffer = 0;
+  impl_->passTargets.clear();
 }
 
 const PaintCounts& GuestRenderer::paint_counts() const { return impl_->gl.counts(); }

@@ -92,6 +92,27 @@ struct PictureUse {
   uint64_t writtenIn = 0;   // drawn on, cleared or resolved into
 };
 
+// What a draw, clear, resolve or present does with the pictures, for the
+// plan of the calls left out.
+struct PictureEvent {
+  PictureUse* writes[2] = {};    // drawn on in part: colour, depth
+  PictureUse* replaces[2] = {};  // replaced whole
+  PictureUse* reads[2 + g::kSamplersDrawn] = {};
+  uint32_t writeCount = 0, replaceCount = 0, readCount = 0;
+  bool shows = false;  // presented: always made
+  size_t call = 0;     // its index in the frame's calls
+  template <size_t N>
+  static void Add(PictureUse* (&list)[N], uint32_t* count, PictureUse* u) {
+    if (!u || *count >= N) return;
+    for (uint32_t i = 0; i < *count; ++i)
+      if (list[i] == u) return;
+    list[(*count)++] = u;
+  }
+  void Writes(PictureUse* u) { Add(writes, &writeCount, u); }
+  void Replaces(PictureUse* u) { Add(replaces, &replaceCount, u); }
+  void Reads(PictureUse* u) { Add(reads, &readCount, u); }
+};
+
 // A framebuffer's attachments: a colour texture's level, or a depth
 // texture's level when there is no colour, and a depth texture.
 struct FramebufferKey {
@@ -124,6 +145,7 @@ using renderer_parts::kAttributeCount;
 using renderer_parts::kUsageLocations;
 using renderer_parts::LinkProgram;
 using renderer_parts::LogOnce;
+using renderer_parts::PictureEvent;
 using renderer_parts::PictureUse;
 using renderer_parts::PixelPrelude;
 using renderer_parts::Target;
@@ -190,6 +212,13 @@ struct GuestRenderer::Impl {
   uint32_t backWidth = 0, backHeight = 0;
   PictureUse backUse, backDepthUse;
   uint64_t replays = 0;
+  // The paint's passes so far: the framebuffer the last draw went into and
+  // those drawn into.
+  GLuint passFramebuffer = 0;
+  std::vector<GLuint> passTargets;
+  // The plan of the calls a replay leaves out (kept for their storage).
+  std::vector<PictureEvent> planEvents;
+  std::vector<PictureUse*> unreadPictures;
   // The last replay read a picture that it also drew (so that a replay of
   // the same calls would read what this one drew: an effect carried from
   // frame to frame).
@@ -291,6 +320,11 @@ struct GuestRenderer::Replay {
   struct InlineBatch {
     uint32_t prim = 0, stride = 0, count = 0, first = 0;
   } batch;
+  // The calls left out (1): draws, clears and resolves whose pictures the
+  // frame replaces before anything reads them. Planned before the calls
+  // run, on a copy of the state (`planning`: the constants left unsent).
+  std::vector<uint8_t> unread;
+  bool planning = false;
   bool presented = false;
   GLuint shown = 0;
   uint32_t shownW = 0, shownH = 0;
@@ -378,7 +412,17 @@ struct GuestRenderer::Replay {
   // The target presented, or a front buffer swapped in.
   void Present();
   void Swap(const GuestCall& call);
-  // Every call of the frame, in order.
+  // Fills `unread`; the state is as before.
+  void PlanUnreadCalls();
+  // What a draw, clear or resolve would do with the pictures; false when
+  // it would draw nothing.
+  bool PlanDraw(PictureEvent* e);
+  bool PlanClear(const GuestCall& call, const uint8_t* data, PictureEvent* e);
+  bool PlanResolve(const GuestCall& call, const uint8_t* data, PictureEvent* e);
+  // A draw goes into a framebuffer, over so many pixels: the paint's passes,
+  // targets and pixels counted.
+  void CountPass(GLuint framebuffer, const Target& t);
+  // Every call of the frame, in order, but those left out.
   void RunCalls();
   // What the frame leaves: the last batch drawn, what it shows and the ramp.
   void Finish();

@@ -221,9 +221,41 @@ bool GuestRenderer::Replay::PrepareDraw(bool inlineVertices, uint32_t inlineStri
   }
   const Impl::Program program = CurrentProgram();
   BeforeDraw(t, program.units);
+  CountPass(framebuffer, t);
   gl.BindDrawFramebuffer(framebuffer);
   ApplyDrawState(t, program);
   return ApplyVertices(inlineVertices, inlineStride);
+}
+
+void GuestRenderer::Replay::CountPass(GLuint framebuffer, const Target& t) {
+  PaintCounts& counts = gl.counts();
+  if (framebuffer != m.passFramebuffer || !counts.passes) {
+    ++counts.passes;
+    m.passFramebuffer = framebuffer;
+    if (std::find(m.passTargets.begin(), m.passTargets.end(), t.colour) == m.passTargets.end()) {
+      m.passTargets.push_back(t.colour);
+      ++counts.targetsDrawn;
+    }
+  }
+  // What the draw may shade: its viewport (the whole target for positions
+  // in pixels) and scissor rectangle, within the target.
+  float vx, vy, vw, vh;
+  ViewportOf(t, &vx, &vy, &vw, &vh);
+  int64_t x0 = 0, y0 = 0, x1 = t.width, y1 = t.height;
+  if (st.rs(g::kViewportEnable)) {
+    x0 = std::max<int64_t>(x0, int64_t(vx));
+    y0 = std::max<int64_t>(y0, int64_t(vy));
+    x1 = std::min<int64_t>(x1, int64_t(vx) + int64_t(vw));
+    y1 = std::min<int64_t>(y1, int64_t(vy) + int64_t(vh));
+  }
+  if (st.rs(g::kScissorTestEnable)) {
+    const int32_t* s = st.d.scissor;
+    x0 = std::max<int64_t>(x0, s[0]);
+    y0 = std::max<int64_t>(y0, s[1]);
+    x1 = std::min<int64_t>(x1, s[2]);
+    y1 = std::min<int64_t>(y1, s[3]);
+  }
+  if (x1 > x0 && y1 > y0) counts.pixels += uint64_t(x1 - x0) * uint64_t(y1 - y0);
 }
 
 void GuestRenderer::Replay::DrawInline(uint32_t prim, uint32_t count, uint32_t stride, uint32_t first) {
@@ -373,7 +405,8 @@ void GuestRenderer::Replay::SetState(const GuestCall& call, const uint8_t* data)
       const uint64_t kept = base + first >= 512 ? 0 : std::min<uint64_t>(count, 512 - (base + first));
       if (!kept) break;
       std::memcpy(st.d.floatStore[base + first], data, size_t(kept) * 16);
-      m.WriteBlock(offsetof(ConstantBlock, floats) + size_t(base + first) * 16, data, size_t(kept) * 16);
+      if (!planning)
+        m.WriteBlock(offsetof(ConstantBlock, floats) + size_t(base + first) * 16, data, size_t(kept) * 16);
       break;
     }
     case GuestOp::SetVertexShaderConstantB:
@@ -388,7 +421,7 @@ void GuestRenderer::Replay::SetState(const GuestCall& call, const uint8_t* data)
         const uint64_t b = base + first + i;
         st.d.boolWords[b >> 5] = (st.d.boolWords[b >> 5] & ~(1u << (b & 31))) | ((word & 1u) << (b & 31));
       }
-      m.WriteBlock(offsetof(ConstantBlock, boolWords), st.d.boolWords, sizeof st.d.boolWords);
+      if (!planning) m.WriteBlock(offsetof(ConstantBlock, boolWords), st.d.boolWords, sizeof st.d.boolWords);
       break;
     }
     case GuestOp::SetDeviceSetting:
@@ -623,6 +656,10 @@ void GuestRenderer::Replay::RunCalls() {
     const GuestCall& call = frame.calls[callIndex];
     const uint8_t* data = frame.CallData(call);
     if (batch.count && call.op != GuestOp::EndVertices && !KeepsState(call, data)) FlushInline();
+    if (unread[callIndex]) {
+      ++gl.counts().deadCalls;
+      continue;
+    }
     switch (call.op) {
       case GuestOp::Clear:
       case GuestOp::BeginTiling:
@@ -683,6 +720,7 @@ bool GuestRenderer::Draw(const GuestFrame& frame, int windowWidth, int windowHei
   run.PrepareBackBuffer();
   run.UploadInlineVertices();
   run.BindConstants();
+  run.PlanUnreadCalls();
   run.RunCalls();
   run.Finish();
   ShowPicture(windowWidth, windowHeight);
