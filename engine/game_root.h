@@ -172,9 +172,9 @@ struct GameStaticsLayout {
   static constexpr size_t kClearableFlag = 71;
   // The match's judging byte, one the set-up's commit leaves alone: the
   // current round index, which the match control writes with its round
-  // (SetCurrentRoundIndex) and the points total reads as the last round
-  // that counts. The two bytes after it are not used; the judges' decision
-  // writes the match record's result slots (kWinnerSlot, kLoserSlot).
+  // (SetCurrentRoundIndex, through SettledResult::SetRound) and the points
+  // total reads as the last round that counts. The two bytes after it are
+  // not used.
   static constexpr size_t kRoundByte = 73;
   static constexpr size_t kWordA = 76;        // u32
   static constexpr size_t kWordB = 80;        // u32
@@ -190,13 +190,13 @@ struct GameStaticsLayout {
   // u32, the match record's second word: non-zero suspends contact handling
   // (cleared with the match record).
   static constexpr size_t kSuspendContacts = kMatchRecord + 4;
-  // The bout's result in the match record: the round-end code (u32: 1 after
-  // a count, 2 after an early finish, 4 at time-up in the final round, 5 at
-  // time-up in another), then the winner and loser slot bytes (0xFF none).
+  // The bout's result in the match record: the round-end code (s32, the
+  // codes of RoundEnd), then the winner and loser slot bytes (0xFF none).
+  // SettledResult (engine/records/settled_result.h) owns them: it alone
+  // writes them, and the fight, the screens and the records read them there.
   static constexpr size_t kRoundEndCode = kMatchRecord;
   static constexpr size_t kWinnerSlot = kMatchRecord + 8;
   static constexpr size_t kLoserSlot = kMatchRecord + 9;
-  // The judges' decision writes the same two bytes.
   // The bout rules of the match rules (u8 each): the round length in
   // minutes (0 = no time limit) and the number of rounds (0 = no limit), the
   // bytes the in-game flow's clock reads; the tally limit (0 = rule off),
@@ -218,15 +218,7 @@ struct GameStaticsLayout {
   static constexpr size_t kMemoryLayoutWord = 680;    // u32
   static constexpr size_t kNextSequenceCode = 684;    // u32; the set-up's mode number
   static constexpr size_t kModeNumber = kNextSequenceCode;
-  // The bout's results. How the bout ended (s32: 0 while the fight runs,
-  // 1, 2, 4, 5 as the round-end code, 7 after the local fight clock) and the
-  // winner's and loser's table slots (s8, -1 none) are the match record's
-  // round-end code and result slots: the bout outcome task and the judges'
-  // decision write the words the fight's end, the screens and the
-  // settlement read.
-  static constexpr size_t kResultKind = kRoundEndCode;
-  static constexpr size_t kMatchWordCopy = 692;  // s32; the match word kept at the bout's end
-  static constexpr size_t kWinnerIndex = kWinnerSlot;
+  static constexpr size_t kMatchWordCopy = 692;   // s32; the match word kept at the bout's end
   static constexpr size_t kDataReadyByte = 697;   // u8; non-zero: set-up goes on without the item list
   static constexpr size_t kBaseEntryIndex = 700;  // s32; the base blend entry
   static constexpr size_t kCurrentEntryId = 704;  // s32; the current entry id of the entry readers
@@ -245,8 +237,6 @@ struct GameStaticsLayout {
   // u32; the phase the sequence switches set (the cue state compares it
   // with 1, 4 and 7). The free word after the fighter results.
   static constexpr size_t kPhaseWord = 812;
-  // The losing fighter's table slot (s8, -1 none), beside the winner's.
-  static constexpr size_t kLoserIndex = kLoserSlot;
   // The match flow's words, after the phase word: the fight's frame count
   // taken when it ended (u32), the result code the results choice sets, the
   // result's extra and spare bytes (u8 each), the fight sequence's skip of

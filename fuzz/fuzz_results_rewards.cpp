@@ -13,6 +13,7 @@
 #include "engine/game_root.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_store_init.h"
+#include "engine/records/settled_result.h"
 #include "fuzz/fuzz_heaps.h"
 #include "match/actors/actor.h"
 #include "screens/ingame/in_game_flow_data.h"
@@ -38,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   GameStatics* g = GetGameStatics();
   std::memcpy(g->data() + FlowStaticsLayout::kWinReward, in + 44, 4);
   std::memcpy(g->data() + FlowStaticsLayout::kLossReward, in + 48, 4);
-  g->SetU8(FlowStaticsLayout::kWinnerSide, in[52]);
+  SettledResult::SetWinner(uint8_t(in[52]));
   std::memcpy(g->data() + FlowStaticsLayout::kNextSequenceCode, in + 53, 4);
   std::memcpy(g->data() + kSideGainsOffset, in + 58, 40);
 

@@ -10,8 +10,8 @@
 inline OnlineMatchSession*& gOnlineSessionObject = gOnlineMatchSession;
 
 // The session's result list is its summary of the players: an entry per
-// player slot whose second word is the result kind and third the points,
-// and the last slots of kinds 1 and 2 as its first and second index.
+// player slot whose second word is its standing and third the points, and
+// the last winner's and loser's slots as its first and second index.
 // The slot's result entry; null outside the list.
 const SummaryEntry* GetSessionResultEntry(const SessionSummary* list, int32_t slot);
 inline int32_t SessionResultWinnerIndex(const SessionSummary* list) {
@@ -20,8 +20,8 @@ inline int32_t SessionResultWinnerIndex(const SessionSummary* list) {
 inline int32_t SessionResultLoserIndex(const SessionSummary* list) {
   return list != nullptr ? list->loserIndex : 0;
 }
-inline int32_t SessionResultKind(const SummaryEntry* entry) {
-  return entry != nullptr ? int32_t(entry->entryStatus) : 0;
+inline SessionStanding SessionResultKind(const SummaryEntry* entry) {
+  return entry != nullptr ? entry->entryStatus : SessionStanding::kNone;
 }
 inline int32_t SessionResultPoints(const SummaryEntry* entry) {
   return entry != nullptr ? int32_t(entry->entryPoints) : 0;

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/log_lines.h"
 #include "engine/game_root.h"
+#include "engine/records/settled_result.h"
 #include "match/arena/bout/bout_outcome.h"
 #include "match/arena/bout/flow_step_services.h"
 #include "runtime/title_exit.h"
@@ -20,8 +21,7 @@ bool BoutResultOnItsWay() {
   if (bout == nullptr) return false;
   if (bout->state != BoutOutcomeTask::kCountEndState && bout->state != BoutOutcomeTask::kEarlyEndState)
     return false;
-  const GameStatics* statics = GetGameStatics();
-  return statics != nullptr && statics->U32(GameStaticsLayout::kRoundEndCode) == 0;
+  return !SettledResult::Ended();
 }
 
 bool CloseOfTheLoop::EndsFrames(uint64_t frame) {

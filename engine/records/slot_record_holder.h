@@ -3,21 +3,30 @@
 
 #include <cstdint>
 
+#include "engine/records/settled_result.h"
+
 inline constexpr uint32_t kSlotRecordCount = 30;
 
-// The holder's summary of the current players: a status word and one entry
-// per player (a value, a kind, an active flag and a second value). It keeps
-// what its owner stores; the number of entries to read is the selected mode
-// entry's count (GetEntry72Count).
+// How a player came out of the match, as the summary's entry names it.
+enum class SlotSummaryKind : uint32_t {
+  kNone = 0,  // no winner was settled, or the slot had no part in the result
+  kWinner = 1,
+  kLoser = 2,
+};
+
+// The holder's summary of the current players: a status word (the match's
+// round-end code) and one entry per player (a value, a kind, an active flag
+// and a second value). It keeps what its owner stores; the number of entries
+// to read is the selected mode entry's count (GetEntry72Count).
 inline constexpr uint32_t kSlotSummaryEntries = 4;
 struct SlotSummaryEntry {
   uint32_t value = 0;
-  uint32_t kind = 0;
+  SlotSummaryKind kind = SlotSummaryKind::kNone;
   uint32_t active = 0;
   uint32_t grandTotal = 0;
 };
 struct SlotSummaryBlock {
-  uint32_t statusWord = 0;
+  RoundEnd statusWord = RoundEnd::kNone;
   SlotSummaryEntry entries[kSlotSummaryEntries];
 };
 

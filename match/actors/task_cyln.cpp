@@ -174,8 +174,8 @@ void AdjustFixedNodePairs(TaskCYLN* cyln) {
     const BonePair& e = cyln->fixedPairs[k];
     if (!IsBone(e.boneA, boneCount) || !IsBone(e.boneB, boneCount)) continue;
     const int32_t action = a->actionId;
-    if (k == 0 && (action == 2154 || action == 2155 || a->frameBlock.pairLockA == 3)) continue;
-    if (k == 1 && (action == 2156 || action == 2157 || a->frameBlock.pairLockB == 3)) continue;
+    if (k == 0 && (kActionGuardGroupSecond.Holds(action) || a->frameBlock.pairLockA == 3)) continue;
+    if (k == 1 && (kActionGuardGroupThird.Holds(action) || a->frameBlock.pairLockB == 3)) continue;
     Matrix4& wa = m->worldMatrices[e.boneA];
     Matrix4& wb = m->worldMatrices[e.boneB];
     const Vector4 pa = Translation(wa);

@@ -6,7 +6,7 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
 #include "engine/core/log_lines.h"
-#include "engine/game_root.h"
+#include "engine/records/settled_result.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "match/fighter/action_predicates.h"
@@ -17,7 +17,7 @@ int32_t CurrentRoundIndex = 0;
 
 void SetCurrentRoundIndex(int32_t index) {
   CurrentRoundIndex = index;
-  GetGameStatics()->SetU8(GameStaticsLayout::kRoundByte, uint8_t(index < 0 ? 0 : index > 255 ? 255 : index));
+  SettledResult::SetRound(index);
 }
 
 namespace {
@@ -85,7 +85,7 @@ void AwardJudgePoints(Actor* hitActor, Actor* opponent) {
 int32_t JudgeScoreTotal(const TaskJdgP* card) {
   if (card == nullptr) return 0;
   // At most the card's 32 records are summed, whatever the round byte says.
-  uint32_t last = GetGameStatics()->U8(GameStaticsLayout::kRoundByte);
+  uint32_t last = SettledResult::Round();
   if (last >= kJudgeRoundCount) last = kJudgeRoundCount - 1;
   int32_t total = 0;
   for (uint32_t r = 0; r <= last; ++r) total = WrapAdd(total, card->rounds[r].roundPoints);
@@ -101,13 +101,11 @@ void DecideWinnerOnPoints() {
   if (firstCard == nullptr || secondCard == nullptr) return;
   const int32_t firstTotal = JudgeScoreTotal(firstCard);
   const int32_t secondTotal = JudgeScoreTotal(secondCard);
-  GameStatics* statics = GetGameStatics();
   const int32_t winner = firstTotal > secondTotal ? 0 : 1;
   // A level score goes to slot 1 with one class-0 event in this round: the
   // card then shows the point that settled it.
   if (firstTotal == secondTotal) AddJudgeClassCount(secondCard, 0, 1);
-  statics->SetU8(GameStaticsLayout::kWinnerSlot, uint8_t(winner));
-  statics->SetU8(GameStaticsLayout::kLoserSlot, uint8_t(1 - winner));
+  SettledResult::SetSlots(uint8_t(winner), uint8_t(1 - winner));
   EngineLog().info(LOGLINE_DECISION({}, {}, {}) "{}", firstTotal, secondTotal, winner,
                    firstTotal == secondTotal ? LOGLINE_DECISION_LEVEL : "");
 }

@@ -23,6 +23,7 @@
 #include "match/arena/stage/task_gstg.h"
 #include "match/collision/shape_set.h"
 #include "match/fighter/action_predicates.h"
+#include "match/fighter/fighter_data.h"
 #include "match/motion/float_kernels.h"
 #include "match/motion/motion_clock.h"
 #include "match/motion/shared_frame.h"
@@ -130,7 +131,7 @@ bool RopeContactTest(const Actor* actor) {
   if (IsHitReactionOfClass(actor, 4) != 0) return true;
   if (IsKnockDownAction(actor) != 0) {
     const int32_t previous = actor->previousActionId;
-    return previous != 2155 && previous != 2157;
+    return previous != kActionGuardGroupSecond.last && previous != kActionGuardGroupThird.last;
   }
   return false;
 }

@@ -12,15 +12,12 @@ constexpr int32_t Answer(bool b) { return b ? 1 : 0; }
 int32_t IdOf(const Actor* actor) { return actor->actionId; }
 int32_t StateOf(const Actor* actor) { return actor->actionSubState; }
 
-constexpr bool IsHitReactionId(int32_t id) {
-  return In(id, 2100, 2109) || In(id, 2110, 2119) || In(id, 2120, 2129) || In(id, 2130, 2139);
-}
+constexpr bool IsHitReactionId(int32_t id) { return In(id, kActionHitReactionFirst, kActionHitReactionLast); }
 constexpr bool IsComboOrListedMoveId(int32_t id) {
-  return id == kActionCombo || In(id, kActionListedMoveFirst, 2599) || In(id, 2600, kActionListedMoveLast);
+  return id == kActionCombo || In(id, kActionListedMoveFirst, kActionListedMoveLast);
 }
 constexpr bool IsAttackBlockId(int32_t id) {
-  return In(id, 2300, 2399) || In(id, 2400, 2499) || In(id, 2500, 2599) || In(id, 2600, 2699) ||
-         In(id, 2700, 2799);
+  return In(id, kActionAttackBlocksFirst, kActionAttackBlocksLast);
 }
 
 // The engine's action-flag lookup: a shared stub that answers 0 for every id.
@@ -38,10 +35,7 @@ int32_t IsThrowAction(const Actor* actor, ThrowSide side) {
   const int32_t id = IdOf(actor);
   return Answer(In(id, kActionThrowFirst, kActionThrowLast) && (id - kActionThrowFirst) % 2 == int32_t(side));
 }
-int32_t IsKnockDownAction(const Actor* actor) {
-  const int32_t id = IdOf(actor);
-  return Answer(In(id, kActionKnockDownFirst, kActionKnockDownLast) || id == kActionKnockDownOther);
-}
+int32_t IsKnockDownAction(const Actor* actor) { return Answer(IsKnockDownId(IdOf(actor))); }
 int32_t IsHitReactionOfClass(const Actor* actor, int32_t hitClass) {
   const int32_t first = kActionHitReactionFirst + (hitClass - 1) * kActionHitClassSpan;
   return Answer(In(IdOf(actor), first, first + kActionHitClassSpan - 1));
@@ -53,18 +47,22 @@ int32_t IsHitReactionOrFromBehind(const Actor* actor) {
 int32_t IsComboOrListedMove(const Actor* actor) { return Answer(IsComboOrListedMoveId(IdOf(actor))); }
 int32_t IsActionIn2300Or2500Block(const Actor* actor) {
   const int32_t id = IdOf(actor);
-  return Answer(In(id, 2300, 2399) || In(id, 2500, 2599));
+  return Answer(IsInActionBlock(id, kActionPunchBlock) || IsInActionBlock(id, kActionListedMoveFirst));
 }
 int32_t IsActionIn2400Or2600Block(const Actor* actor) {
   const int32_t id = IdOf(actor);
-  return Answer(In(id, 2400, 2499) || In(id, 2600, 2699));
+  return Answer(IsInActionBlock(id, kActionKickBlock) ||
+                IsInActionBlock(id, kActionListedMoveFirst + kActionAttackBlockSpan));
 }
 int32_t IsActionInRanges(const Actor* actor) { return Answer(IsAttackBlockId(IdOf(actor))); }
 int32_t IsActionIn2300To2499Or27xx(const Actor* actor) {
   const int32_t id = IdOf(actor);
-  return Answer(In(id, 2300, 2399) || In(id, 2400, 2499) || In(id, 2700, 2799));
+  return Answer(IsInActionBlock(id, kActionPunchBlock) || IsInActionBlock(id, kActionKickBlock) ||
+                IsInActionBlock(id, kActionPairedBlock));
 }
-int32_t IsActionId27xx(const Actor* actor) { return Answer(In(IdOf(actor), 2700, 2799)); }
+int32_t IsActionId27xx(const Actor* actor) {
+  return Answer(IsInActionBlock(IdOf(actor), kActionPairedBlock));
+}
 int32_t IsBreakPlacementAction(const Actor* actor) { return Answer(In(IdOf(actor), 9200, 9201)); }
 int32_t IsActionFlagged(const Actor* actor) { return Answer(ActionFlagLookup(int16_t(IdOf(actor))) != 0); }
 int32_t IsActionIn20500Band(const void*, const Actor* actor) {
@@ -76,7 +74,7 @@ int32_t IsActionIdValueInRange(int32_t value, int32_t first, int32_t last) {
   return Answer(In(value, first, last));
 }
 int32_t IsActionIdValueIn2700To2799WithEntry(int32_t value) {
-  if (!In(value, 2700, 2799)) return 0;
+  if (!IsInActionBlock(value, kActionPairedBlock)) return 0;
   const PackedRecordTables* set = CurrentPackedRecordSet();
   if (TestPackedRecord(set, uint32_t(value), 20, 0) != 0) return 1;
   return Answer(TestPackedRecord(set, uint32_t(value), 22, 0) != 0);
@@ -91,18 +89,13 @@ int32_t IsKnockDownNotHeld(const Actor* actor) {
   if (id == kActionKnockDownFirst) return 1;
   return Answer(id == kActionKnockDownLast && StateOf(actor) != kActionKnockDownHeldSubState);
 }
-int32_t IsActionInGuardBlock(const Actor* actor) {
-  const int32_t id = IdOf(actor);
-  const int32_t state = StateOf(actor);
-  if (In(id, 2150, 2153)) return Answer(state == 22);
-  if (In(id, 2154, 2155)) return Answer(state == 20);
-  return Answer(In(id, 2156, 2157) && (state == 20 || state == 21));
-}
+int32_t IsActionInGuardBlock(const Actor* actor) { return Answer(IsGuardBlock(IdOf(actor), StateOf(actor))); }
 
 int32_t IsRepeatOrCountedKnockDown(const Actor* actor) {
   const int32_t id = IdOf(actor);
-  if (id == 2080) return 1;
-  return Answer(In(id, 2050, 2051) && StateOf(actor) == 7);
+  if (id == kActionRepeat) return 1;
+  return Answer(In(id, kActionKnockDownFirst, kActionKnockDownLast) &&
+                StateOf(actor) == kActionKnockDownHeldSubState);
 }
 int32_t IsInGuardGroupOrSubState(const Actor* actor, GuardGroup group) {
   const ActionGuardGroup& g = kActionGuardGroups[int32_t(group)];

@@ -131,6 +131,15 @@ inline constexpr int32_t kActionRepeatSecond = 2081;
 // 2100..2109, class 4 2130..2139).
 inline constexpr int32_t kActionHitReactionFirst = 2100;
 inline constexpr int32_t kActionHitClassSpan = 10;
+inline constexpr int32_t kActionHitReactionLast = kActionHitReactionFirst + 4 * kActionHitClassSpan - 1;
+// Hit-reaction class 1..4's ids.
+constexpr bool IsHitReactionClassId(int32_t id, int32_t hitClass) {
+  const int32_t first = kActionHitReactionFirst + (hitClass - 1) * kActionHitClassSpan;
+  return id >= first && id < first + kActionHitClassSpan;
+}
+constexpr bool IsKnockDownId(int32_t id) {
+  return (id >= kActionKnockDownFirst && id <= kActionKnockDownLast) || id == kActionKnockDownOther;
+}
 // The reactions: the four hit-reaction classes and the guard reactions
 // (below) lie in 2100..2159; the hit from behind is 2160.
 inline constexpr int32_t kActionReactionsLast = 2159;
@@ -145,16 +154,35 @@ inline constexpr int32_t kActionGuardSubStateFirst = 20;
 inline constexpr int32_t kActionGuardSubStateLast = 22;
 struct ActionGuardGroup {
   int32_t first, last, subState;
+  constexpr bool Holds(int32_t id) const { return id >= first && id <= last; }
 };
+inline constexpr ActionGuardGroup kActionGuardGroupFirst{kActionGuardFirst, 2153, 22};
+inline constexpr ActionGuardGroup kActionGuardGroupSecond{2154, 2155, 20};
+inline constexpr ActionGuardGroup kActionGuardGroupThird{2156, kActionGuardLast, 21};
 // In GuardGroup's order (match/fighter/action_predicates.h).
-inline constexpr ActionGuardGroup kActionGuardGroups[] = {
-    {kActionGuardFirst, 2153, 22}, {2154, 2155, 20}, {2156, kActionGuardLast, 21}};
+inline constexpr ActionGuardGroup kActionGuardGroups[] = {kActionGuardGroupFirst, kActionGuardGroupSecond,
+                                                          kActionGuardGroupThird};
+// A guard block: a first-group action in its own sub-state, a second-group
+// action in its own, a third-group action in its own or the second's.
+constexpr bool IsGuardBlock(int32_t id, int32_t subState) {
+  return (kActionGuardGroupFirst.Holds(id) && subState == kActionGuardGroupFirst.subState) ||
+         (kActionGuardGroupSecond.Holds(id) && subState == kActionGuardGroupSecond.subState) ||
+         (kActionGuardGroupThird.Holds(id) &&
+          (subState == kActionGuardGroupSecond.subState || subState == kActionGuardGroupThird.subState));
+}
 // The attack blocks 2300..2799 (five blocks of a hundred: the punch's 2300s,
 // the kick's 2400s, ...); the paired attacks 2750..2799 ask whether the
 // pairing is allowed.
 inline constexpr int32_t kActionAttackBlocksFirst = 2300;
 inline constexpr int32_t kActionAttackBlocksLast = 2799;
 inline constexpr int32_t kActionPairedAttackFirst = 2750;
+inline constexpr int32_t kActionAttackBlockSpan = 100;
+inline constexpr int32_t kActionPunchBlock = 2300;
+inline constexpr int32_t kActionKickBlock = 2400;
+inline constexpr int32_t kActionPairedBlock = 2700;  // holds the paired attacks
+constexpr bool IsInActionBlock(int32_t id, int32_t block) {
+  return id >= block && id < block + kActionAttackBlockSpan;
+}
 // The listed moves 2500..2699 (the stances, walk-ins and bows the profile's
 // category lists offer), which go with the combo step's action; the
 // guard-state tests read their second state word.

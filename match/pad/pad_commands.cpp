@@ -1,6 +1,7 @@
 #include "match/pad/pad_commands.h"
 
 #include "match/actors/actor.h"
+#include "match/fighter/fighter_data.h"
 #include "match/pad/direction_bytes.h"
 #include "match/pad/stick_geometry.h"
 #include "match/pad/task_gpad.h"
@@ -70,7 +71,7 @@ bool ActionFamilyTest(const TaskgPAD* pad) {
   const Actor* a = pad->owner;
   if (a == nullptr) return false;
   const int32_t id = a->actionId;
-  return id == 2020 || (id >= 2500 && id <= 2699);
+  return id == kActionCombo || (id >= kActionListedMoveFirst && id <= kActionListedMoveLast);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "match/actors/actor.h"
 #include "match/arena/stage/stage_flags.h"
 #include "match/fighter/action_predicates.h"
+#include "match/fighter/fighter_data.h"
 #include "match/sound/cue_player.h"
 #include "match/sound/event_cues.h"
 #include "match/sound/sound_system.h"
@@ -226,20 +227,20 @@ uint32_t TrackActorActions(ActorSoundTable* t) {
 
     if (r.actionChanged != 0) {
       const int32_t a = r.action;
-      if (a == 2080) r.trigLoopB = r.keepLoopB = 1;
-      if (a == 2081) r.trigE = 1;
-      if (a == 2154 || a == 2156) r.trigA = r.trigB = 1;
-      if (a == 2155 || a == 2157) r.trigA = r.trigC = 1;
+      if (a == kActionRepeat) r.trigLoopB = r.keepLoopB = 1;
+      if (a == kActionRepeatSecond) r.trigE = 1;
+      if (a == kActionGuardGroupSecond.first || a == kActionGuardGroupThird.first) r.trigA = r.trigB = 1;
+      if (a == kActionGuardGroupSecond.last || a == kActionGuardGroupThird.last) r.trigA = r.trigC = 1;
       if (a == 9200 || a == 9201) {
         r.trigLoopC = r.keepLoopC = 1;
         anyCrowdWord = 1;
       }
-      if (r.prevAction == 2080) r.keepLoopB = 0;
+      if (r.prevAction == kActionRepeat) r.keepLoopB = 0;
       if (r.prevAction == 9200 || r.prevAction == 9201) r.keepLoopC = 0;
     }
     if (actor->crowdWord != 0) anyCrowdWord = 1;
     const uint32_t k = actor->soundParams != nullptr ? actor->soundParams->loopKeepWord : 0;
-    if (k != 0 && r.prevAction == 2081 && r.actionChanged != 0) r.trigLoopA = 1;
+    if (k != 0 && r.prevAction == kActionRepeatSecond && r.actionChanged != 0) r.trigLoopA = 1;
     r.keepLoopA = k;
   }
   t->crowdEdge = 0;
@@ -260,15 +261,16 @@ void ApplyReactions(ActorSoundTable* t, const CrowdSetting* c, uint32_t& engaged
     if (r.live == 0 || actor == nullptr || actor->reactionByte == 0) continue;
     const int32_t a = actor->actionId;
     const bool special = OpponentSpecial(actor);
-    if (a == 2080 || In(a, 2700, 2799) || In(a, 2800, 2850) || IsActionInGuardBlock(actor) != 0 ||
+    if (a == kActionRepeat || IsInActionBlock(a, kActionPairedBlock) ||
+        In(a, kActionTurnFirst, kActionTurnCountedLast) || IsActionInGuardBlock(actor) != 0 ||
         (IsHitReactionOrFromBehind(actor) != 0 && special)) {
       engaged = 1;
     }
     if (actor->postureWord == 2) t->crowdLevel += p[5];
     if (r.actionChanged != 0) {
       const int32_t n = r.action;
-      if (In(n, 2150, 2160)) r.timedLoops[2].trigger = 1;
-      if (n == 2080) t->crowdLevel += p[6];
+      if (In(n, kActionGuardFirst, kActionHitFromBehind)) r.timedLoops[2].trigger = 1;
+      if (n == kActionRepeat) t->crowdLevel += p[6];
       const auto hit = [&](int32_t word) {
         if (special) {
           t->crowdLevel += p[9];
@@ -277,10 +279,10 @@ void ApplyReactions(ActorSoundTable* t, const CrowdSetting* c, uint32_t& engaged
           t->crowdLevel += p[word];
         }
       };
-      if (In(n, 2100, 2109)) hit(2);
-      if (In(n, 2110, 2119)) hit(3);
-      if (In(n, 2120, 2129)) hit(4);
-      if (In(n, 2130, 2139)) {
+      if (IsHitReactionClassId(n, 1)) hit(2);
+      if (IsHitReactionClassId(n, 2)) hit(3);
+      if (IsHitReactionClassId(n, 3)) hit(4);
+      if (IsHitReactionClassId(n, 4)) {
         if (special) {
           t->crowdLevel += p[9];
           r.timedLoops[3].trigger = 1;
@@ -295,11 +297,11 @@ void ApplyReactions(ActorSoundTable* t, const CrowdSetting* c, uint32_t& engaged
           if (r.timedLoops[3].handle != kNoCue) FadeCueDown(s, r.timedLoops[3].handle);
         }
       }
-      if (In(n, 2800, 2850)) {
+      if (In(n, kActionTurnFirst, kActionTurnCountedLast)) {
         t->crowdLevel += p[8];
         r.timedLoops[1].trigger = 1;
       }
-      if (In(n, 2700, 2799)) {
+      if (IsInActionBlock(n, kActionPairedBlock)) {
         t->crowdLevel += p[7];
         if (special) r.timedLoops[3].trigger = 1;
       }
@@ -435,9 +437,12 @@ void UpdateTimedLoops(ActorSoundTable* t) {
     }
     const int32_t a = actor->actionId;
     r.timedLoops[0].gate = In(a, 9000, 9099) ? 1 : 0;
-    r.timedLoops[2].gate = In(a, 2150, 2160) ? 1 : 0;
-    r.timedLoops[3].gate = (In(a, 2100, 2139) || (In(a, 2700, 2799) && OpponentSpecial(actor))) ? 1 : 0;
-    r.timedLoops[4].gate = In(a, 2130, 2139) ? 1 : 0;
+    r.timedLoops[2].gate = In(a, kActionGuardFirst, kActionHitFromBehind) ? 1 : 0;
+    r.timedLoops[3].gate = (In(a, kActionHitReactionFirst, kActionHitReactionLast) ||
+                            (IsInActionBlock(a, kActionPairedBlock) && OpponentSpecial(actor)))
+                               ? 1
+                               : 0;
+    r.timedLoops[4].gate = IsHitReactionClassId(a, 4) ? 1 : 0;
     for (TimedLoop& loop : r.timedLoops) {
       if (loop.timer != 0 && loop.gate == 0) --loop.timer;
       if (loop.handle != kNoCue && (t->crowdHold != -1 || loop.timer == 0)) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/game_root.h"
+#include "engine/records/settled_result.h"
 #include "match/actors/task_jdgp.h"
 #include "match/fighter/forwarders.h"
 #include "match/flow_statics.h"
@@ -74,7 +75,7 @@ void UpdateBreakStep(RoundBreakStep* step) {
     }
     case RoundBreakStep::kBreakAwaitSequence:
       if (step->breakSequence == nullptr || IsBreakSequenceDone(step->breakSequence) == 1) {
-        GetGameStatics()->SetS32(GameStaticsLayout::kResultKind, 0);
+        SettledResult::SetHow(RoundEnd::kNone);
         if (InGameFlowTask* flow = InGameFlow().Current()) InGameFlow().ResetFlowOverlay(flow);
         if (RoundGate != nullptr) RoundGateReset(RoundGate, 0);
         FacadePlayCue(kBreakEndSound);

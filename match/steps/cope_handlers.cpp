@@ -6,6 +6,7 @@
 #include "match/actors/actor.h"
 #include "match/actors/task_cope.h"
 #include "match/arena/bout/motion_decision.h"
+#include "match/fighter/fighter_data.h"
 #include "match/motion/actor_lookups.h"
 #include "match/pad/pad_commands.h"
 #include "match/pad/task_gpad.h"
@@ -78,14 +79,13 @@ int32_t CopeInputFlagPair(TaskCOPE* cope, Actor* actor) {
 }
 
 int32_t CopeInputKnockDown(TaskCOPE*, Actor* actor) {
-  const int32_t id = actor->actionId;
-  if (id != 2050 && id != 2051 && id != 2089) return 0;
+  if (!IsKnockDownId(actor->actionId)) return 0;
   ActorByteCheckA(actor);
   return 1;
 }
 
 int32_t CopeInputRepeat(TaskCOPE*, Actor* actor) {
-  if (actor->actionId != 2080) return 0;
+  if (actor->actionId != kActionRepeat) return 0;
   if (actor->repeatCount != 0 && PadWordsDiffer(ActorPadTask(actor)) != 0) --actor->repeatCount;
   if (actor->repeatCount == 0) {
     actor->repeatAux = 0;
@@ -97,22 +97,22 @@ int32_t CopeInputRepeat(TaskCOPE*, Actor* actor) {
 
 int32_t CopeInputHitReaction(TaskCOPE* cope, Actor* actor) {
   const int32_t id = actor->actionId;
-  if (!CopeIdIn(id, 2100, 2139) && id != 2160) return 0;
+  if (!CopeIdIn(id, kActionHitReactionFirst, kActionHitReactionLast) && id != kActionHitFromBehind) return 0;
   return ScanFollowUpTable(cope, actor);
 }
 
 int32_t CopeInputThrow(TaskCOPE* cope, Actor* actor) {
-  if (!CopeIdIn(actor->actionId, 2000, 2005)) return 0;
+  if (!CopeIdIn(actor->actionId, kActionThrowFirst, kActionThrowLast)) return 0;
   return ScanFollowUpTable(cope, actor);
 }
 
 int32_t CopeInputIdle(TaskCOPE* cope, Actor* actor) {
-  if (!CopeIdIn(actor->actionId, 2010, 2014)) return 0;
+  if (!CopeIdIn(actor->actionId, kActionIdleFirst, kActionIdleLast)) return 0;
   return ScanFollowUpTable(cope, actor);
 }
 
 int32_t CopeInputCombo(TaskCOPE* cope, Actor* actor) {
-  if (actor->actionId != 2020) return 0;
+  if (actor->actionId != kActionCombo) return 0;
   TaskCCBO* ccbo = GetTaskCCBO(cope->actor);
   if (ccbo == nullptr || ccbo->state != TaskCCBO::kCcboIdle) return 0;
   const int32_t frame = CopeActionFrame(actor);

@@ -1,6 +1,7 @@
 #include "match/steps/fight_end_steps.h"
 
 #include "engine/game_root.h"
+#include "engine/records/settled_result.h"
 #include "match/arena/bout/flow_step_services.h"
 #include "match/fighter/forwarders.h"
 #include "match/flow_statics.h"
@@ -37,8 +38,8 @@ void UpdateFightClockStep(LocalFightClockStep* step) {
 
 void CountFightTicks() {
   GameStatics* statics = GetGameStatics();
-  if (statics->S32(GameStaticsLayout::kResultKind) != 0) {
-    statics->SetS32(GameStaticsLayout::kResultKind, kLocalFightEndCode);
+  if (SettledResult::Ended()) {
+    SettledResult::SetHow(RoundEnd::kEndedLocally);
     statics->SetU32(GameStaticsLayout::kFightTicks, uint32_t(FightTickWord.load()));
     return;
   }
@@ -58,8 +59,8 @@ int32_t PollFightEndQuery() {
 int32_t FightClockRunning() {
   CountFightTicks();
   GameStatics* statics = GetGameStatics();
-  if (PollFightEndQuery() == 1 || statics->S32(GameStaticsLayout::kResultKind) == kLocalFightEndCode) {
-    statics->SetS32(GameStaticsLayout::kResultKind, kLocalFightEndCode);
+  if (PollFightEndQuery() == 1 || SettledResult::How() == RoundEnd::kEndedLocally) {
+    SettledResult::SetHow(RoundEnd::kEndedLocally);
     statics->SetU32(GameStaticsLayout::kFightTicks, uint32_t(FightTickWord.load()));
     return 0;
   }

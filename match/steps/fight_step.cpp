@@ -5,6 +5,7 @@
 #include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
+#include "engine/records/settled_result.h"
 #include "match/actors/actor.h"
 #include "match/arena/bout/flow_step_services.h"
 #include "match/arena/bout/handler_chain.h"
@@ -36,7 +37,7 @@
 
 namespace {
 
-int32_t FightEndCode() { return GetGameStatics()->S32(GameStaticsLayout::kResultKind); }
+RoundEnd FightEndCode() { return SettledResult::How(); }
 uint32_t NetworkPlayWord() { return gGameRoot != nullptr ? GetGameRootPart()->sharedFrameMode : 0; }
 
 // The fighter may be sent to its rest action: not in its after-math or
@@ -95,16 +96,16 @@ void UpdateFightStep(FightStep* step) {
 
 void ChooseFightNextKind(FightStep* step) {
   switch (FightEndCode()) {
-    case 5:
+    case RoundEnd::kRoundTimeUp:
       step->phase = kRoundBreakKind;
       break;
-    case 4:
+    case RoundEnd::kDecision:
       step->holdActive = 1;
       step->holdFrames = kJudgingHoldFrames;
       step->phase = kJudgingKind;
       break;
-    case 1:
-    case 2:
+    case RoundEnd::kCounted:
+    case RoundEnd::kEarlyFinish:
       step->phase = kVictoryKind;
       break;
     default:
@@ -114,7 +115,7 @@ void ChooseFightNextKind(FightStep* step) {
 }
 
 int32_t StepFightEnd(FightStep* step) {
-  if (FightEndCode() == 0 && (NetworkPlayWord() != 0 || ClockHoldWord == 0)) {
+  if (FightEndCode() == RoundEnd::kNone && (NetworkPlayWord() != 0 || ClockHoldWord == 0)) {
     ++MatchClockFrames;  // `RoundTickWord`
     FightTickWord.fetch_add(1);
   }
@@ -124,14 +125,14 @@ int32_t StepFightEnd(FightStep* step) {
       if (step->IsFightOver() != 0) {
         if (NetworkMatchWord() != 0) InGameFlow().CloseFlowSidePanels(InGameFlow().Current());
         switch (FightEndCode()) {
-          case 5:
+          case RoundEnd::kRoundTimeUp:
             step->endState = 1;
             break;
-          case 1:
-          case 2:
-            step->endState = GetGameStatics()->S8(GameStaticsLayout::kLoserIndex) != -1 ? 3 : 4;
+          case RoundEnd::kCounted:
+          case RoundEnd::kEarlyFinish:
+            step->endState = SettledResult::LoserByte() != SettledResult::kNoSlotByte ? 3 : 4;
             break;
-          case 4:
+          case RoundEnd::kDecision:
             step->endState = 4;
             break;
           default:
@@ -173,7 +174,7 @@ int32_t StepFightEnd(FightStep* step) {
 
 int32_t WaitLoserMotionEnd(FightStep* /*step*/) {
   // The slot byte read unsigned; ActorAt answers null past the table.
-  Actor* loser = ActorAt(int32_t(GetGameStatics()->U8(GameStaticsLayout::kLoserIndex)));
+  Actor* loser = ActorAt(int32_t(SettledResult::LoserByte()));
   if (loser == nullptr) return 1;
   const float lead = MatchWordF == 0 ? kLoserLeadTime : kLoserLeadTimeAlt;
   if (!MotionEndReachedWithLead(loser, lead)) return 0;
@@ -290,19 +291,19 @@ int32_t AbortFightStep(FightStep* step) {
   return 0;
 }
 
-int32_t FightEndIsFinal(FightStep* /*step*/) { return FightEndCode() == 5 ? 0 : 1; }
+int32_t FightEndIsFinal(FightStep* /*step*/) { return FightEndCode() == RoundEnd::kRoundTimeUp ? 0 : 1; }
 
 void EndFightOnExit(FightStep* /*step*/) {
   GameStatics* statics = GetGameStatics();
-  statics->SetS32(GameStaticsLayout::kResultKind, kLocalFightEndCode);
+  SettledResult::SetHow(RoundEnd::kEndedLocally);
   statics->SetU32(GameStaticsLayout::kFightTicks, uint32_t(FightTickWord.load()));
   if (statics->S32(GameStaticsLayout::kNextSequenceCode) == kSpecialIntroSequence) PlayerRecordTableRun();
 }
 
 int32_t FightEndReached(FightStep* /*step*/) {
-  const int32_t code = FightEndCode();
-  if (code == 0) return 0;
-  if (code == 5) return 1;
+  const RoundEnd how = FightEndCode();
+  if (how == RoundEnd::kNone) return 0;
+  if (how == RoundEnd::kRoundTimeUp) return 1;
   RaiseFlowActiveWord();
   const int32_t hold = int32_t(gDisplayTiming.frameRate) * kNetworkFightEndSeconds;
   if (NetworkMatchWord() != 0 && FlowActiveWord < hold) FlowActiveWord = hold;
@@ -339,7 +340,7 @@ int32_t SessionFightOver(FightStep* step) {
   if (session == nullptr) return 0;
   if (session->matchEnded == 0) {
     const int32_t reached = FightEndReached(step);
-    if (reached != 0 && FightEndCode() == kSessionEndCode) {
+    if (reached != 0 && FightEndCode() == RoundEnd::kRoundTimeUp) {
       StepSessionEnd(session);
       return 1;
     }

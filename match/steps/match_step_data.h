@@ -55,8 +55,6 @@ inline constexpr uint32_t kPadSkipBit = 0x8000;
 // The fight end's cue state and the game mode that sets none.
 inline constexpr int32_t kFightEndCueState = 46;
 inline constexpr uint32_t kNoCueGameMode = 6;
-// The fight end code the fight clock leaves after a local fight.
-inline constexpr int32_t kLocalFightEndCode = 7;
 
 // The standing height: the pose height of a fighter standing on the ring
 // floor, which the motions are authored against.
@@ -149,7 +147,6 @@ inline constexpr int32_t kFlowStateFightOverB = 9;
 inline constexpr int32_t kAbortFightKind = 13;
 inline constexpr uint32_t kSequenceRequestKeep = 10;
 inline constexpr uint32_t kSequenceRequestFight = 2;
-inline constexpr int32_t kSessionEndCode = 5;
 inline constexpr int32_t kSessionEndCueState = 11;
 // The flow's activity word a network fight end holds (seconds).
 inline constexpr int32_t kNetworkFightEndSeconds = 60;

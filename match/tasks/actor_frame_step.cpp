@@ -15,6 +15,7 @@
 #include "match/fighter/action_facade.h"
 #include "match/fighter/action_predicates.h"
 #include "match/fighter/action_request.h"
+#include "match/fighter/fighter_data.h"
 #include "match/flow_statics.h"
 #include "match/ik/task_ikte.h"
 #include "match/motion/actor_status.h"
@@ -170,11 +171,7 @@ int32_t PickScriptVariant(Actor* actor, int32_t noRun) {
 }
 
 void FilterGuardVariants(const Actor* actor, int32_t* codes, int32_t* count) {
-  const int32_t id = actor->actionId;
-  const int32_t st = actor->actionSubState;
-  const bool guard = (id >= 2150 && id <= 2153 && st == 22) || (id >= 2154 && id <= 2155 && st == 20) ||
-                     (id >= 2156 && id <= 2157 && (st == 20 || st == 21));
-  if (!guard) return;
+  if (!IsGuardBlock(actor->actionId, actor->actionSubState)) return;
   Matrix4 r;
   MatrixRotationY(&r, actor->facingAngle);
   Vector4 v;

@@ -12,6 +12,7 @@
 #include "engine/foundation/heap_new.h"
 #include "engine/game_root.h"
 #include "engine/random.h"
+#include "engine/records/settled_result.h"
 #include "engine/slots/slot_data_tables.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
@@ -23,6 +24,7 @@
 #include "match/condition/task_chp.h"
 #include "match/fighter/action_predicates.h"
 #include "match/fighter/action_request.h"
+#include "match/fighter/fighter_data.h"
 #include "match/motion/actor_lookups.h"
 #include "match/motion/task_lmog.h"
 #include "match/pad/pad_commands.h"
@@ -234,7 +236,7 @@ int32_t TryStartEngagement(Actor* a) {
   if (a->engagementRole != 0 || a->resultByte != 0) return 1;
   if (ConditionWord(a, 1) == 3 || (ConditionWord(a, 2) == 3 && ConditionWord(a, 3) == 3)) return 1;
   const int32_t id = a->actionId;
-  if (id == 2051 || (id == 2050 && a->actionSubState != 0)) return 1;
+  if (id == kActionKnockDownLast || (id == kActionKnockDownFirst && a->actionSubState != 0)) return 1;
   CreateTaskDWMG(a, a->opponent);
   return 0;
 }
@@ -279,8 +281,8 @@ TaskDWMG* GetTaskDWMG(Actor* a) {
 TaskDWMG* DeleteTaskDWMG(TaskDWMG* task, uint32_t flags) { return DeleteHeapObject(task, flags); }
 
 void DwmgUpdate(TaskDWMG* t) {
-  const uint32_t code = GetGameStatics()->U32(GameStaticsLayout::kRoundEndCode);
-  if (code == 5 || code == 4) {
+  const RoundEnd how = SettledResult::How();
+  if (how == RoundEnd::kRoundTimeUp || how == RoundEnd::kDecision) {
     DeleteTaskDWMG(t, 1);
     return;
   }

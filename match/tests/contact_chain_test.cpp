@@ -10,6 +10,7 @@
 #include "engine/game_root.h"
 #include "engine/random.h"
 #include "engine/random_data.h"
+#include "engine/records/settled_result.h"
 #include "engine/slots/slot_data_tables.h"
 #include "match/arena/bout/knock_down.h"
 #include "match/condition/part_masks.h"
@@ -36,7 +37,7 @@ class ContactChainTest : public FighterTest {
     CurrentRoundIndex = 0;
     RandomByteIndex = 0;
     GetGameStatics()->SetU32(GameStaticsLayout::kSuspendContacts, 0);
-    GetGameStatics()->SetU8(GameStaticsLayout::kRoundByte, 0);
+    SettledResult::SetRound(0);
     ta_ = GiveContactTasks(&a_, 0);
     tb_ = GiveContactTasks(&b_, 1);
     // The touched fighter stands at the origin facing its heading 0; the
@@ -138,17 +139,17 @@ TEST_F(ContactChainTest, TheReactionCreditsTheOpponentsCardNotTheHitFighters) {
   CurrentRoundIndex = 32;
   AwardJudgePoints(&b_, &a_);
   EXPECT_EQ(ta_.card->rounds[3].classCount[2], 1);
-  GetGameStatics()->SetU8(GameStaticsLayout::kRoundByte, 31);
+  SettledResult::SetRound(31);
   EXPECT_EQ(JudgeScoreTotal(ta_.card), JudgePointsTable[2]);
 }
 
 TEST_F(ContactChainTest, EqualTotalsGoToSlotOne) {
-  GetGameStatics()->SetU8(GameStaticsLayout::kWinnerSlot, 7);
-  GetGameStatics()->SetU8(GameStaticsLayout::kLoserSlot, 7);
+  SettledResult::SetWinner(7);
+  SettledResult::SetLoser(7);
   CurrentRoundIndex = 0;
   DecideWinnerOnPoints();
-  EXPECT_EQ(GetGameStatics()->U8(GameStaticsLayout::kWinnerSlot), 1);
-  EXPECT_EQ(GetGameStatics()->U8(GameStaticsLayout::kLoserSlot), 0);
+  EXPECT_EQ(SettledResult::WinnerByte(), 1);
+  EXPECT_EQ(SettledResult::LoserByte(), 0);
   EXPECT_EQ(tb_.card->rounds[0].classCount[0], 1);
   EXPECT_EQ(tb_.card->rounds[0].roundPoints, JudgePointsTable[0]);
   EXPECT_EQ(ta_.card->rounds[0].classCount[0], 0);
@@ -602,7 +603,7 @@ TEST_F(ContactChainTest, TheShapeSetIsDeletedWithItsList) {
 TEST_F(ContactChainTest, ASpentFighterTakesTheFinishingReactionThenGoesDown) {
   TurnTouchedTo(100);
   tb_.chp->totalCurrent = 0.0f;
-  GetGameStatics()->SetU32(GameStaticsLayout::kRoundEndCode, 0);
+  SettledResult::SetHow(RoundEnd::kNone);
   Contact(InputWord(0, 4));
   EXPECT_EQ(b_.actionId, kReactionFinishBase);
   EXPECT_EQ(KnockDownWhenSpent(&b_), 1);

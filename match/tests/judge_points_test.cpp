@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/game_root.h"
+#include "engine/records/settled_result.h"
 #include "match/fighter/actor_motion_state.h"
 #include "match/ik/task_ikte.h"
 #include "match/task_tags.h"
@@ -18,7 +19,7 @@ class JudgePointsTest : public FighterTest {
  protected:
   JudgePointsTest() {
     CurrentRoundIndex = 0;
-    GetGameStatics()->SetU8(GameStaticsLayout::kRoundByte, 0);
+    SettledResult::SetRound(0);
     ta_ = GiveContactTasks(&a_, 0);
     tb_ = GiveContactTasks(&b_, 1);
   }
@@ -136,14 +137,14 @@ TEST_F(JudgePointsTest, TheTotalSumsRoundsUpToTheRoundByte) {
   // The sum of 1..n; a round byte past the card sums all 32 records.
   const Case cases[] = {{0, 1}, {1, 3}, {9, 55}, {31, 528}, {32, 528}, {255, 528}};
   for (const Case& c : cases) {
-    GetGameStatics()->SetU8(GameStaticsLayout::kRoundByte, c.roundByte);
+    SettledResult::SetRound(c.roundByte);
     EXPECT_EQ(JudgeScoreTotal(ta_.card), c.total) << int(c.roundByte);
   }
   EXPECT_EQ(JudgeScoreTotal(nullptr), 0);
 }
 
 TEST_F(JudgePointsTest, TheDecisionNamesTheHigherTotal) {
-  GetGameStatics()->SetU8(GameStaticsLayout::kRoundByte, 1);
+  SettledResult::SetRound(1);
   struct Case {
     int32_t points0, points1;
     uint8_t winnerSlot, loserSlot;
@@ -157,8 +158,8 @@ TEST_F(JudgePointsTest, TheDecisionNamesTheHigherTotal) {
     tb_.card->rounds[1].roundPoints = c.points1;
     CurrentRoundIndex = 1;
     DecideWinnerOnPoints();
-    EXPECT_EQ(GetGameStatics()->U8(GameStaticsLayout::kWinnerSlot), c.winnerSlot);
-    EXPECT_EQ(GetGameStatics()->U8(GameStaticsLayout::kLoserSlot), c.loserSlot);
+    EXPECT_EQ(SettledResult::WinnerByte(), c.winnerSlot);
+    EXPECT_EQ(SettledResult::LoserByte(), c.loserSlot);
     EXPECT_EQ(tb_.card->rounds[1].classCount[0], c.tieCredits);
     EXPECT_EQ(tb_.card->rounds[1].roundPoints, c.points1 + c.tieCredits * JudgePointsTable[0]);
   }
@@ -173,29 +174,29 @@ TEST_F(JudgePointsTest, ADecisionAtTheEndOfTheSecondRoundAddsUpBoth) {
   tb_.card->rounds[0].roundPoints = 1;
   SetCurrentRoundIndex(1);
   EXPECT_EQ(CurrentRoundIndex, 1);
-  EXPECT_EQ(GetGameStatics()->U8(GameStaticsLayout::kRoundByte), 1);
+  EXPECT_EQ(SettledResult::Round(), 1);
   tb_.card->rounds[1].roundPoints = 4;
   DecideWinnerOnPoints();
-  EXPECT_EQ(GetGameStatics()->U8(GameStaticsLayout::kWinnerSlot), 1);
-  EXPECT_EQ(GetGameStatics()->U8(GameStaticsLayout::kLoserSlot), 0);
+  EXPECT_EQ(SettledResult::WinnerByte(), 1);
+  EXPECT_EQ(SettledResult::LoserByte(), 0);
   // The byte holds 0..255.
   SetCurrentRoundIndex(300);
-  EXPECT_EQ(GetGameStatics()->U8(GameStaticsLayout::kRoundByte), 255);
+  EXPECT_EQ(SettledResult::Round(), 255);
   SetCurrentRoundIndex(-1);
-  EXPECT_EQ(GetGameStatics()->U8(GameStaticsLayout::kRoundByte), 0);
+  EXPECT_EQ(SettledResult::Round(), 0);
   SetCurrentRoundIndex(0);
 }
 
 TEST_F(JudgePointsTest, NoDecisionWithoutBothFightersAndCards) {
-  GetGameStatics()->SetU8(GameStaticsLayout::kWinnerSlot, 9);
-  GetGameStatics()->SetU8(GameStaticsLayout::kLoserSlot, 9);
+  SettledResult::SetWinner(9);
+  SettledResult::SetLoser(9);
   SetActorTableEntry(1, nullptr);
   DecideWinnerOnPoints();
   SetActorTableEntry(1, &b_);
   TaskUnlink(ta_.card);
   DecideWinnerOnPoints();
-  EXPECT_EQ(GetGameStatics()->U8(GameStaticsLayout::kWinnerSlot), 9);
-  EXPECT_EQ(GetGameStatics()->U8(GameStaticsLayout::kLoserSlot), 9);
+  EXPECT_EQ(SettledResult::WinnerByte(), 9);
+  EXPECT_EQ(SettledResult::LoserByte(), 9);
   EXPECT_TRUE(AllZero(tb_.card));
   DestroyTaskJdgP(ta_.card, 1);
 }

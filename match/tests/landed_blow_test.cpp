@@ -11,6 +11,7 @@
 #include "engine/game_root.h"
 #include "engine/math/angles.h"
 #include "engine/math/matrix.h"
+#include "engine/records/settled_result.h"
 #include "match/actor_table.h"
 #include "match/arena/bout/bout_outcome.h"
 #include "match/condition_data.h"
@@ -67,7 +68,7 @@ class LandedBlowTest : public FighterTest {
     const std::vector<uint8_t> moves = sample_data::SampleMoveTable();
     ReloadTableA(moves.data(), uint32_t(moves.size()));
     GetGameStatics()->SetU32(GameStaticsLayout::kSuspendContacts, 0);
-    GetGameStatics()->SetU32(GameStaticsLayout::kRoundEndCode, 0);
+    SettledResult::SetHow(RoundEnd::kNone);
     actl_ = NewHeapObject<TaskACTL>();
   }
   ~LandedBlowTest() override {

@@ -151,9 +151,6 @@ inline constexpr const char* kDepartureTextFallback = "%s has left the match.";
 inline constexpr uint32_t kDepartureTimeoutSeconds = 3;
 // The end request waits this many times the network core's value B.
 inline constexpr uint32_t kEndWaitFactor = 6;
-// The match result codes the online match writes.
-inline constexpr int32_t kResultCodeOnlineEnd = 7;
-inline constexpr int32_t kResultCodeWonByDeparture = 8;
 // The slow-frame test of the frame-timing report: a frame counts as slow
 // from one and a half reference frame times on.
 inline constexpr float kSlowFrameFactor = 1.5f;

@@ -5,6 +5,7 @@
 #include "base/blob.h"
 #include "engine/core/log_lines.h"
 #include "engine/game_root.h"
+#include "engine/records/settled_result.h"
 #include "online/frontend/online_frontend_data.h"
 #include "online/frontend/online_match_link.h"
 #include "online/frontend/online_match_session.h"
@@ -35,9 +36,7 @@ void LogStateMove(uint32_t before, const OnlineMatchSession* session) {
   if (session->state != before) OnlineLog().info(LOGLINE_ONLINE_MATCH_STATE({}, {}), before, session->state);
 }
 
-void SetMatchResultCode(int32_t code) {
-  if (GameStatics* statics = GetGameStatics()) statics->SetS32(GameStaticsLayout::kResultKind, code);
-}
+void SetMatchResultCode(RoundEnd how) { SettledResult::SetHow(how); }
 
 }  // namespace
 
@@ -105,7 +104,7 @@ uint32_t StepAwaitEnd(OnlineMatchSession* session) {
   OnlineMatchLink* link = GetOnlineMatchLink();
   const int32_t r = link->CallRootEntryForLibraryUser();
   if ((r == -1 || r == 1) && link->IsOnlineUserStateB() == 0) {
-    if (session->endPhase == 3) SetMatchResultCode(mt::kResultCodeOnlineEnd);
+    if (session->endPhase == 3) SetMatchResultCode(RoundEnd::kEndedLocally);
     return kMatchFinished;
   }
   return session->state;
@@ -135,7 +134,7 @@ uint32_t StepMatchRunning(OnlineMatchSession* session) {
     }
   }
   if ((link->GetOnlineUserStateA() == 0 || link->IsOnlineUserStateB() == 0) && session->matchEnded != 0) {
-    SetMatchResultCode(mt::kResultCodeOnlineEnd);
+    SetMatchResultCode(RoundEnd::kEndedLocally);
     return kMatchFinished;
   }
   if (session->matchEnded == 0) {
@@ -260,11 +259,8 @@ uint32_t ReportMatchEndOnline(OnlineMatchSession* session) {
 
 void AwardWinByDeparture(OnlineMatchSession* session) {
   if (session == nullptr) return;
-  SetMatchResultCode(mt::kResultCodeWonByDeparture);
+  SetMatchResultCode(RoundEnd::kDeparture);
   const int8_t winner = session->localRecord == 1 ? 1 : 0;
-  if (GameStatics* statics = GetGameStatics()) {
-    statics->SetS8(GameStaticsLayout::kWinnerSlot, winner);
-    statics->SetS8(GameStaticsLayout::kLoserSlot, int8_t(1 - winner));
-  }
+  SettledResult::SetSlots(uint8_t(winner), uint8_t(1 - winner));
   GetOnlineMatchLink()->RunDepartureAward(uint32_t(winner));
 }

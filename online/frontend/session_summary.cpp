@@ -13,13 +13,25 @@ constexpr uint32_t kResetTableCode = 135;
 void ResetSessionSummary(SessionSummary* s) {
   s->filled = 0;
   s->tableCode = kResetTableCode;
-  s->holderWord = 0;
+  s->holderWord = RoundEnd::kNone;
   s->winnerIndex = -1;
   s->loserIndex = -1;
   for (SummaryEntry& entry : s->entries) {
     entry.entryValue = 0;
-    entry.entryStatus = 0;
+    entry.entryStatus = SessionStanding::kNone;
   }
+}
+
+SessionStanding StandingOfKind(SlotSummaryKind kind, RoundEnd how, SessionStanding unchanged) {
+  switch (kind) {
+    case SlotSummaryKind::kNone:
+      return SessionStanding::kNone;
+    case SlotSummaryKind::kWinner:
+      return how == RoundEnd::kEarlyFinish ? SessionStanding::kWonEarly : SessionStanding::kWon;
+    case SlotSummaryKind::kLoser:
+      return SessionStanding::kLost;
+  }
+  return unchanged;
 }
 
 void FillSessionSummary(SessionSummary* s, uint32_t (*participantGone)(uint32_t user)) {
@@ -35,20 +47,15 @@ void FillSessionSummary(SessionSummary* s, uint32_t (*participantGone)(uint32_t 
     const SlotSummaryEntry& from = block->entries[i];
     SummaryEntry& to = s->entries[i];
     if (from.active != 0) {
-      if (from.kind == 1) s->winnerIndex = int32_t(i);
-      if (from.kind == 2) s->loserIndex = int32_t(i);
+      if (from.kind == SlotSummaryKind::kWinner) s->winnerIndex = int32_t(i);
+      if (from.kind == SlotSummaryKind::kLoser) s->loserIndex = int32_t(i);
     }
     to.entryValue = from.value;
-    if (from.kind == 0)
-      to.entryStatus = 0;
-    else if (from.kind == 1)
-      to.entryStatus = s->holderWord == 2 ? 3 : 1;
-    else if (from.kind == 2)
-      to.entryStatus = 2;
+    to.entryStatus = StandingOfKind(from.kind, s->holderWord, to.entryStatus);
     to.entryPoints = from.grandTotal;
     if (participantGone != nullptr && participantGone(i) != 0) {
       to.entryPoints = 0;
-      to.entryStatus = 2;
+      to.entryStatus = SessionStanding::kLost;
     }
   }
   s->filled = 1;

@@ -5,18 +5,33 @@
 
 #include <cstdint>
 
+#include "engine/records/slot_record_holder.h"
+
+// A player's standing in the finished online match, which the session's
+// statistics count: won (won by an early finish counts a third count too),
+// lost, or neither.
+enum class SessionStanding : uint32_t {
+  kNone = 0,
+  kWon = 1,
+  kLost = 2,
+  kWonEarly = 3,
+};
+
+// The standing of a holder entry's kind in a match that ended `how`; a kind
+// the holder does not name leaves `unchanged`.
+SessionStanding StandingOfKind(SlotSummaryKind kind, RoundEnd how, SessionStanding unchanged);
+
 struct SummaryEntry {
   uint32_t entryValue = 0;
-  // 0 kind 0; 1 kind 1 (3 while the holder's word is 2); 2 kind 2 or a
-  // participant of that user index left.
-  uint32_t entryStatus = 0;
+  // Lost too for a participant of that user index who left.
+  SessionStanding entryStatus = SessionStanding::kNone;
   uint32_t entryPoints = 0;
 };
 
 struct SessionSummary {
   uint32_t filled = 0;
   uint32_t tableCode = 135;
-  uint32_t holderWord = 0;
+  RoundEnd holderWord = RoundEnd::kNone;  // the holder's status word
   int32_t winnerIndex = -1;
   int32_t loserIndex = -1;
   SummaryEntry entries[2];

@@ -189,10 +189,12 @@ void FillStandings(SessionStatsSubmitter* s) {
   for (int32_t p = 0; p < n; ++p) {
     int32_t standing = 0;
     const SummaryEntry* entry = GetSessionResultEntry(list, p);
-    const int32_t kind = SessionResultKind(entry);
-    if (kind == 1) {
+    const SessionStanding kind = SessionResultKind(entry);
+    // A win by an early finish takes no place here (it counts in the
+    // results below).
+    if (kind == SessionStanding::kWon) {
       standing = p == i1 ? StatsPlayerCount(table) - 1 : StatsPlayerCount(table) - 2;
-    } else if (kind == 2) {
+    } else if (kind == SessionStanding::kLost) {
       standing = p != i2 ? 1 : 0;
     }
     SetStandingRecord(&s->set, p, GetPlayerIdForSlot(gFrontEndState, p), standing, p);
@@ -208,17 +210,17 @@ void ApplySessionResults(SessionStatsSubmitter* s) {
   const int32_t n = StatsSessionRows(table);
   for (int32_t p = 0; p < n; ++p) {
     const SummaryEntry* entry = GetSessionResultEntry(&session->summary, p);
-    if (entry == nullptr || SessionResultKind(entry) == 0) continue;
+    if (entry == nullptr || SessionResultKind(entry) == SessionStanding::kNone) continue;
     AddResultCount(&s->set, p, online_stat::kPlayed);
     AddResultScore(&s->set, p, SessionResultPoints(entry));
     switch (SessionResultKind(entry)) {
-      case 1:
+      case SessionStanding::kWon:
         AddResultCount(&s->set, p, online_stat::kWins);
         break;
-      case 2:
+      case SessionStanding::kLost:
         AddResultCount(&s->set, p, online_stat::kLosses);
         break;
-      case 3:
+      case SessionStanding::kWonEarly:
         AddResultCount(&s->set, p, online_stat::kWins);
         AddResultCount(&s->set, p, online_stat::kThirdCount);
         break;

@@ -92,8 +92,6 @@ struct FlowStaticsLayout {
   static constexpr size_t kSecondDisplay = 3;       // u8
   static constexpr size_t kParticipantOptions = 4;  // 6 x u8
   static constexpr size_t kPauseBlockWord = 12;     // u32
-  // u8; the decision's winner slot, the match record's result byte.
-  static constexpr size_t kWinnerSide = GameStaticsLayout::kWinnerSlot;
   static constexpr size_t kWinReward = 20;          // s32
   static constexpr size_t kLossReward = 24;         // s32
   static constexpr size_t kSequenceWord = 680;      // u32

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/log_lines.h"
 #include "engine/game_root.h"
+#include "engine/records/settled_result.h"
 #include "match/fighter/forwarders.h"
 #include "screens/ingame/in_game_flow_data.h"
 #include "screens/ingame/in_game_flow_task.h"
@@ -83,17 +84,19 @@ void CloseFlowSidePanels(InGameFlowTask* flow) {
 }
 
 uint32_t ShowFightEndNotice() {
-  const int32_t code = GetGameStatics()->S32(GameStaticsLayout::kResultKind);
+  // Two codes no end of this game writes keep notices of their own.
+  constexpr RoundEnd kNoticeThreeEnd = RoundEndOf(3);
+  constexpr RoundEnd kNoticeSixEnd = RoundEndOf(6);
   int32_t notice = 0;
-  switch (code) {
-    case 1:
-    case 2:
+  switch (SettledResult::How()) {
+    case RoundEnd::kCounted:
+    case RoundEnd::kEarlyFinish:
       notice = 1;
       break;
-    case 3:
+    case kNoticeThreeEnd:
       notice = 3;
       break;
-    case 6:
+    case kNoticeSixEnd:
       notice = 6;
       break;
     default:

@@ -149,8 +149,6 @@ namespace screens_data {
 // names.
 struct ScreensStaticsLayout {
   static constexpr size_t kRoundCountByte = 1;                                   // u8
-  static constexpr size_t kWinnerIndex = GameStaticsLayout::kWinnerIndex;        // s8
-  static constexpr size_t kLoserIndex = GameStaticsLayout::kLoserIndex;          // s8
   static constexpr size_t kSequenceCode = GameStaticsLayout::kNextSequenceCode;  // u32
   static constexpr size_t kFighterStats = GameStaticsLayout::kFighterResults;    // 2 x 13 x s32
   static constexpr size_t kFighterStatWords = GameStaticsLayout::kFighterResultWords;

@@ -12,18 +12,20 @@
 #include <string>
 
 #include "engine/core/log_lines.h"
+#include "engine/records/settled_result.h"
 #include "shell/tests/process_support.h"
 #include "tools/sample_data/sample_data.h"
 
 namespace match_result {
 
-// The round-end codes a match ends with: a count, an early finish, the
-// judges' decision, ended locally (the pause menu's quit), a departure.
-inline constexpr int kCounted = 1;
-inline constexpr int kEarlyFinish = 2;
-inline constexpr int kDecision = 4;
-inline constexpr int kEndedLocally = 7;
-inline constexpr int kDeparture = 8;
+// The round-end codes a match ends with, as the log's result line names
+// them: a count, an early finish, the judges' decision, ended locally (the
+// pause menu's quit), a departure.
+inline constexpr int kCounted = RoundEndCode(RoundEnd::kCounted);
+inline constexpr int kEarlyFinish = RoundEndCode(RoundEnd::kEarlyFinish);
+inline constexpr int kDecision = RoundEndCode(RoundEnd::kDecision);
+inline constexpr int kEndedLocally = RoundEndCode(RoundEnd::kEndedLocally);
+inline constexpr int kDeparture = RoundEndCode(RoundEnd::kDeparture);
 
 // At most what a reaction that goes on after the bell scores: a point a
 // frame (class 4's points at the most) for the second or so until the

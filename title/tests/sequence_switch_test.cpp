@@ -16,6 +16,7 @@
 #include "engine/records/match_setup.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
+#include "engine/records/settled_result.h"
 #include "engine/slots/category_ids.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
@@ -140,8 +141,8 @@ TEST_F(SequenceSwitchTest, AMatchsEndBringsTheFrontEndBackToSaveTheRecords) {
   SetActorTableEntry(0, fighter.get());
   GameStatics* statics = GetGameStatics();
   statics->SetU32(GameStaticsLayout::kNextSequenceCode, 12);
-  statics->SetS8(GameStaticsLayout::kWinnerIndex, 0);
-  statics->SetS32(GameStaticsLayout::kResultKind, 1);
+  SettledResult::SetWinner(0);
+  SettledResult::SetHow(RoundEnd::kCounted);
   RecordMatchOutcome();
   EXPECT_EQ(LoadBE32(GetRecordStoreStatics() + RecordStaticsLayout::kChangedWord), 1u);
   SetActorTableEntry(0, nullptr);

@@ -7,6 +7,7 @@
 #include "engine/core/thread_heap.h"
 #include "engine/foundation/foundation_commands.h"
 #include "engine/game_root.h"
+#include "engine/records/settled_result.h"
 #include "match/actor_system.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
@@ -86,8 +87,8 @@ void ResetBoutData() {
   std::memset(statics->data() + GameStaticsLayout::kMatchRecord, 0, GameStaticsLayout::kMatchRecordSize);
   InitRecordA(statics->data() + GameStaticsLayout::kMatchRecord);
   RecreateSceneTableObject();
-  statics->SetU32(GameStaticsLayout::kRoundEndCode, 0);
-  statics->SetU8(GameStaticsLayout::kWinnerSlot, 0xFF);
+  SettledResult::SetHow(RoundEnd::kNone);
+  SettledResult::ClearWinner();
   if (BoutOutcomeInstance != nullptr) ResetBoutOutcomeTask(BoutOutcomeInstance);
   for (int32_t slot = 0; slot < kActorTableSize; ++slot) {
     Actor* a = GetActorTableEntry(slot);

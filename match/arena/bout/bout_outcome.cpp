@@ -6,6 +6,7 @@
 #include "engine/core/log_lines.h"
 #include "engine/game_root.h"
 #include "engine/math/saturating_truncate.h"
+#include "engine/records/settled_result.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "match/actors/task_jdgp.h"
@@ -17,6 +18,7 @@
 #include "match/fighter/action_predicates.h"
 #include "match/fighter/control_record.h"
 #include "match/fighter/facade_cues.h"
+#include "match/fighter/fighter_data.h"
 #include "match/flow_statics.h"
 #include "match/steps/in_game_flow_port.h"
 #include "match/tasks/task_pdst.h"
@@ -29,9 +31,6 @@ float SceneFloat = 0.0f;
 namespace {
 
 GameStatics* Statics() { return GetGameStatics(); }
-
-uint32_t RoundEndCode() { return Statics()->U32(GameStaticsLayout::kRoundEndCode); }
-void WriteRoundEndCode(uint32_t code) { Statics()->SetU32(GameStaticsLayout::kRoundEndCode, code); }
 
 void ComputeFrameConstants(BoutOutcomeTask* t) {
   const float rate = float(gDisplayTiming.frameRate);
@@ -61,26 +60,21 @@ int32_t StateOf(const Actor* a) { return a->actionSubState; }
 bool InHoldState(const Actor* a) {
   const int32_t id = ActionOf(a);
   const int32_t st = StateOf(a);
-  if (id >= 2150 && id <= 2153 && st == 22) return true;
-  if (ConditionWord(a, 2) == 3 && id >= 2156 && id <= 2157 && st == 21) return true;
-  if (ConditionWord(a, 3) == 3 && id >= 2154 && id <= 2155 && st == 20) return true;
+  if (kActionGuardGroupFirst.Holds(id) && st == kActionGuardGroupFirst.subState) return true;
+  if (ConditionWord(a, 2) == 3 && kActionGuardGroupThird.Holds(id) && st == kActionGuardGroupThird.subState)
+    return true;
+  if (ConditionWord(a, 3) == 3 && kActionGuardGroupSecond.Holds(id) && st == kActionGuardGroupSecond.subState)
+    return true;
   if (FinishingCondition(a)) return true;
-  return st == 20 || st == 21 || st == 22;
+  return st >= kActionGuardSubStateFirst && st <= kActionGuardSubStateLast;
 }
 
-bool InGuardBlock(const Actor* a) {
-  const int32_t id = ActionOf(a);
-  const int32_t st = StateOf(a);
-  if (id >= 2150 && id <= 2153 && st == 22) return true;
-  if (id >= 2154 && id <= 2155 && st == 20) return true;
-  return id >= 2156 && id <= 2157 && (st == 20 || st == 21);
-}
+bool InGuardBlock(const Actor* a) { return IsGuardBlock(ActionOf(a), StateOf(a)); }
 
 // The winner and loser slots, the fighter's result, its counters floats.
 void WriteFinish(Actor* a, int32_t slot, uint8_t resultKind) {
   const uint8_t winner = uint8_t(a->opponentSlot & 0xFF);
-  Statics()->SetU8(GameStaticsLayout::kWinnerSlot, winner);
-  Statics()->SetU8(GameStaticsLayout::kLoserSlot, uint8_t(slot));
+  SettledResult::SetSlots(winner, uint8_t(slot));
   a->resultByte = resultKind;
   a->resultSlotByte = winner;
   if (a->countersBlock != nullptr) {
@@ -95,10 +89,10 @@ void LogFinish(const Actor* a, int32_t slot, const char* how, const char* outcom
                    slot, how, CurrentRoundIndex + 1, int32_t(a->opponentSlot & 0xFF), outcome);
 }
 
-void FinishAfter(BoutOutcomeTask* t, int32_t limit, uint32_t code) {
+void FinishAfter(BoutOutcomeTask* t, int32_t limit, RoundEnd how) {
   const int32_t frames = t->stateFrames + 1;
   t->stateFrames = frames;
-  if (frames >= limit || EarlyFinishFlag != 0) WriteRoundEndCode(code);
+  if (frames >= limit || EarlyFinishFlag != 0) SettledResult::SetHow(how);
 }
 
 void BoutOutcomeTimers(BoutOutcomeTask* t) {
@@ -106,8 +100,7 @@ void BoutOutcomeTimers(BoutOutcomeTask* t) {
   if (t->cueCountdown > 0) --t->cueCountdown;
   if (t->delayCountdown != 0) {
     const int32_t was = t->delayCountdown--;
-    const uint32_t code = RoundEndCode();
-    if (was == 1 && code >= 1 && code <= 4) {
+    if (was == 1 && IsFinishingEnd(SettledResult::How())) {
       SetGlobalB(1);
       CueCallB(bout_data::kDelayEndCue);
       t->cueCountdown = int32_t(gDisplayTiming.frameRate) * 2;
@@ -156,7 +149,7 @@ void BoutOutcomeUpdate(BoutOutcomeTask* t) {
   CheckRoundTimeUp(t);
   BoutOutcomeTimers(t);
   t->Visit();
-  if (RoundEndCode() != 0) return;
+  if (SettledResult::Ended()) return;
   switch (t->state) {
     case BoutOutcomeTask::kWatchState:
       // A fighter left spent goes down first, so the watch counts it.
@@ -179,11 +172,11 @@ void BoutOutcomeUpdate(BoutOutcomeTask* t) {
 
 int32_t CheckRoundTimeUp(BoutOutcomeTask* t) {
   if (t->state == BoutOutcomeTask::kEarlyEndState || t->state == BoutOutcomeTask::kCountEndState ||
-      RoundEndCode() != 0)
+      SettledResult::Ended())
     return 0;
   if (IsRoundTimeUp() != 0 && NoFighterInHoldState() != 0) {
     const bool final = IsFinalRound() != 0;
-    WriteRoundEndCode(final ? 4 : 5);
+    SettledResult::SetHow(final ? RoundEnd::kDecision : RoundEnd::kRoundTimeUp);
     t->count = 0;
     t->previousCount = 0;
     ResetFightersAtRoundEnd();
@@ -244,10 +237,12 @@ void WatchFightersForOutcome(BoutOutcomeTask* t) {
 
 void FinishAfterEarlyEnd(BoutOutcomeTask* t) {
   const int32_t rate = int32_t(gDisplayTiming.frameRate);
-  FinishAfter(t, rate * 2 + rate / 2, 2);
+  FinishAfter(t, rate * 2 + rate / 2, RoundEnd::kEarlyFinish);
 }
 
-void FinishAfterCount(BoutOutcomeTask* t) { FinishAfter(t, int32_t(gDisplayTiming.frameRate) * 3, 1); }
+void FinishAfterCount(BoutOutcomeTask* t) {
+  FinishAfter(t, int32_t(gDisplayTiming.frameRate) * 3, RoundEnd::kCounted);
+}
 
 void RunCount(BoutOutcomeTask* t) {
   Actor* a = GetActorTableEntry(t->countedSlot);

@@ -3,25 +3,16 @@
 #include "engine/core/log.h"
 #include "engine/core/log_lines.h"
 #include "engine/game_root.h"
+#include "engine/records/settled_result.h"
 #include "match/steps/match_step_data.h"
 
-namespace {
-
-// A slot byte read signed: 0 and 1 name a fighter, anything else nobody.
-int32_t SlotOf(size_t offset) {
-  const int32_t slot = GetGameStatics()->S8(offset);
-  return slot == 0 || slot == 1 ? slot : -1;
-}
-
-}  // namespace
-
 BoutResult GetBoutResult() {
-  const GameStatics* statics = GetGameStatics();
   BoutResult r;
-  r.how = statics->S32(GameStaticsLayout::kResultKind);
-  r.winner = SlotOf(GameStaticsLayout::kWinnerSlot);
-  r.loser = SlotOf(GameStaticsLayout::kLoserSlot);
-  if (r.how == kLocalFightEndCode && statics->S32(GameStaticsLayout::kNextSequenceCode) == kUnlockSequence) {
+  r.how = SettledResult::How();
+  r.winner = SettledResult::Winner();
+  r.loser = SettledResult::Loser();
+  if (r.how == RoundEnd::kEndedLocally &&
+      GetGameStatics()->S32(GameStaticsLayout::kNextSequenceCode) == kUnlockSequence) {
     r.winner = 1;
     r.loser = 0;
   }
@@ -31,8 +22,8 @@ BoutResult GetBoutResult() {
 void LogBoutResult() {
   const BoutResult r = GetBoutResult();
   if (r.winner == -1) {
-    EngineLog().info(LOGLINE_BOUT_RESULT_NO_WINNER({}), r.how);
+    EngineLog().info(LOGLINE_BOUT_RESULT_NO_WINNER({}), RoundEndCode(r.how));
     return;
   }
-  EngineLog().info(LOGLINE_BOUT_RESULT({}, {}, {}), r.winner, r.loser, r.how);
+  EngineLog().info(LOGLINE_BOUT_RESULT({}, {}, {}), r.winner, r.loser, RoundEndCode(r.how));
 }

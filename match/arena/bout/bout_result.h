@@ -1,6 +1,6 @@
-// The match's one result: how the bout ended and which table slot won. It
-// is kept in the game statics' match record (the round-end code, then the
-// winner and loser slot bytes), which its writers settle once: the bout
+// The match's one result: how the bout ended and which table slot won, as
+// the settled result (engine/records/settled_result.h) holds it, which its
+// writers settle once: the bout
 // outcome task (a stoppage, a count), the judges' decision (on points, a
 // level score included), the online session (a departure) and the fight's
 // local end (a quit). The judges' card, the winner screen, the results'
@@ -10,13 +10,15 @@
 
 #include <cstdint>
 
+#include "engine/records/settled_result.h"
+
 struct BoutResult {
-  int32_t how = 0;      // the round-end code (1 count, 2 early finish, 4 decision, 7 ended locally, ...)
+  RoundEnd how = RoundEnd::kNone;
   int32_t winner = -1;  // table slot 0 or 1, -1 none
   int32_t loser = -1;
 };
 
-// The result as the statics hold it. A match ended locally (a quit from the
+// The result as the settled result holds it. A match ended locally (a quit from the
 // pause menu) in the ladder's sequence goes to slot 1, the computer's side:
 // the player who gives a ladder bout up loses it.
 BoutResult GetBoutResult();

@@ -13,6 +13,7 @@
 #include "engine/indexed_registry.h"
 #include "engine/records/id_records.h"
 #include "engine/records/record_layouts.h"
+#include "engine/records/settled_result.h"
 #include "engine/slots/category_ids.h"
 #include "match/actor_table.h"
 #include "match/actors/figure_resource_table.h"
@@ -37,7 +38,6 @@ void* gFlowSubScreenHolder = nullptr;
 CounterRecord* gCounterRecord = nullptr;
 void* gSceneHolder = nullptr;
 int32_t gActorCountWord = 0;
-int32_t gMatchWord = 0;
 
 namespace {
 
@@ -169,9 +169,9 @@ int32_t BoutStartStep(BoutSetupSteps* steps) {
   if (gFlowList != nullptr && ports.restartFlowList != nullptr) ports.restartFlowList(gFlowList);
   if (ports.restartArenaScene != nullptr) ports.restartArenaScene();
   RestartMatchEventStats();
-  gMatchWord = 0;
-  GetGameStatics()->SetS32(GameStaticsLayout::kResultKind, 0);
-  GetGameStatics()->SetS8(GameStaticsLayout::kWinnerIndex, -1);
+  matchWord = 0;
+  SettledResult::SetHow(RoundEnd::kNone);
+  SettledResult::ClearWinner();
   const int32_t started = BaseStep(4);
   // Who stands in the ring: one line per placed fighter, once the bout starts.
   if (started == 1)

@@ -51,7 +51,6 @@ extern void* gFlowSubScreenHolder;
 extern CounterRecord* gCounterRecord;
 extern void* gSceneHolder;
 extern int32_t gActorCountWord;
-extern int32_t gMatchWord;
 
 // The display slots of the bout display and its cue states.
 inline constexpr int32_t kBoutDisplaySlotA = 10;

@@ -42,5 +42,8 @@ int32_t GetActorEventCount(int32_t event, const Actor* actor);
 // Stores a value into the actor's counter (no scoring); used by the settlement.
 void StoreActorEventCount(int32_t event, const Actor* actor, uint16_t value);
 
-// The match word: a signed word of the match, cleared by the match set-up.
+// The match word: a signed word of the running match. The bout's start
+// clears it and no part of the game sets it otherwise, so it stays 0; the
+// bout's end and the settlement keep it in the statics (kMatchWordCopy),
+// which no screen reads. It is not the round: that is CurrentRoundIndex.
 extern int32_t matchWord;

@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/log_lines.h"
 #include "engine/game_root.h"
+#include "engine/records/settled_result.h"
 #include "match/actors/actor.h"
 #include "match/condition/task_chp.h"
 #include "match/condition_data.h"
@@ -27,7 +28,7 @@ int32_t KnockDownWhenSpent(Actor* fighter) {
   if (IsActionIdValueInRange(fighter->actionId, kActionHitReactionFirst, kActionReactionsLast) != 0 &&
       !MotionEndReached(fighter))
     return 0;
-  if (GetGameStatics()->U32(GameStaticsLayout::kRoundEndCode) != 0) return 0;
+  if (SettledResult::Ended()) return 0;
   chp->spentByHit = 0;
   PostMotionRequest(fighter, kKnockDownAction, kKnockDownFirstState, 0, 0.0f);
   EngineLog().info(LOGLINE_KNOCKED_DOWN({}), fighter->slotIndex);

@@ -62,7 +62,7 @@ void SettleFighterResults() {
   statics->SetS32(GameStaticsLayout::kMatchWordCopy, matchWord);
   const BoutResult result = GetBoutResult();
   const int32_t winner = result.winner;
-  const int32_t resultKind = result.how;
+  const RoundEnd how = result.how;
   const bool online = gGameRoot != nullptr && GetGameRootPart()->onlineSessionWord != 0;
   for (int32_t i = 0; i < 2; ++i) {
     Actor* actor = GetActorTableEntry(i);
@@ -70,9 +70,9 @@ void SettleFighterResults() {
     for (size_t w = GameStaticsLayout::kFighterResultSums; w <= GameStaticsLayout::kFighterGrandTotal; ++w)
       SetWord(i, w, 0);
     if (i == winner) {
-      if (resultKind == 1) RecordActorEvent(25, actor);
-      if (resultKind == 2) RecordActorEvent(26, actor);
-      if (resultKind == 4) RecordActorEvent(27, actor);
+      if (how == RoundEnd::kCounted) RecordActorEvent(25, actor);
+      if (how == RoundEnd::kEarlyFinish) RecordActorEvent(26, actor);
+      if (how == RoundEnd::kDecision) RecordActorEvent(27, actor);
     }
     StoreActorEventCount(28, actor, uint16_t(CurrentRoundIndex + 1));
     if (const Actor::CountersBlock* counters = actor->countersBlock) {
@@ -151,7 +151,7 @@ void RecordMatchOutcome() {
   // result says so.
   const BoutResult result = GetBoutResult();
   const int32_t w = result.winner;
-  const int32_t resultKind = result.how;
+  const RoundEnd how = result.how;
   if (sequence == 12) {
     // The statics' changed word: the front end saves the records it marks.
     if (uint8_t* changed = GetRecordStoreStatics()) StoreBE32(changed + RecordStaticsLayout::kChangedWord, 1);
@@ -160,7 +160,7 @@ void RecordMatchOutcome() {
   if (fighter->tableIndex == w) {
     SaturatePlayerCounter(record, 0);
     if (sequence == 12) SaturateStoreCounter(0);
-    if (resultKind == 2) {
+    if (how == RoundEnd::kEarlyFinish) {
       SaturatePlayerCounter(record, 2);
       if (sequence == 12) SaturateStoreCounter(2);
     }
@@ -191,20 +191,24 @@ void StoreMatchSummary() {
   SlotSummaryBlock& block = holder->summary;
   block = SlotSummaryBlock{};
   const BoutResult result = GetBoutResult();
-  block.statusWord = uint32_t(result.how);
+  block.statusWord = result.how;
   const int32_t winner = result.winner;
   const int32_t loser = result.loser;
   const bool decided = winner != -1;
   for (int32_t i = 0; i < 2; ++i) {
     SlotSummaryEntry& entry = block.entries[i];
-    entry.kind = !decided ? 0 : i == winner ? 1 : i == loser ? 2 : 0;
+    entry.kind = !decided      ? SlotSummaryKind::kNone
+                 : i == winner ? SlotSummaryKind::kWinner
+                 : i == loser  ? SlotSummaryKind::kLoser
+                               : SlotSummaryKind::kNone;
     entry.active = decided ? 1 : 0;
     entry.value = uint32_t(FighterResultWord(i, int32_t(GameStaticsLayout::kFighterResultTotal)));
     entry.grandTotal = uint32_t(FighterResultWord(i, int32_t(GameStaticsLayout::kFighterGrandTotal)));
   }
   EngineLog().debug(LOGLINE_MATCH_SUMMARY_BOUT_END "{}, slot 0 kind {} points {}, slot 1 kind {} points {}",
-                    block.statusWord, block.entries[0].kind, int32_t(block.entries[0].grandTotal),
-                    block.entries[1].kind, int32_t(block.entries[1].grandTotal));
+                    RoundEndCode(block.statusWord), uint32_t(block.entries[0].kind),
+                    int32_t(block.entries[0].grandTotal), uint32_t(block.entries[1].kind),
+                    int32_t(block.entries[1].grandTotal));
 }
 
 void ApplyParameterGrowth() {

@@ -10,6 +10,7 @@
 #include "engine/records/player_record_services.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
+#include "engine/records/settled_result.h"
 #include "engine/records/slot_record_holder.h"
 #include "match/actors/task_jdgp.h"
 #include "match/arena/bout/motion_decision.h"
@@ -29,11 +30,11 @@ class SettlementTest : public ArenaTest {
     PlaceFighters();
     RestartMatchEventStats();
     SetWinner(-1);
-    GetGameStatics()->SetS32(GameStaticsLayout::kResultKind, 0);
+    SettledResult::SetHow(RoundEnd::kNone);
     CurrentRoundIndex = 0;
   }
   ~SettlementTest() override { CurrentRoundIndex = 0; }
-  static void SetWinner(int8_t w) { GetGameStatics()->SetS8(GameStaticsLayout::kWinnerIndex, w); }
+  static void SetWinner(int8_t w) { SettledResult::SetWinner(uint8_t(w)); }
   static int32_t Sum(int32_t fighter, int32_t category) {
     return FighterResultWord(fighter, int32_t(GameStaticsLayout::kFighterResultSums) + category);
   }
@@ -75,7 +76,7 @@ TEST_F(SettlementTest, TheWinnerGetsItsResultEventAndTheRoundIsStored) {
     SCOPED_TRACE(c.kind);
     RestartMatchEventStats();
     SetWinner(1);
-    GetGameStatics()->SetS32(GameStaticsLayout::kResultKind, c.kind);
+    SettledResult::SetHow(RoundEndOf(int32_t(c.kind)));
     CurrentRoundIndex = 2;
     SettleFighterResults();
     for (int32_t code : {25, 26, 27}) {
@@ -152,33 +153,33 @@ TEST_F(SettlementTest, TheFinishedMatchIsTheHoldersSummaryOfThePlayers) {
     statics->SetS32(block + GameStaticsLayout::kFighterResultTotal * 4, 200 + i);
     statics->SetS32(block + GameStaticsLayout::kFighterGrandTotal * 4, 300 + i);
   }
-  statics->SetS32(GameStaticsLayout::kResultKind, 2);
+  SettledResult::SetHow(RoundEnd::kEarlyFinish);
   SetWinner(1);
-  statics->SetS8(GameStaticsLayout::kLoserIndex, 0);
+  SettledResult::SetLoser(0);
   StoreMatchSummary();
-  EXPECT_EQ(holder.summary.statusWord, 2u);
+  EXPECT_EQ(holder.summary.statusWord, RoundEnd::kEarlyFinish);
   const SlotSummaryEntry& loser = holder.summary.entries[0];
   const SlotSummaryEntry& winner = holder.summary.entries[1];
-  EXPECT_EQ(winner.kind, 1u);
+  EXPECT_EQ(winner.kind, SlotSummaryKind::kWinner);
   EXPECT_EQ(winner.active, 1u);
   EXPECT_EQ(winner.value, 201u);
   EXPECT_EQ(winner.grandTotal, 301u);
-  EXPECT_EQ(loser.kind, 2u);
+  EXPECT_EQ(loser.kind, SlotSummaryKind::kLoser);
   EXPECT_EQ(loser.active, 1u);
   EXPECT_EQ(loser.grandTotal, 300u);
   SetWinner(-1);
   StoreMatchSummary();
   for (const SlotSummaryEntry& entry : holder.summary.entries) {
-    EXPECT_EQ(entry.kind, 0u);
+    EXPECT_EQ(entry.kind, SlotSummaryKind::kNone);
     EXPECT_EQ(entry.active, 0u);
   }
   // A ladder bout the player gave up (ended locally) is the other side's,
   // as the player record counts it.
   statics->SetS32(GameStaticsLayout::kNextSequenceCode, 12);
-  statics->SetS32(GameStaticsLayout::kResultKind, 7);
+  SettledResult::SetHow(RoundEnd::kEndedLocally);
   StoreMatchSummary();
-  EXPECT_EQ(holder.summary.entries[0].kind, 2u);
-  EXPECT_EQ(holder.summary.entries[1].kind, 1u);
+  EXPECT_EQ(holder.summary.entries[0].kind, SlotSummaryKind::kLoser);
+  EXPECT_EQ(holder.summary.entries[1].kind, SlotSummaryKind::kWinner);
   statics->SetS32(GameStaticsLayout::kNextSequenceCode, 0);
   gSlotRecordHolder = nullptr;
   StoreMatchSummary();  // no holder: nothing to write
@@ -320,7 +321,7 @@ TEST_F(OutcomeTest, AWinOrALossIsCountedInThePlayerRecordOfTheLocalFighter) {
     FreshStore();
     SetSequenceCode(c.sequence);
     SetWinner(c.winner);
-    GetGameStatics()->SetS32(GameStaticsLayout::kResultKind, c.kind);
+    SettledResult::SetHow(RoundEndOf(int32_t(c.kind)));
     RecordMatchOutcome();
     EXPECT_EQ(Counter(3, 0), c.wins);
     EXPECT_EQ(Counter(3, 1), c.losses);

@@ -18,6 +18,7 @@
 #include "engine/game_root.h"
 #include "engine/math/math_data.h"
 #include "engine/math/rotation.h"
+#include "engine/records/settled_result.h"
 #include "engine/slots/game_data_records.h"
 #include "engine/slots/slot_data_tables.h"
 #include "match/actor_table.h"
@@ -488,11 +489,11 @@ class MoveTableHitTest : public HitRegistrationTest {
     const auto file =
         fixtures::WriteTableAFile({Move(kPunch, 0, kBaseDamage), Move(kPunch, 1, kVariantDamage)});
     ReloadTableA(file.data(), uint32_t(file.size()));
-    GetGameStatics()->SetU32(GameStaticsLayout::kRoundEndCode, 0);
+    SettledResult::SetHow(RoundEnd::kNone);
   }
   ~MoveTableHitTest() override {
     DestroyTableA();
-    GetGameStatics()->SetU32(GameStaticsLayout::kRoundEndCode, 0);
+    SettledResult::SetHow(RoundEnd::kNone);
   }
   static uint16_t TotalDamageOf(const HitRecord* hit) { return HitRecordWord(hit, kHitTotalDamage); }
 };
@@ -674,14 +675,14 @@ TEST_F(MoveTableHitTest, OnlyASpentStandingFighterInARunningRoundGoesDown) {
     layer.motionRef.entry = motion;
     layer.motionRef.entriesEnd = motion + sizeof motion;
     layer.position = c.playing ? 0.0f : 30.0f * kMotionEndFrameStep;
-    GetGameStatics()->SetU32(GameStaticsLayout::kRoundEndCode, c.roundEnd);
+    SettledResult::SetHow(RoundEndOf(int32_t(c.roundEnd)));
     EXPECT_EQ(KnockDownWhenSpent(&b_.actor), c.down);
     EXPECT_EQ(int32_t(b_.actor.actionId), c.down != 0 ? int32_t(kKnockDownAction) : c.action);
   }
   layer.motionRef.entry = layer.motionRef.entriesEnd = nullptr;
   // Without a condition there is nothing to spend.
   b_.actor.boutSkipByte = 0;
-  GetGameStatics()->SetU32(GameStaticsLayout::kRoundEndCode, 0);
+  SettledResult::SetHow(RoundEnd::kNone);
   b_.actor.actionId = 2000;
   b_.actor.taskLinks[kTaskLinkCHP] = nullptr;
   EXPECT_EQ(KnockDownWhenSpent(&b_.actor), 0);

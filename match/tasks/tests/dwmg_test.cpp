@@ -14,6 +14,7 @@
 #include "engine/foundation/flag_predicates.h"
 #include "engine/game_root.h"
 #include "engine/indexed_registry.h"
+#include "engine/records/settled_result.h"
 #include "engine/slots/slot_data_tables.h"
 #include "match/actors/actor.h"
 #include "match/arena/bout/bout_outcome.h"
@@ -432,11 +433,11 @@ TEST_F(DwmgTest, AnAutomaticActorFollowsTheScriptedScheduleOfTheCount) {
 
 TEST_F(DwmgTest, ARoundEndCodeDeletesTheTaskAtOnce) {
   CreateTaskDWMG(&a_, &b_);
-  GetGameStatics()->SetU32(GameStaticsLayout::kRoundEndCode, 5);
+  SettledResult::SetHow(RoundEnd::kRoundTimeUp);
   DwmgUpdate(GetTaskDWMG(&a_));
   EXPECT_EQ(GetTaskDWMG(&a_), nullptr);
   EXPECT_EQ(gSlots[3], 60u);
-  GetGameStatics()->SetU32(GameStaticsLayout::kRoundEndCode, 0);
+  SettledResult::SetHow(RoundEnd::kNone);
 }
 
 }  // namespace

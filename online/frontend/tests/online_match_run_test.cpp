@@ -1,6 +1,7 @@
 // The online match's run: the run machine's ends, the end reported once,
 // the exchange, paused and skipped frames, the end value and the result
 // handshake, the queries, and two machines over one shared library.
+#include "engine/records/settled_result.h"
 #include "online/frontend/tests/online_match_fixture.h"
 
 namespace {
@@ -12,14 +13,14 @@ TEST_F(OnlineMatchTest, RunMachineEndsAndRecoveries) {
     bool localGone;
     uint32_t matchEnded, resultFlagSent, resultAcknowledged;
     uint32_t state;  // after one step
-    int32_t resultCode;
+    RoundEnd how;
   } cases[] = {
-      {"lost user with the match ended", 0, 1, false, 1, 0, 0, 13, mt::kResultCodeOnlineEnd},
-      {"user B gone with the match ended", 1, 0, false, 1, 0, 0, 13, mt::kResultCodeOnlineEnd},
-      {"result handshake done", 1, 1, false, 0, 1, 1, 7, 0},
-      {"result flag not acknowledged", 1, 1, false, 0, 1, 0, 6, 0},
-      {"local drop-out back online with the match ended", 1, 1, true, 1, 0, 0, 7, 0},
-      {"plain running", 1, 1, false, 0, 0, 0, 6, 0},
+      {"lost user with the match ended", 0, 1, false, 1, 0, 0, 13, RoundEnd::kEndedLocally},
+      {"user B gone with the match ended", 1, 0, false, 1, 0, 0, 13, RoundEnd::kEndedLocally},
+      {"result handshake done", 1, 1, false, 0, 1, 1, 7, RoundEnd::kNone},
+      {"result flag not acknowledged", 1, 1, false, 0, 1, 0, 6, RoundEnd::kNone},
+      {"local drop-out back online with the match ended", 1, 1, true, 1, 0, 0, 7, RoundEnd::kNone},
+      {"plain running", 1, 1, false, 0, 0, 0, 6, RoundEnd::kNone},
   };
   for (const Case& c : cases) {
     ResetOnlineMatchSession(s_);
@@ -34,7 +35,7 @@ TEST_F(OnlineMatchTest, RunMachineEndsAndRecoveries) {
     s_->resultAcknowledged = c.resultAcknowledged;
     OnlineMatchRunStep(s_);
     EXPECT_EQ(s_->state, c.state) << c.name;
-    EXPECT_EQ(GetGameStatics()->S32(G::kResultKind), c.resultCode) << c.name;
+    EXPECT_EQ(SettledResult::How(), c.how) << c.name;
   }
   // A local drop-out: three seconds without an online user end the match;
   // once the user is back the leave path recovers it (7, 8, 9, 6).

@@ -3,6 +3,7 @@
 // machines event by event, the per-frame exchange of session values and
 // the fighter-side query. What reaches the peer (messages, published
 // values, requests) is asserted from the link's trace.
+#include "engine/records/settled_result.h"
 #include "online/frontend/tests/online_match_fixture.h"
 
 namespace {
@@ -214,25 +215,25 @@ TEST_F(OnlineMatchTest, TheSummaryMarksTheParticipantThatLeft) {
   GetGameStatics()->SetU8(0, 42);
   ModeTableScope modes;
   modes.SetEntryCount(42, 2);
-  holder.summary.entries[0] = SlotSummaryEntry{11, 1, 1, 21};
-  holder.summary.entries[1] = SlotSummaryEntry{12, 1, 1, 22};
+  holder.summary.entries[0] = SlotSummaryEntry{11, SlotSummaryKind::kWinner, 1, 21};
+  holder.summary.entries[1] = SlotSummaryEntry{12, SlotSummaryKind::kWinner, 1, 22};
   EXPECT_EQ(s_->summary.tableCode, 135u);  // reset with the session
   RefreshSessionSummary(s_);
   EXPECT_EQ(s_->summary.filled, 1u);
   EXPECT_EQ(s_->summary.tableCode, 42u);
-  EXPECT_EQ(s_->summary.entries[1].entryStatus, 1u);
+  EXPECT_EQ(s_->summary.entries[1].entryStatus, SessionStanding::kWon);
   EXPECT_EQ(s_->summary.entries[1].entryPoints, 22u);
   PostDepartureNotice(s_, 1);
   RefreshSessionSummary(s_);
-  EXPECT_EQ(s_->summary.entries[0].entryStatus, 1u);
+  EXPECT_EQ(s_->summary.entries[0].entryStatus, SessionStanding::kWon);
   EXPECT_EQ(s_->summary.entries[0].entryPoints, 21u);
-  EXPECT_EQ(s_->summary.entries[1].entryStatus, 2u);
+  EXPECT_EQ(s_->summary.entries[1].entryStatus, SessionStanding::kLost);
   EXPECT_EQ(s_->summary.entries[1].entryPoints, 0u);
   // Resetting the session's own fields keeps what its summary was filled with.
   ResetOnlineMatchSession(s_);
   EXPECT_EQ(s_->summary.filled, 1u);
   EXPECT_EQ(s_->summary.tableCode, 42u);
-  EXPECT_EQ(s_->summary.entries[1].entryStatus, 2u);
+  EXPECT_EQ(s_->summary.entries[1].entryStatus, SessionStanding::kLost);
   gSlotRecordHolder = saved;
 }
 
@@ -470,9 +471,9 @@ TEST_F(OnlineMatchTest, AWinByDepartureAfterThreeSecondsOfFrames) {
   EXPECT_EQ(OnlineMatchRunStep(s_), 1u);
   EXPECT_EQ(s_->wonByDeparture, 1u);
   EXPECT_EQ(s_->timeoutFrames, 0u);
-  EXPECT_EQ(GetGameStatics()->S32(G::kResultKind), mt::kResultCodeWonByDeparture);
-  EXPECT_EQ(GetGameStatics()->S8(G::kWinnerSlot), 1);
-  EXPECT_EQ(GetGameStatics()->S8(G::kLoserSlot), 0);
+  EXPECT_EQ(SettledResult::How(), RoundEnd::kDeparture);
+  EXPECT_EQ(int8_t(SettledResult::WinnerByte()), 1);
+  EXPECT_EQ(int8_t(SettledResult::LoserByte()), 0);
   EXPECT_EQ(link_.awards, (std::vector<uint32_t>{1}));
 }
 
@@ -513,7 +514,7 @@ TEST_F(OnlineMatchTest, TheNormalEndWaitsForEveryEndValueThenSixTimesValueB) {
   s_->endPhase = 3;
   OnlineMatchRunStep(s_);
   EXPECT_EQ(s_->state, 13u);
-  EXPECT_EQ(GetGameStatics()->S32(G::kResultKind), mt::kResultCodeOnlineEnd);
+  EXPECT_EQ(SettledResult::How(), RoundEnd::kEndedLocally);
   EXPECT_EQ(StepSessionEnd(s_), 1u);
   // With value B 0 the request starts on the first such call.
   ResetOnlineMatchSession(s_);

@@ -93,8 +93,8 @@ class SessionStatsTest : public ::testing::Test {
     gKeyedRecordRoot = nullptr;
     gGameRoot = savedRoot_;
   }
-  void Result(int slot, int32_t kind, int32_t points) {
-    session_.summary.entries[slot].entryStatus = uint32_t(kind);
+  void Result(int slot, SessionStanding standing, int32_t points) {
+    session_.summary.entries[slot].entryStatus = standing;
     session_.summary.entries[slot].entryPoints = uint32_t(points);
   }
   // Runs the layer until the library is online.
@@ -244,8 +244,8 @@ TEST_F(SessionStatsTest, WritesGoOutOnlyInTheirRowForm) {
 }
 
 TEST_F(SessionStatsTest, AFullSessionAppliesResultsAndWritesThreeTimes) {
-  Result(0, 1, 300);  // a win
-  Result(1, 3, 5000);
+  Result(0, SessionStanding::kWon, 300);  // a win
+  Result(1, SessionStanding::kWonEarly, 5000);
   session_.summary.winnerIndex = 0;
   session_.localRecord = 1;
   GameRecordList* own = GetTablePlayerObject(0);
@@ -294,7 +294,7 @@ TEST_F(SessionStatsTest, AFullSessionAppliesResultsAndWritesThreeTimes) {
 TEST_F(SessionStatsTest, StandingsOnlyKindsAndFailures) {
   // Kind 2 with the flag word: 1 -> 4 -> 11, nothing applied or written.
   table_.lobby.constructionArgument = 1;
-  Result(0, 1, 300);
+  Result(0, SessionStanding::kWon, 300);
   {
     const uint32_t before = GetUserRequestHandle(0).id;
     SessionStatsSubmitter s(2);
@@ -352,8 +352,8 @@ TEST_F(SessionStatsTest, StandingsOnlyKindsAndFailures) {
 }
 
 TEST_F(SessionStatsTest, AnEntryOfKindZeroLeavesItsRowAlone) {
-  Result(0, 0, 900);
-  Result(1, 2, 50);
+  Result(0, SessionStanding::kNone, 900);
+  Result(1, SessionStanding::kLost, 50);
   SessionRecordExchange s(1);  // the exchange screen's name
   StartStatsSubmitter(&s);
   for (int i = 0; i < 3; ++i) StepStatsSubmitter(&s);
@@ -375,8 +375,8 @@ TEST_F(SessionStatsTest, TheResultsAndStandingsAreTheSessionsSummary) {
   SlotSummaryBlock& block = gSlotRecordHolder->summary;
   ModeTableScope modes;
   modes.SetEntryCount(GetGameStaticsByte(0), 2);
-  block.entries[0] = SlotSummaryEntry{0, 2, 1, 40};   // slot 0 lost
-  block.entries[1] = SlotSummaryEntry{0, 1, 1, 700};  // slot 1 won
+  block.entries[0] = SlotSummaryEntry{0, SlotSummaryKind::kLoser, 1, 40};    // slot 0 lost
+  block.entries[1] = SlotSummaryEntry{0, SlotSummaryKind::kWinner, 1, 700};  // slot 1 won
   RefreshSessionSummary(&session_);
   session_.localRecord = 1;
   SessionStatsSubmitter s(1);
@@ -400,8 +400,8 @@ class SessionStatsDepartureTest : public SessionStatsTest {
     SessionStatsTest::SetUp();
     table_.link.host = 1;
     table_.Join(1, "P1", 1, kLeaverKey);
-    Result(0, 1, 300);
-    Result(1, 2, 40);
+    Result(0, SessionStanding::kWon, 300);
+    Result(1, SessionStanding::kLost, 40);
     session_.summary.winnerIndex = 0;
     session_.localRecord = 0;
     sink_ = std::make_shared<spdlog::sinks::ostream_sink_mt>(lines_);

@@ -7,6 +7,7 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/mutex_record.h"
 #include "engine/foundation/heap_new.h"
+#include "engine/records/settled_result.h"
 #include "match/actors/task_jdgp.h"
 #include "match/arena/bout/arena_scene_reset.h"
 #include "match/arena/bout/bout_outcome.h"
@@ -63,9 +64,9 @@ class BoutControlTest : public arena_test::ArenaTest {
     GameModeWord = 0;
     MatchClockFrames = 0;
   }
-  uint32_t Code() { return GetGameStatics()->U32(G::kRoundEndCode); }
-  uint8_t Winner() { return GetGameStatics()->U8(G::kWinnerSlot); }
-  uint8_t Loser() { return GetGameStatics()->U8(G::kLoserSlot); }
+  uint32_t Code() { return uint32_t(RoundEndCode(SettledResult::How())); }
+  uint8_t Winner() { return SettledResult::WinnerByte(); }
+  uint8_t Loser() { return SettledResult::LoserByte(); }
   // Frames until the round-end code is written; -1 after `limit` frames.
   int32_t FramesUntilCode(BoutOutcomeTask* task, int32_t limit) {
     for (int32_t f = 1; f <= limit; ++f) {
@@ -103,7 +104,7 @@ TEST_F(BoutControlTest, ClockChecks) {
   SetCurrentRoundIndex(2);
   ResetManagerGlobals(5);
   EXPECT_EQ(CurrentRoundIndex, 0);
-  EXPECT_EQ(GetGameStatics()->U8(G::kRoundByte), 0);
+  EXPECT_EQ(SettledResult::Round(), 0);
   EXPECT_EQ(MatchClockFrames, 0u);
   EXPECT_EQ(EarlyFinishFlag, 0u);
   EXPECT_EQ(MatchWordH, 77u);
@@ -167,7 +168,7 @@ TEST_F(BoutControlTest, ACountLimitOfZeroNeverCounts) {
 TEST_F(BoutControlTest, EarlyFinishWritesCodeTwoAfterTwoAndAHalfSeconds) {
   for (uint32_t rate : {60u, 50u}) {
     gDisplayTiming.frameRate = rate;
-    GetGameStatics()->SetU32(G::kRoundEndCode, 0);
+    SettledResult::SetHow(RoundEnd::kNone);
     DestroyBoutOutcomeTask();
     BoutOutcomeTask* task = CreateBoutOutcomeTask();
     a_.gradeWordC = 3;  // condition word 1
@@ -202,7 +203,7 @@ TEST_F(BoutControlTest, TheTallyLimitFinishesWithResultKindTwo) {
   EXPECT_EQ(task->state, BoutOutcomeTask::kEarlyEndState);
   EXPECT_EQ(b_.resultByte, 2);
   b_.boutSkipByte = 1;  // a skipped fighter is not watched
-  GetGameStatics()->SetU32(G::kRoundEndCode, 0);
+  SettledResult::SetHow(RoundEnd::kNone);
   task->state = BoutOutcomeTask::kWatchState;
   b_.resultByte = 0;
   BoutOutcomeUpdate(task);
@@ -219,7 +220,7 @@ TEST_F(BoutControlTest, TimeUpWritesFourInTheFinalRoundAndFiveOtherwise) {
   for (const Case& c : cases) {
     DestroyBoutOutcomeTask();
     BoutOutcomeTask* task = CreateBoutOutcomeTask();
-    GetGameStatics()->SetU32(G::kRoundEndCode, 0);
+    SettledResult::SetHow(RoundEnd::kNone);
     GetGameStatics()->SetU8(G::kRoundCount, c.rounds);
     CurrentRoundIndex = c.roundIndex;
     a_.roundEndWord = 9;
@@ -239,7 +240,7 @@ TEST_F(BoutControlTest, TimeUpWritesFourInTheFinalRoundAndFiveOtherwise) {
   // A fighter in a hold state keeps the time from running out.
   DestroyBoutOutcomeTask();
   BoutOutcomeTask* task = CreateBoutOutcomeTask();
-  GetGameStatics()->SetU32(G::kRoundEndCode, 0);
+  SettledResult::SetHow(RoundEnd::kNone);
   b_.actionSubState = 21;
   BoutOutcomeUpdate(task);
   EXPECT_EQ(Code(), 0u);
@@ -320,8 +321,8 @@ TEST_F(BoutControlTest, TheFullSceneResetClearsTheBout) {
   BoutOutcomeTask* task = CreateBoutOutcomeTask();
   task->state = BoutOutcomeTask::kCountEndState;
   task->count = 4;
-  GetGameStatics()->SetU32(G::kRoundEndCode, 1);
-  GetGameStatics()->SetU8(G::kWinnerSlot, 0);
+  SettledResult::SetHow(RoundEnd::kCounted);
+  SettledResult::SetWinner(0);
   CurrentRoundIndex = 2;
   MatchClockFrames = 999;
   GlobalTaskListHolder holder;

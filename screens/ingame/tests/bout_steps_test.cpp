@@ -15,6 +15,7 @@
 #include "engine/core/log.h"
 #include "engine/game_root.h"
 #include "engine/records/record_layouts.h"
+#include "engine/records/settled_result.h"
 #include "engine/text/text_table.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
@@ -116,9 +117,9 @@ TEST_F(BoutStepsTest, TheStartRequestsTheCuesOnceAndStartsOnTheFourthCall) {
   PlaceFighters();
   CueStateService cues;
   gCueService = &cues;
-  gMatchWord = 7;
-  GetGameStatics()->SetS32(GameStaticsLayout::kResultKind, 2);
-  GetGameStatics()->SetS8(GameStaticsLayout::kWinnerIndex, 1);
+  matchWord = 7;
+  SettledResult::SetHow(RoundEnd::kEarlyFinish);
+  SettledResult::SetWinner(1);
   BoutSetupSteps steps;
   std::vector<int32_t> answers;
   std::vector<uint32_t> states;
@@ -139,9 +140,9 @@ TEST_F(BoutStepsTest, TheStartRequestsTheCuesOnceAndStartsOnTheFourthCall) {
   const uint32_t last = uint32_t(kBoutCueStates[2]);
   EXPECT_EQ(states, (std::vector<uint32_t>{last, last, last, last}));
   EXPECT_EQ(gActorCountWord, 2);
-  EXPECT_EQ(gMatchWord, 0);
-  EXPECT_EQ(GetGameStatics()->S32(GameStaticsLayout::kResultKind), 0);
-  EXPECT_EQ(GetGameStatics()->S8(GameStaticsLayout::kWinnerIndex), -1);
+  EXPECT_EQ(matchWord, 0);
+  EXPECT_EQ(SettledResult::How(), RoundEnd::kNone);
+  EXPECT_EQ(int8_t(SettledResult::WinnerByte()), -1);
   EXPECT_NE(gMatchEventStats, nullptr);
 }
 

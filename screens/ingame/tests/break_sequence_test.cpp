@@ -8,6 +8,7 @@
 
 #include "engine/game_root.h"
 #include "engine/math/angles.h"
+#include "engine/records/settled_result.h"
 #include "match/actors/task_jdgp.h"
 #include "match/contacts/task_ligx.h"
 #include "match/motion/float_kernels.h"
@@ -61,7 +62,7 @@ TEST_F(BreakTest, TheStartPlacesTheFightersAndTakesCollisionOut) {
   runner_.SetFlowState(10);
   EXPECT_EQ(MatchClockFrames, 0u);
   EXPECT_EQ(CurrentRoundIndex, 2);
-  EXPECT_EQ(GetGameStatics()->U8(GameStaticsLayout::kRoundByte), 2);  // the last round that counts
+  EXPECT_EQ(SettledResult::Round(), 2);  // the last round that counts
   EXPECT_EQ(Step<RoundBreakStep>()->phase, RoundBreakStep::kBreakAwaitBlack);
   for (int32_t k = 0; k < 2; ++k) {
     EXPECT_EQ(int32_t(fighters_[k].actionId), int32_t(kBreakPlacementAction) + k);
@@ -160,10 +161,10 @@ TEST_F(BreakTest, ABreakRunsFromTheCommonActionToTheHandBackAndTheNextFight) {
   // Handed back, the fighters' steps are scaled again: their navigation
   // walks the next round as it did the first.
   for (int32_t k = 0; k < 2; ++k) EXPECT_EQ(fighters_[k].unscaledStep, 0u) << k;
-  Statics()->SetS32(G::kResultKind, 5);
+  SettledResult::SetHow(RoundEnd::kRoundTimeUp);
   runner_.UpdateFlowMachine();  // the flow's animation is done: the record too
   EXPECT_EQ(Kind(), 8);
-  EXPECT_EQ(Statics()->S32(G::kResultKind), 0);
+  EXPECT_EQ(SettledResult::How(), RoundEnd::kNone);
   EXPECT_EQ(BreakActiveWord, 0u);
 }
 

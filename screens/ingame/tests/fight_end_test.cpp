@@ -17,6 +17,7 @@
 #include "engine/records/item_inventory.h"
 #include "engine/records/player_record_services.h"
 #include "engine/records/player_record_store.h"
+#include "engine/records/settled_result.h"
 #include "match/actors/task_cope.h"
 #include "match/actors/task_jdgp.h"
 #include "match/arena/bout/bout_outcome.h"
@@ -66,14 +67,14 @@ class FightEndTest : public FlowStepsTest {
     ForcedFightEndWord = 0;
     // A new match: the match record cleared as the arena's scene reset
     // leaves it (no code, no winner or loser).
-    Statics()->SetU32(G::kRoundEndCode, 0);
-    Statics()->SetU8(G::kWinnerSlot, 0xFF);
-    Statics()->SetU8(G::kLoserSlot, 0xFF);
+    SettledResult::SetHow(RoundEnd::kNone);
+    SettledResult::ClearWinner();
+    SettledResult::SetLoser(SettledResult::kNoSlotByte);
     Statics()->SetS32(G::kNextSequenceCode, kCountedSequence);
     // One round of one minute.
     Statics()->SetU8(G::kRoundMinutes, 1);
     Statics()->SetU8(G::kRoundCount, 1);
-    Statics()->SetU8(G::kRoundByte, 0);
+    SettledResult::SetRound(0);
     CurrentRoundIndex = 0;
     outcome_ = CreateBoutOutcomeTask();
     RestartMatchEventStats();
@@ -103,7 +104,7 @@ class FightEndTest : public FlowStepsTest {
   // to the flow in the game data.
   void Frame() {
     BoutOutcomeUpdate(outcome_);
-    if (flowStandIn_ && Statics()->U32(G::kRoundEndCode) != 0 && flow_.stateCode == 0)
+    if (flowStandIn_ && SettledResult::Ended() && flow_.stateCode == 0)
       flow_.stateCode = kFlowStateFightOverA;
     runner_.UpdateFlowMachine();
     if (kinds_.empty() || kinds_.back() != Kind()) kinds_.push_back(Kind());
@@ -131,7 +132,7 @@ class FightEndTest : public FlowStepsTest {
     MatchClockFrames = 60 * 60 - 10;
     ClockHoldWord = 0;
     for (int i = 0; i < 10; ++i) Frame();
-    EXPECT_EQ(Statics()->U32(G::kRoundEndCode), 0u);
+    EXPECT_EQ(SettledResult::How(), RoundEnd::kNone);
   }
   // A round of two that is not the last at its bell, both fighters in a
   // state that may rest: it ends in the break.
@@ -140,7 +141,7 @@ class FightEndTest : public FlowStepsTest {
     fighters_[0].actionId = 2080;
     fighters_[1].actionId = 2080;
     Frame();
-    EXPECT_EQ(Statics()->S32(G::kResultKind), 5);
+    EXPECT_EQ(SettledResult::How(), RoundEnd::kRoundTimeUp);
     Frame();  // both gathered into their rest actions
     lmogs_[0]->channels[0].position = 60.0f;
     ASSERT_TRUE(RunTo(10, 40));
@@ -164,12 +165,12 @@ TEST_F(FightEndTest, AKnockOutEndsTheFightAndTheWinIsBookedWithItsSpecialWin) {
   // The bout outcome task holds the finish for two and a half seconds.
   // The first frame finds the finish; the code follows on the 150th after it.
   for (int i = 0; i < 150; ++i) Frame();
-  EXPECT_EQ(Statics()->U32(G::kRoundEndCode), 0u);
+  EXPECT_EQ(SettledResult::How(), RoundEnd::kNone);
   EXPECT_EQ(Kind(), 9);
   Frame();
-  EXPECT_EQ(Statics()->S32(G::kResultKind), 2);
-  EXPECT_EQ(Statics()->S8(G::kWinnerIndex), 0);
-  EXPECT_EQ(Statics()->S8(G::kLoserIndex), 1);
+  EXPECT_EQ(SettledResult::How(), RoundEnd::kEarlyFinish);
+  EXPECT_EQ(int8_t(SettledResult::WinnerByte()), 0);
+  EXPECT_EQ(int8_t(SettledResult::LoserByte()), 1);
   // The fight waits for the loser's last motion, then fades out.
   EXPECT_EQ(Step<FightStep>()->endState, 3);
   lmogs_[1]->channels[0].position = 31 * kMotionEndFrameStep - kLoserLeadTime;
@@ -225,18 +226,18 @@ TEST_F(FightEndTest, AtTheFinalBellTheJudgesCardsDecideAndTheResultIsBooked) {
     for (TaskJdgP* card : cards_) card->ResetJudgeRounds();
     AddJudgeClassCount(cards_[0], 1, c.credits0);
     AddJudgeClassCount(cards_[1], 1, c.credits1);
-    Statics()->SetU32(G::kRoundEndCode, 0);
-    Statics()->SetU8(G::kWinnerSlot, 0xFF);
-    Statics()->SetU8(G::kLoserSlot, 0xFF);
+    SettledResult::SetHow(RoundEnd::kNone);
+    SettledResult::ClearWinner();
+    SettledResult::SetLoser(SettledResult::kNoSlotByte);
     ResetBoutOutcomeTask(outcome_);
     flow_.stateCode = 0;
     flow_.resultWords[0] = 0;
     flow_.resultWords[2] = 0;
     RunToTheBell();  // the victory of the case before held the clock too
     Frame();
-    EXPECT_EQ(Statics()->S32(G::kResultKind), 4);
-    EXPECT_EQ(Statics()->S8(G::kWinnerIndex), c.winner);
-    EXPECT_EQ(Statics()->S8(G::kLoserIndex), int8_t(1 - c.winner));
+    EXPECT_EQ(SettledResult::How(), RoundEnd::kDecision);
+    EXPECT_EQ(int8_t(SettledResult::WinnerByte()), c.winner);
+    EXPECT_EQ(int8_t(SettledResult::LoserByte()), int8_t(1 - c.winner));
     ASSERT_TRUE(RunTo(18, 100));
     flow_.resultWords[0] = 1;  // the judging screen is done
     RunToTheResults();
@@ -278,15 +279,15 @@ TEST_F(FightEndTest, AnOfflineFightEndsOnTheBoutsCodeWithoutTheFlowsEndStates) {
   // Round 2 of 2: at the bell the judges' cards decide the match, whichever
   // side they favour.
   CurrentRoundIndex = 1;
-  Statics()->SetU32(G::kRoundEndCode, 0);
+  SettledResult::SetHow(RoundEnd::kNone);
   ResetBoutOutcomeTask(outcome_);
   RunToTheBell();
   EXPECT_EQ(Kind(), 9);
   Frame();
-  EXPECT_EQ(Statics()->S32(G::kResultKind), 4);
-  const int8_t winner = Statics()->S8(G::kWinnerIndex);
+  EXPECT_EQ(SettledResult::How(), RoundEnd::kDecision);
+  const int8_t winner = int8_t(SettledResult::WinnerByte());
   ASSERT_TRUE(winner == 0 || winner == 1);
-  EXPECT_EQ(Statics()->S8(G::kLoserIndex), int8_t(1 - winner));
+  EXPECT_EQ(int8_t(SettledResult::LoserByte()), int8_t(1 - winner));
   ASSERT_TRUE(RunTo(18, 100));
   flow_.resultWords[0] = 1;  // the judging screen is done
   RunToTheResults();
@@ -364,23 +365,23 @@ TEST_F(KnockOutTest, PunchesSpendTheConditionAndTheCountOverTheDownedFighterIsAK
   ASSERT_EQ(int32_t(fighters_[1].actionId), int32_t(kKnockDownAction)) << blows;
   EXPECT_GT(blows, 1);
   EXPECT_TRUE(Logged(LOGLINE_KNOCKED_DOWN(1))) << lines_.str();
-  EXPECT_EQ(Statics()->U32(G::kRoundEndCode), 0u);
+  EXPECT_EQ(SettledResult::How(), RoundEnd::kNone);
   // The engagement the down action begins holds the fighter on the mat.
   fighters_[1].actionId = task_data::kDwmgHeldAction;
   fighters_[1].actionSubState = kActionKnockDownHeldSubState;
 
   // The count, one a second, up to the limit; then the finish is held.
   int32_t frames = 0;
-  while (Statics()->U32(G::kRoundEndCode) == 0 && frames < 60 * 60) {
+  while (!SettledResult::Ended() && frames < 60 * 60) {
     Frame();
     ++frames;
     if (GetBoutCountValue() < int32_t(kCountLimit)) {
-      EXPECT_EQ(Statics()->S8(G::kLoserIndex), -1) << frames;
+      EXPECT_EQ(int8_t(SettledResult::LoserByte()), -1) << frames;
     }
   }
-  EXPECT_EQ(Statics()->S32(G::kResultKind), 1);
-  EXPECT_EQ(Statics()->S8(G::kWinnerIndex), 0);
-  EXPECT_EQ(Statics()->S8(G::kLoserIndex), 1);
+  EXPECT_EQ(SettledResult::How(), RoundEnd::kCounted);
+  EXPECT_EQ(int8_t(SettledResult::WinnerByte()), 0);
+  EXPECT_EQ(int8_t(SettledResult::LoserByte()), 1);
   EXPECT_EQ(GetBoutCountValue(), int32_t(kCountLimit));
   EXPECT_TRUE(Logged(LOGLINE_BOUT_COUNTED_OUT(1) "1" LOGLINE_BOUT_WINS_BY(0) LOGLINE_BOUT_KNOCK_OUT_WORDS))
       << lines_.str();
@@ -418,7 +419,7 @@ TEST_F(FightEndTest, AtTheBellAPunchingFighterTakesItsRoundEndActionAndTheRoundG
   fighters_[0].actionId = 2300;   // a punch
   fighters_[1].actionId = 20500;  // the stance
   Frame();
-  ASSERT_EQ(Statics()->S32(G::kResultKind), 5);
+  ASSERT_EQ(SettledResult::How(), RoundEnd::kRoundTimeUp);
   for (Actor& f : fighters_) EXPECT_EQ(int32_t(f.controlRecord[kRequestWord]), 1);
   for (int i = 0; i < 3; ++i) Frame();  // the punch goes on: nobody rests yet
   EXPECT_EQ(fighters_[0].actionId, 2300);

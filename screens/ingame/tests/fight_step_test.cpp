@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/records/settled_result.h"
 #include "match/actors/task_jdgp.h"
 #include "match/arena/bout/match_clock.h"
 #include "match/steps/break_step.h"
@@ -66,7 +67,7 @@ class FightStepTest : public FlowStepsTest {
   }
   // The flow reports the fight over with the code.
   void EndFightWith(int32_t code) {
-    Statics()->SetS32(G::kResultKind, code);
+    SettledResult::SetHow(RoundEndOf(int32_t(code)));
     flow_.stateCode = kFlowStateFightOverA;
   }
   FightStep* Fight() { return Step<FightStep>(); }
@@ -167,7 +168,7 @@ TEST_F(FightStepTest, ARoundEndWaitsABoundedTimeForFightersThatReachNoRoundEndSt
 }
 
 TEST_F(FightStepTest, ADecidedFightWaitsForTheLosersMotionThenTheVictory) {
-  Statics()->SetS8(G::kLoserIndex, 1);
+  SettledResult::SetLoser(1);
   runner_.SetFlowState(9);
   EndFightWith(1);
   runner_.UpdateFlowMachine();
@@ -192,8 +193,8 @@ TEST_F(FightStepTest, TheEndCodesChooseTheEndingAndTheNextKind) {
   const Case cases[] = {{2, -1, 4, 19}, {4, 1, 4, 18}, {3, 1, 6, 15}, {6, 1, 6, 15}, {7, 1, 6, 15}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
-    Statics()->SetS8(G::kLoserIndex, c.loser);
-    Statics()->SetS32(G::kResultKind, 0);
+    SettledResult::SetLoser(uint8_t(c.loser));
+    SettledResult::SetHow(RoundEnd::kNone);
     flow_.stateCode = 0;
     runner_.SetFlowState(9);
     EndFightWith(c.code);
@@ -234,7 +235,7 @@ TEST_F(FightStepTest, AnExitRequestOfFourKeepsTheFightAnyOtherLeavesIt) {
   UpdateFightStep(&fight);
   EXPECT_EQ(fight.exitCode, 2);
   EXPECT_EQ(fight.stepFinished, 1u);
-  EXPECT_EQ(Statics()->S32(G::kResultKind), kLocalFightEndCode);
+  EXPECT_EQ(SettledResult::How(), RoundEnd::kEndedLocally);
   EXPECT_EQ(Statics()->U32(G::kFightTicks), 78u);
   EXPECT_EQ(sequenceMarkA, 2u);
   EXPECT_EQ(fight.ChosenNextId(), 15);
@@ -251,7 +252,7 @@ TEST_F(FightStepTest, ThePauseMenusExitsLeaveTheFight) {
   const Case cases[] = {{0, 0}, {6, 0}, {kFlowStateFightOverA, 1}, {kFlowStateFightOverB, 1}};
   for (const Case& c : cases) {
     LocalFightStep fight;
-    Statics()->SetS32(G::kResultKind, 0);
+    SettledResult::SetHow(RoundEnd::kNone);
     sequenceMarkA = 0;
     flow_.stateCode = c.flowState;
     UpdateFightStep(&fight);
@@ -261,7 +262,7 @@ TEST_F(FightStepTest, ThePauseMenusExitsLeaveTheFight) {
       continue;
     }
     EXPECT_EQ(fight.exitCode, c.flowState);
-    EXPECT_EQ(Statics()->S32(G::kResultKind), kLocalFightEndCode) << c.flowState;
+    EXPECT_EQ(SettledResult::How(), RoundEnd::kEndedLocally) << c.flowState;
     EXPECT_EQ(sequenceMarkA, 2u) << c.flowState;
     EXPECT_EQ(fight.ChosenNextId(), 15) << c.flowState;
   }
@@ -272,7 +273,7 @@ TEST_F(FightStepTest, ThePauseMenusExitsLeaveTheFight) {
 
 TEST_F(FightStepTest, TheFightOverTestAsksTheFlowUnlessForcedOrInModeSix) {
   LocalFightStep fight;
-  Statics()->SetS32(G::kResultKind, 5);
+  SettledResult::SetHow(RoundEnd::kRoundTimeUp);
   EXPECT_EQ(CheckFightOverByFlow(&fight), 0);  // flow state 0
   flow_.stateCode = kFlowStateFightOverA;
   EXPECT_EQ(CheckFightOverByFlow(&fight), 1);
@@ -307,14 +308,14 @@ TEST_F(FightStepTest, TheOfflineFightOverTestAlsoEndsOnTheFightEndCode) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
-    Statics()->SetS32(G::kResultKind, c.code);
+    SettledResult::SetHow(RoundEndOf(int32_t(c.code)));
     flow_.stateCode = c.flowState;
     GameModeWord = c.mode;
     EXPECT_EQ(fight.IsFightOver(), c.over);
   }
   GameModeWord = 1;
   InGameFlowHolder = nullptr;
-  Statics()->SetS32(G::kResultKind, 1);
+  SettledResult::SetHow(RoundEnd::kCounted);
   EXPECT_EQ(fight.IsFightOver(), 1);  // no flow at all
   // The network variant without a session ends alike.
   NetworkFightStep network;
@@ -328,13 +329,13 @@ TEST_F(FightStepTest, TheNetworkFightEndsARoundAtOnceAndTheMatchThroughTheSessio
   InstalledSession installed;
   OnlineMatchSession& session = installed.session;
   session.state = 10;  // a run state without a handler: the match goes on
-  Statics()->SetS32(G::kResultKind, 0);
+  SettledResult::SetHow(RoundEnd::kNone);
   EXPECT_EQ(network.IsFightOver(), 0);
   EXPECT_EQ(session.matchEnded, 0u);
-  Statics()->SetS32(G::kResultKind, 5);
+  SettledResult::SetHow(RoundEnd::kRoundTimeUp);
   EXPECT_EQ(network.IsFightOver(), 1);  // another round
   EXPECT_EQ(session.matchEnded, 0u);
-  Statics()->SetS32(G::kResultKind, 4);
+  SettledResult::SetHow(RoundEnd::kDecision);
   EXPECT_EQ(network.IsFightOver(), 0);  // to the judges, once the peer agrees
   EXPECT_EQ(session.matchEnded, 1u);
   EXPECT_EQ(network.IsFightOver(), 0);
@@ -346,7 +347,7 @@ TEST_F(FightStepTest, TheNetworkFightEndsARoundAtOnceAndTheMatchThroughTheSessio
 TEST_F(FightStepTest, TheFightEndNoticeRaisesTheFlowWordAndTakesTheTicks) {
   LocalFightStep fight;
   EXPECT_EQ(FightEndReached(&fight), 0);
-  Statics()->SetS32(G::kResultKind, 4);
+  SettledResult::SetHow(RoundEnd::kDecision);
   FlowActiveWord = 0;
   FightTickWord = 12;
   EXPECT_EQ(FightEndReached(&fight), 1);
@@ -362,9 +363,9 @@ TEST_F(FightStepTest, TheSmallRoutines) {
   EXPECT_EQ(AbortFightStep(&fight), 0);
   EXPECT_EQ(fight.ChosenNextId(), kAbortFightKind);
   EXPECT_EQ(fight.Finished(), 1);
-  Statics()->SetS32(G::kResultKind, 5);
+  SettledResult::SetHow(RoundEnd::kRoundTimeUp);
   EXPECT_EQ(FightEndIsFinal(&fight), 0);
-  Statics()->SetS32(G::kResultKind, 1);
+  SettledResult::SetHow(RoundEnd::kCounted);
   EXPECT_EQ(FightEndIsFinal(&fight), 1);
   Statics()->SetU32(G::kSequenceRequest, kSequenceRequestKeep);
   SetFightSequenceRequest();
@@ -484,7 +485,7 @@ TEST_F(FightStepTest, AMatchRunsFromTheStageToTheResults) {
   runner_.UpdateFlowMachine();  // both gathered into their rest actions
   lmogs_[0]->channels[0].position = 60.0f;
   ASSERT_TRUE(runTo(10));
-  Statics()->SetS32(G::kResultKind, 0);
+  SettledResult::SetHow(RoundEnd::kNone);
   flow_.stateCode = 0;
   ASSERT_TRUE(runTo(9));  // the break, the next fight's start
   EndFightWith(4);        // to the judges

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/records/settled_result.h"
 #include "online/frontend/tests/lobby_table_stub.h"
 #include "online/per_user_online_table.h"
 #include "screens/ingame/fighter_gauge_panel.h"
@@ -31,7 +32,7 @@ TEST_F(FlowScreens, WinnerSwitchWaitsForTheResultGateAndTakesTheWinnerByte) {
   EXPECT_EQ(flow_->stateCode, kFlowFight);
   EXPECT_EQ(flow_->winnerScreen, nullptr);
   ResultGateWord = 1;
-  GetGameStatics()->SetU8(FlowStaticsLayout::kWinnerSide, 1);
+  SettledResult::SetWinner(1);
   SwitchToWinnerScreen(flow_);
   ASSERT_NE(flow_->winnerScreen, nullptr);
   EXPECT_EQ(flow_->stateCode, kFlowWinner);

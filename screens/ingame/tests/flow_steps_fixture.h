@@ -17,6 +17,7 @@
 #include "engine/game_root.h"
 #include "engine/indexed_registry.h"
 #include "engine/random.h"
+#include "engine/records/settled_result.h"
 #include "engine/records/slot_record_host.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
@@ -64,8 +65,8 @@ class FlowStepsTest : public ::testing::Test {
     root_ = std::make_unique<GameRoot>();
     gGameRoot = root_.get();
     *GetGameStatics() = GameStatics{};
-    Statics()->SetS8(G::kWinnerIndex, -1);
-    Statics()->SetS8(G::kLoserIndex, -1);
+    SettledResult::ClearWinner();
+    SettledResult::SetLoser(SettledResult::kNoSlotByte);
     savedRate_ = gDisplayTiming.frameRate;
     gDisplayTiming.frameRate = 60;
     ResetSceneGlobals();

@@ -8,6 +8,7 @@
 #include "engine/core/thread_heap.h"
 #include "engine/records/keyed_record_root.h"
 #include "engine/records/mode_table.h"
+#include "engine/records/settled_result.h"
 #include "match/actors/task_jdgp.h"
 #include "match/steps/screen_services_port.h"
 #include "match/steps/victory_steps.h"
@@ -43,7 +44,7 @@ class MatchAwardsTest : public FlowStepsTest {
     fighters_[0].opponent = &fighters_[1];
     fighters_[1].opponent = &fighters_[0];
     CurrentRoundIndex = 1;
-    Statics()->SetU8(G::kWinnerIndex, 0xFF);
+    SettledResult::ClearWinner();
   }
   ~MatchAwardsTest() override {
     gAwardHandOver = saved_;
@@ -56,7 +57,7 @@ class MatchAwardsTest : public FlowStepsTest {
   void SetSlotWord(int32_t player, size_t offset, int32_t value) {
     GetRootSlot(player)->SetU32(offset, uint32_t(value));
   }
-  void Decide(int32_t winner) { Statics()->SetS8(G::kWinnerIndex, int8_t(winner)); }
+  void Decide(int32_t winner) { SettledResult::SetWinner(uint8_t(int8_t(winner))); }
   std::vector<int32_t> Reported() {
     MatchAwardReporter reporter;
     reporter.FindLocalSlot();
@@ -256,7 +257,7 @@ TEST_F(MatchAwardsTest, TheVictoryStepHandsALadderWinsCodesToTheProfileManager) 
     const AchievementWriter* writer = gProfileManager->handler->achievements;
     ASSERT_NE(writer, nullptr);
     Decide(c.winner);
-    Statics()->SetS8(G::kLoserIndex, int8_t(1 - c.winner));
+    SettledResult::SetLoser(uint8_t(int8_t(1 - c.winner)));
     runner_.SetFlowState(19);
     ASSERT_NE(Step<VictoryStep>(), nullptr);
     EXPECT_EQ(Step<VictoryStep>()->awards.localSlot, 0);

@@ -2,6 +2,7 @@
 // (MatchFlowMachine): the local fight clock, the fight end, the pass and
 // tally steps, the judging screen and the victory, against stub fighters,
 // scripted presses and the scene's fade task.
+#include "engine/records/settled_result.h"
 #include "match/camera/fixed_shot_camera.h"
 #include "match/camera/match_camera_data.h"
 #include "match/view/managed_object_host.h"
@@ -42,11 +43,11 @@ TEST_F(FlowStepsTest, AnEndCodeEndsTheClockAndTheFightEndFollows) {
   runner_.SetFlowState(11);
   runner_.UpdateFlowMachine();
   runner_.UpdateFlowMachine();
-  Statics()->SetS32(G::kResultKind, 2);  // posted by the game
+  SettledResult::SetHow(RoundEnd::kEarlyFinish);  // posted by the game
   gRenderFrameHook.pending = 77;
   runner_.UpdateFlowMachine();
   // The code turns into 7 with the ticks taken before this frame's count.
-  EXPECT_EQ(Statics()->S32(G::kResultKind), kLocalFightEndCode);
+  EXPECT_EQ(SettledResult::How(), RoundEnd::kEndedLocally);
   EXPECT_EQ(Statics()->U32(G::kFightTicks), 2u);
   EXPECT_EQ(FightTickWord.load(), 2);
   EXPECT_EQ(Step<LocalFightClockStep>()->state, LocalFightClockStep::kClockEnded);
@@ -77,7 +78,7 @@ TEST_F(FlowStepsTest, EndRequestsAreAskedOnlyInALocalFight) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.localFight << " " << c.pad << " " << c.input);
     LocalFightWord = c.localFight;
-    Statics()->SetS32(G::kResultKind, 0);
+    SettledResult::SetHow(RoundEnd::kNone);
     FightTickWord = 0;
     runner_.SetFlowState(11);
     Press(c.pad, c.input);
@@ -85,7 +86,7 @@ TEST_F(FlowStepsTest, EndRequestsAreAskedOnlyInALocalFight) {
     Release(c.pad);
     EXPECT_EQ(Step<LocalFightClockStep>()->state,
               c.ends ? LocalFightClockStep::kClockEnded : LocalFightClockStep::kClockRunning);
-    EXPECT_EQ(Statics()->S32(G::kResultKind), c.ends ? kLocalFightEndCode : 0);
+    EXPECT_EQ(SettledResult::How(), c.ends ? RoundEnd::kEndedLocally : RoundEnd::kNone);
     if (c.ends) {
       EXPECT_EQ(Statics()->U32(G::kFightTicks), 1u);
     }
@@ -207,8 +208,8 @@ TEST_F(FlowStepsTest, WithoutADecidedWinnerFighterZeroCelebrates) {
 }
 
 TEST_F(FlowStepsTest, TheDecidedWinnerAndLoserAreTaken) {
-  Statics()->SetS8(G::kWinnerIndex, 1);
-  Statics()->SetS8(G::kLoserIndex, 0);
+  SettledResult::SetWinner(1);
+  SettledResult::SetLoser(0);
   runner_.SetFlowState(19);
   EXPECT_EQ(Step<VictoryStep>()->winner, &fighters_[1]);
   EXPECT_EQ(Step<VictoryStep>()->loser, &fighters_[0]);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/task_list.h"
+#include "engine/records/settled_result.h"
 #include "match/actors/task_jdgp.h"
 #include "online/frontend/tests/lobby_table_stub.h"
 #include "online/per_user_online_table.h"
@@ -43,8 +44,8 @@ class ResultScreensTest : public ScreensTest {
   }
   // A match no decision has settled, as the arena's reset leaves it.
   static void Undecided() {
-    GetGameStatics()->SetU8(Statics::kWinnerIndex, 0xFF);
-    GetGameStatics()->SetU8(Statics::kLoserIndex, 0xFF);
+    SettledResult::ClearWinner();
+    SettledResult::SetLoser(SettledResult::kNoSlotByte);
   }
   void TearDown() override {
     DeleteJudgingScreen(judging_, 1);
@@ -157,12 +158,12 @@ TEST_F(ResultScreensTest, JudgingRevealsARowEvery41FramesAtEitherRate) {
     GiveCard(0, {10, 9, 10});
     GiveCard(1, {9, 10, 8});
     Rounds(3);
-    GetGameStatics()->SetU8(Statics::kWinnerIndex, 7);
+    SettledResult::SetWinner(7);
     JudgingScreen* s = MakeJudging();
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->winner, 0);
-    EXPECT_EQ(GetGameStatics()->U8(Statics::kWinnerIndex), 0);
-    EXPECT_EQ(GetGameStatics()->U8(Statics::kLoserIndex), 1);
+    EXPECT_EQ(SettledResult::WinnerByte(), 0);
+    EXPECT_EQ(SettledResult::LoserByte(), 1);
     EXPECT_EQ(cues_.queries, std::vector<uint32_t>{0});  // the host's action check, once
     EXPECT_EQ(layer_->nodeTable[sd::kJudgingDrawRecord].hidden, 1u);
 
@@ -223,8 +224,8 @@ TEST_F(ResultScreensTest, JudgingMarksThenAConfirmAfterTheCountdownFadesOut) {
   JudgingScreen* s = MakeJudging();
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->winner, 1);
-  EXPECT_EQ(GetGameStatics()->U8(Statics::kWinnerIndex), 1);
-  EXPECT_EQ(GetGameStatics()->U8(Statics::kLoserIndex), 0);
+  EXPECT_EQ(SettledResult::WinnerByte(), 1);
+  EXPECT_EQ(SettledResult::LoserByte(), 0);
   StepUntilPhase(s, result_screens::RevealFields::kPhaseMarksIn);
   Step(s);  // entry marks: fighter 0 loses (10), fighter 1 wins (13)
   EXPECT_EQ(MarksShown(), (std::vector<int32_t>{10, 13}));
@@ -339,7 +340,7 @@ TEST_F(ResultScreensTest, JudgingCases) {
     JudgingScreen* s = MakeJudging();
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->winner, c.winner);
-    EXPECT_EQ(GetGameStatics()->U8(Statics::kWinnerIndex), uint8_t(c.winner));
+    EXPECT_EQ(SettledResult::WinnerByte(), uint8_t(c.winner));
     const int32_t steps = StepUntilPhase(s, result_screens::RevealFields::kPhaseMarksIn, 700);
     EXPECT_EQ(steps, 41 * (c.rounds + 1));
     Step(s);
@@ -406,7 +407,7 @@ TEST_F(ResultScreensTest, AMissingLayoutIsWaitedForAWhileThenTheScreenGoesOnWith
 
 TEST_F(ResultScreensTest, AMissingLayoutIsWaitedForAWhileThenTheStatisticsGoOnWithoutIt) {
   DisplaySlotClose(gDisplaySlotHub, sd::kResultLayerSlot);
-  GetGameStatics()->SetU8(Statics::kWinnerIndex, 0);
+  SettledResult::SetWinner(0);
   MatchStatsScreen* s = MakeStats();
   ASSERT_NE(s, nullptr);
   ExpectGoesOnWithoutTheLayout(s, sd::kStatsRows + 1, 1000);
@@ -439,7 +440,7 @@ void PutStats(int32_t k, const std::vector<int32_t>& values) {
 TEST_F(ResultScreensTest, StatisticsRevealSixRowsAndTheSeventhAsTotal) {
   PutStats(0, {5, 3, 7, 0, 12, -4, 91});
   PutStats(1, {2, 3, 9, 1, 12, 6, 77});
-  GetGameStatics()->SetU8(Statics::kWinnerIndex, 1);
+  SettledResult::SetWinner(1);
   GetGameStatics()->SetU32(Statics::kSequenceCode, sd::kPrizeSequenceCode);
   MatchStatsScreen* s = MakeStats();
   ASSERT_NE(s, nullptr);
@@ -478,7 +479,7 @@ TEST_F(ResultScreensTest, StatisticsRevealSixRowsAndTheSeventhAsTotal) {
 TEST_F(ResultScreensTest, StatisticsWinnerOutsideZeroAndOneIsFighterZero) {
   for (int8_t named : {int8_t(0), int8_t(2), int8_t(-1)}) {
     DeleteMatchStatsScreen(stats_, 1);
-    GetGameStatics()->SetS8(Statics::kWinnerIndex, named);
+    SettledResult::SetWinner(uint8_t(named));
     MatchStatsScreen* s = MakeStats();
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->winner, 0) << int(named);
@@ -508,13 +509,13 @@ TEST_F(ResultScreensTest, JudgingMarksTheWinnerTheDecisionSettled) {
   EXPECT_EQ(MarksShown(), (std::vector<int32_t>{10, 13}));
 
   DeleteJudgingScreen(judging_, 1);
-  GetGameStatics()->SetU8(Statics::kWinnerIndex, 0);
-  GetGameStatics()->SetU8(Statics::kLoserIndex, 1);
+  SettledResult::SetWinner(0);
+  SettledResult::SetLoser(1);
   s = MakeJudging();  // the totals now read 19 to 20
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->winner, 0);
-  EXPECT_EQ(GetGameStatics()->U8(Statics::kWinnerIndex), 0);
-  EXPECT_EQ(GetGameStatics()->U8(Statics::kLoserIndex), 1);
+  EXPECT_EQ(SettledResult::WinnerByte(), 0);
+  EXPECT_EQ(SettledResult::LoserByte(), 1);
 }
 
 // Marks whose animations never end (the layer loops them, or nothing

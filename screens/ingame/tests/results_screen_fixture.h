@@ -17,6 +17,7 @@
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
 #include "engine/records/record_store_init.h"
+#include "engine/records/settled_result.h"
 #include "engine/records/slot_data.h"
 #include "engine/slots/slot_catalogue.h"
 #include "engine/slots/slot_data_tables.h"
@@ -84,7 +85,7 @@ class ResultsScreenTest : public FlowTest {
   }
   static void SetStatics(uint32_t winner, int32_t win, int32_t loss, uint32_t sequence = 0) {
     GameStatics* g = GetGameStatics();
-    g->SetU8(FlowStaticsLayout::kWinnerSide, uint8_t(winner));
+    SettledResult::SetWinner(uint8_t(winner));
     g->SetS32(FlowStaticsLayout::kWinReward, win);
     g->SetS32(FlowStaticsLayout::kLossReward, loss);
     g->SetU32(FlowStaticsLayout::kNextSequenceCode, sequence);

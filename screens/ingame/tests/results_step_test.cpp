@@ -7,6 +7,7 @@
 
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
+#include "engine/records/settled_result.h"
 #include "engine/records/slot_data.h"
 #include "engine/records/slot_record_host.h"
 #include "engine/records/unlock_store.h"
@@ -31,7 +32,7 @@ class ResultsStepTest : public FlowStepsTest {
     Statics()->SetS32(G::kNextSequenceCode, kUnlockSequence);
     fighters_[0].tableIndex = 0;
     fighters_[0].characterCode = 10101;
-    Statics()->SetS8(G::kWinnerIndex, 0);
+    SettledResult::SetWinner(0);
     threshold_ = GetRootSlot(ResolveRecordSlot(1));
   }
   ~ResultsStepTest() override {
@@ -86,7 +87,7 @@ TEST_F(ResultsStepTest, TheCountdownKeepsToItsGuards) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Statics()->SetS32(G::kNextSequenceCode, c.sequence);
-    Statics()->SetS8(G::kWinnerIndex, c.winner);
+    SettledResult::SetWinner(uint8_t(c.winner));
     SetWord(0, 0);
     SetWord(1, c.index);
     SetWord(2 + 1, c.counter);
@@ -207,8 +208,8 @@ TEST_F(ResultsStepTest, TheRematchRunsTheSceneStartThenTheFightStarts) {
   UseFade();
   InGameFlowTask flow;
   InGameFlowHolder = &flow;
-  Statics()->SetU32(G::kRoundEndCode, 4);
-  Statics()->SetU8(G::kWinnerSlot, 1);
+  SettledResult::SetHow(RoundEnd::kDecision);
+  SettledResult::SetWinner(1);
   runner_.SetFlowState(20);
   flow.resultWords[2] = 4;
   runner_.UpdateFlowMachine();
@@ -224,8 +225,8 @@ TEST_F(ResultsStepTest, TheRematchRunsTheSceneStartThenTheFightStarts) {
   EXPECT_EQ(Kind(), 8);
   EXPECT_TRUE(startWordsSet);
   EXPECT_EQ(fighters_[0].startWordD, 0u);  // cleared once the fight may start
-  EXPECT_EQ(Statics()->U32(G::kRoundEndCode), 0u);
-  EXPECT_EQ(Statics()->U8(G::kWinnerSlot), 0xFF);
+  EXPECT_EQ(SettledResult::How(), RoundEnd::kNone);
+  EXPECT_EQ(SettledResult::WinnerByte(), 0xFF);
 }
 
 }  // namespace

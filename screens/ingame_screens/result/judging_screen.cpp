@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/log_lines.h"
 #include "engine/game_root.h"
+#include "engine/records/settled_result.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "match/actors/task_jdgp.h"
@@ -57,10 +58,8 @@ JudgingScreen::JudgingScreen(int32_t heapIndex, int32_t extraWord)
   if (decided.winner != -1) {
     winner = decided.winner;
   } else {
-    GameStatics* writable = GetGameStatics();
     winner = fighter[0].total < fighter[1].total ? 1 : 0;
-    writable->SetU8(sd::ScreensStaticsLayout::kWinnerIndex, uint8_t(winner));
-    writable->SetU8(sd::ScreensStaticsLayout::kLoserIndex, uint8_t(1 - winner));
+    SettledResult::SetSlots(uint8_t(winner), uint8_t(1 - winner));
   }
   EngineLog().info(LOGLINE_JUDGING_ROUNDS({}) ", {} to {}: fighter {} wins", roundCount, fighter[0].total,
                    fighter[1].total, winner);
