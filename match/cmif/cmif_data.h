@@ -241,6 +241,50 @@ enum class CmifParameterTest : uint32_t {
   kDistanceAbove = 4,
 };
 
+// --- the step elements' codes -------------------------------------------------
+// Gate counters: count down (plainly, while word A, while word A or B,
+// while the hold flags are set), the distance beyond the threshold (an
+// abort, a finish), the bearing arc (a finish, an abort), the count run
+// down (an abort).
+enum CmifGateCounterCode : uint32_t {
+  kGateCountDown = 1,
+  kGateCountDownWordA = 2,
+  kGateCountDownWordAOrB = 3,
+  kGateCountDownHoldFlags = 4,
+  kGateAbortBeyondDistance = 5,
+  kGateDoneBeyondDistance = 6,
+  kGateDoneWithinBearing = 7,
+  kGateAbortWithinBearing = 8,
+  kGateAbortCountedDown = 9,
+};
+// Gate waits: below 100 the situation's and the actor's, 100..199 the
+// repeat and the mark; 200 and more none.
+inline constexpr uint32_t kGateWaitHighFirst = 100;
+inline constexpr uint32_t kCmifElementCodesEnd = 200;
+enum CmifGateWaitCode : uint32_t {
+  kGateWaitCodeProfileEmpty = 1,
+  kGateWaitCodeWordA = 2,
+  kGateWaitCodeWordAToggle = 10,
+  kGateWaitCodeExchange = 50,
+  kGateWaitCodeActionMark = 51,
+  kGateWaitCodeUntilNeitherFaces = 52,
+  kGateWaitCodeUntilNotFacingNarrow = 53,
+  kGateWaitCodeLeaveRepeat = 100,
+  kGateWaitCodeMarkA = 150,
+};
+enum CmifBreakTestCode : uint32_t {
+  kBreakTestWithinDistance = 1,
+  kBreakTestBeyondDistance = 2,
+};
+// Break tasks: below 100 the idle task, 100..199 the awaits.
+inline constexpr uint32_t kBreakTaskHighFirst = 100;
+enum CmifBreakTaskCode : uint32_t {
+  kBreakTaskCodeIdle = 1,
+  kBreakTaskCodeAwaitWordA = 100,
+  kBreakTaskCodeAwaitCcboA = 101,
+  kBreakTaskCodeAwaitCcboB = 102,
+};
+
 // --- pad nodes -------------------------------------------------------------
 inline constexpr int32_t kCmifPadNodeKinds = 50;
 // The node kinds whose class is not the value-once node's (kinds 1..12,
