@@ -107,79 +107,79 @@ void BuildRow(Build& b, int32_t row) {
   Actor* a = b.actor;
   const bool full = !b.reduced;
   switch (row) {
-    case 1:
+    case kBuildRowLigx:
       if (TaskLIGX* ligx = ConstructTaskLIGX(Allocate<TaskLIGX>(row))) {
         ligx->changeFlags |= 1;
         First(a, ligx, 3);
       }
       break;
-    case 2:
+    case kBuildRowDrtr:
       if (full) First(a, ConstructTaskDRTR(Allocate<TaskDRTR>(row), a), 2);
       break;
-    case 3:
+    case kBuildRowSync:
       if (full) First(a, ConstructTaskSYNC(Allocate<TaskSYNC>(row), a), 4);
       break;
-    case 4:
+    case kBuildRowShapeSet:
       if (full) First(a, ConstructActorShapeSet(Allocate<ActorShapeSet>(row), a), 5);
       break;
-    case 5:
+    case kBuildRowRefl:
       if (full)
         First(a, StartState(b, ConstructTaskREFL(Allocate<TaskREFL>(row), &a->taskRoot, a, 21, kTagREFL)),
               25);
       break;
-    case 6:
+    case kBuildRowCyln:
       if (full) First(a, ConstructTaskCYLN(Allocate<TaskCYLN>(row), a), 27);
       break;
-    case 7:
+    case kBuildRowCpro:
       if (full) BuildTaskCPRO(a, b.entry);
       break;
-    case 8:
+    case kBuildRowCope:
       if (full) Second(a, ConstructTaskCOPE(Allocate<TaskCOPE>(row), a), 3);
       break;
-    case 9:
+    case kBuildRowChp:
       if (full) Second(a, ConstructTaskCHP(Allocate<TaskCHP>(row), a, 0), 4);
       break;
-    case 10:
+    case kBuildRowJdgp:
       if (full) Second(a, ConstructTaskJdgP(Allocate<TaskJdgP>(row), a), 10);
       break;
-    case 11:
+    case kBuildRowCcbo:
       if (full) Second(a, ConstructTaskCCBO(Allocate<TaskCCBO>(row), a), 12);
       break;
-    case 12:
+    case kBuildRowExac:
       if (full) Attach(a->taskListC, ConstructTaskExAC(Allocate<TaskExAC>(row), a));
       break;
-    case 13:
+    case kBuildRowEsub:
       if (full) Attach(a->taskListD, ConstructTaskESub(Allocate<TaskESub>(row), a));
       break;
-    case 14:
+    case kBuildRowRopa:
       if (full) Attach(a->taskListD, ConstructTaskRopA(Allocate<TaskRopA>(row), a));
       break;
-    case 15:
+    case kBuildRowCmmd:
       b.cmmd = ConstructTaskCMMD(Allocate<TaskCMMD>(row), a->skeletonModel);
       First(a, b.cmmd, 9);
       break;
-    case 16: {
+    case kBuildRowMctl: {
       TaskMCTL* mctl = ConstructTaskMCTL(Allocate<TaskMCTL>(row), a, b.cmmd);
       First(a, mctl, 10);
       a->motionControl = mctl;
       break;
     }
-    case 17:
+    case kBuildRowCmop:
       First(a, ConstructTaskCMOP(Allocate<TaskCMOP>(row), &a->taskRoot), 12);
       break;
-    case 18:
+    case kBuildRowThreeMfa:
       First(a, ConstructTask3MFA(Allocate<Task3MFA>(row), a->skeletonModel, 0), 13);
       break;
-    case 19:
+    case kBuildRowMoho:
       if (TaskMoHo* moho = ConstructTaskMoHo(Allocate<TaskMoHo>(row), &a->taskRoot, 21, 1)) {
         First(a, moho, 14);
         moho->placeModelRoot = 0;
       }
       break;
-    case 20:
+    case kBuildRowMoup:
       First(a, ConstructTaskMoUp(Allocate<TaskMoUp>(row), &a->taskRoot), 18);
       break;
-    case 21:
+    case kBuildRowS4at:
       if (b.alt) {
         b.s4at = CreateS4atTask(a, b.taskVariant);
       } else {
@@ -187,43 +187,43 @@ void BuildRow(Build& b, int32_t row) {
         First(a, b.s4at, 22);
       }
       break;
-    case 22:
+    case kBuildRowSara:
       First(a, StartState(b, ConstructTaskSARA(Allocate<TaskSARA>(row), a, nullptr)), 23);
       break;
-    case 23:
+    case kBuildRowLmog:
       b.lmog = ConstructTasklMoG(Allocate<TasklMoG>(row), a, b.s4at);
       First(a, b.lmog, 15);
       a->tasklMoG = b.lmog;
       break;
-    case 24:
+    case kBuildRowLook:
       if (full) First(a, StartState(b, ConstructTaskLOOK(Allocate<TaskLOOK>(row), a)), 16);
       break;
-    case 25:
+    case kBuildRowIkte:
       if (full) {
         b.ikte = ConstructTaskIKTE(Allocate<TaskIKTE>(row), a, b.lmog);
         First(a, b.ikte, 20);
       }
       break;
-    case 26:
+    case kBuildRowCnsp:
       if (full)
         First(a,
               ConstructTaskCNSP(Allocate<TaskCNSP>(row), a,
                                 b.cnspSource != nullptr ? b.cnspSource->spotHolder : nullptr),
               21);
       break;
-    case 27:
+    case kBuildRowCflk:
       if (full) First(a, ConstructTaskCFLk(Allocate<TaskCFLk>(row), a, b.lmog, b.ikte), 19);
       break;
-    case 28:
+    case kBuildRowCefl:
       if (full) Attach(a->taskListC, ConstructTaskCeFL(Allocate<TaskCeFL>(row), a));
       break;
-    case 29:
+    case kBuildRowPdst:
       First(a, ConstructTaskPDST(Allocate<TaskPDST>(row), a), 24);
       break;
-    case 30:
+    case kBuildRowCcal:
       First(a, ConstructTaskCCAL(Allocate<TaskCCAL>(row), a), 24);
       break;
-    case 31:
+    case kBuildRowSubm:
       // MatchBuilder re-attaches the kept root itself; Alt makes a new one,
       // whose entries are the build descriptor's parts (its figure record's
       // render-node entries).
@@ -232,13 +232,13 @@ void BuildRow(Build& b, int32_t row) {
         Attach(&a->taskRoot, ConstructTaskSUBM(Allocate<TaskSUBM>(row), b.entry, &parts, a));
       }
       break;
-    case 32:
+    case kBuildRowGlms:
       Attach(&a->taskRoot, ConstructTaskGLMS(Allocate<TaskGLMS>(row), a));
       break;
-    case 33:
+    case kBuildRowChpa:
       Attach(&a->taskRoot, ConstructTaskCHPA(Allocate<TaskCHPA>(row), a));
       break;
-    case 34:
+    case kBuildRowExtraRootTask:
       if (full) AddExtraRootTask(a, b.entry);
       break;
     default:
@@ -270,7 +270,7 @@ void SetActorBuildAllocator(ActorBuildAllocator allocator) {
 
 void BuildTaskCPRO(Actor* actor, const ParamRecord* setupEntry) {
   if (actor == nullptr || setupEntry == nullptr || !VariantHasCpro(setupEntry->taskVariant)) return;
-  void* memory = Allocate<TaskCPRO>(7);
+  void* memory = Allocate<TaskCPRO>(kBuildRowCpro);
   if (memory == nullptr) return;
   const int32_t i = setupEntry->index;
   AddToAuxListOrdered(actor,
@@ -287,8 +287,8 @@ void AddExtraRootTask(Actor* actor, const ParamRecord* setupEntry) {
 
 ActorScriptTask* CreateS4atTask(Actor* actor, int32_t kind) {
   if (kind != 1 && kind != 5) return nullptr;
-  ActorScriptTask* task =
-      ConstructS4atFor(Allocate<ActorScriptTask>(21), actor != nullptr ? &actor->taskRoot : nullptr);
+  ActorScriptTask* task = ConstructS4atFor(Allocate<ActorScriptTask>(kBuildRowS4at),
+                                           actor != nullptr ? &actor->taskRoot : nullptr);
   // A task that could not be made is not added: the root gets no null member.
   if (task != nullptr && actor != nullptr) TaskInsertByOrder(&actor->taskRoot, task, 22);
   return task;
@@ -322,10 +322,10 @@ int32_t MatchBuilder(Actor* actor) {
   b.taskVariant = b.entry != nullptr ? b.entry->taskVariant : 0;
   {
     ScopedThreadHeap heap(b.entry != nullptr ? b.entry->heapIndex : GetThreadHeap());
-    BuildRows(b, 1, 30);
+    BuildRows(b, kBuildRowLigx, kBuildRowCcal);
     CopySetupWords(actor, b.entry);
     if (keptRoot != nullptr) TaskAppend(&actor->taskRoot, keptRoot);
-    BuildRows(b, 32, kBuilderRows);
+    BuildRows(b, kBuildRowGlms, kBuilderRows);
     ClearActorCounters(actor->taskLinks);
     ConnectActorTasks(actor->taskLinks, actor);
   }
@@ -376,21 +376,21 @@ void MatchBuilderAlt(ActorSlotManager* manager, uint32_t slot, ParamRecord* setu
   actor->entryValue = setupEntry->sourceIndex == 255 ? setupEntry->index : setupEntry->sourceIndex;
   actor->slotValueD = setupEntry->params[3];
 
-  BuildRow(b, 1);
+  BuildRow(b, kBuildRowLigx);
   YieldGraphicsDeviceIfDue(renderer);
   if (!b.reduced) {
     if (stateObject != nullptr) LinkActorDrawSet(stateObject, actor);
-    BuildRows(b, 2, 14);
+    BuildRows(b, kBuildRowDrtr, kBuildRowRopa);
   }
-  BuildRows(b, 15, 24);
+  BuildRows(b, kBuildRowCmmd, kBuildRowLook);
   YieldGraphicsDeviceIfDue(renderer);
-  BuildRows(b, 25, 30);
+  BuildRows(b, kBuildRowIkte, kBuildRowCcal);
   YieldGraphicsDeviceIfDue(renderer);
   CopySetupWords(actor, setupEntry);
-  BuildRow(b, 31);
+  BuildRow(b, kBuildRowSubm);
   if (stateObject != nullptr) AttachActorDrawSet(stateObject, actor);
   ReleaseGraphicsDevice(renderer);
-  BuildRows(b, 32, kBuilderRows);
+  BuildRows(b, kBuildRowGlms, kBuilderRows);
   actor->frameBlock.styleBits = uint8_t(actor->slotStyle);
   SetDeviceHoldLimit(renderer, savedHold);
   // A finished actor takes part and is present, in its status record and

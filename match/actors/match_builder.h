@@ -49,8 +49,46 @@ class TaskSUBM;
 struct ActorSlotManager;
 struct ParamRecord;
 
+// The rows of the task table, one task each, in build order (the row a
+// task's block is allocated under).
+enum BuilderRow : int32_t {
+  kBuildRowLigx = 1,
+  kBuildRowDrtr,
+  kBuildRowSync,
+  kBuildRowShapeSet,
+  kBuildRowRefl,
+  kBuildRowCyln,
+  kBuildRowCpro,
+  kBuildRowCope,
+  kBuildRowChp,
+  kBuildRowJdgp,
+  kBuildRowCcbo,
+  kBuildRowExac,
+  kBuildRowEsub,
+  kBuildRowRopa,
+  kBuildRowCmmd,
+  kBuildRowMctl,
+  kBuildRowCmop,
+  kBuildRowThreeMfa,
+  kBuildRowMoho,
+  kBuildRowMoup,
+  kBuildRowS4at,
+  kBuildRowSara,
+  kBuildRowLmog,
+  kBuildRowLook,
+  kBuildRowIkte,
+  kBuildRowCnsp,
+  kBuildRowCflk,
+  kBuildRowCefl,
+  kBuildRowPdst,
+  kBuildRowCcal,
+  kBuildRowSubm,
+  kBuildRowGlms,
+  kBuildRowChpa,
+  kBuildRowExtraRootTask,
+};
 // Number of rows of the task table.
-inline constexpr int32_t kBuilderRows = 34;
+inline constexpr int32_t kBuilderRows = kBuildRowExtraRootTask;
 // The row number the actor of MatchBuilderAlt is allocated under.
 inline constexpr int32_t kBuilderActorRow = 0;
 

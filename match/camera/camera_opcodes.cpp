@@ -32,71 +32,72 @@ int32_t RunCameraOpcodes(MatchCamera* c, int32_t remaining, const uint8_t* p, co
     auto b = [&](int32_t k) -> uint8_t { return k < len ? p[k] : 0; };
     auto alpha = [&](uint8_t v) -> uint8_t { return v >= 128 ? 255 : uint8_t(2 * v); };
     switch (op) {
-      case 1:
+      case kCameraOpScriptTime:
         c->SetScriptTimeScaled(float(b(1)));
         result = 1;
         break;
-      case 10:
+      case kCameraOpScriptTimeLong:
         c->SetScriptTimeScaled(float(uint32_t(b(1)) + 256u * b(2)));
         result = 1;
         break;
-      case 15:
+      case kCameraOpShake:
         c->shakeFrames = b(1);
         c->shakeAmplitude = float(b(2)) * kShakeAmplitudeUnit;
         break;
-      case 18:
+      case kCameraOpColourFade:
         if (TaskFADE* fade = GetTaskFADE(GlobalTaskListFirst()))
           StartColourFade(fade, b(1), b(2), b(3), alpha(b(4)), b(5));
         break;
-      case 20:
+      case kCameraOpPulseFade:
         if (TaskFADE* fade = GetTaskFADE(GlobalTaskListFirst()))
           StartPulseFade(fade, b(1), b(2), b(3), alpha(b(4)), b(5), b(6), b(7));
         break;
-      case 22:
+      case kCameraOpBlurTiming:
         // The in-game effects' blur (the scene task list's 'BLUR' task), timed idle or running.
         if (TaskBLUR* blur = FindSceneBlurTask()) SetBlurTiming(blur, b(1), b(2));
         break;
-      case 58:
+      case kCameraOpStageEffect:
         // RefreshStageParts: the stage effect command, code and duration.
         RunStageEffectCommand(b(1), b(2));
         break;
-      case 113:
+      case kCameraOpRetarget:
         RetargetCamera(c, b(1), 0, 0);
         break;
-      case 116:
+      case kCameraOpRetargetTimed:
         RetargetCamera(c, b(1), b(2), 0);
         break;
-      case 123:
+      case kCameraOpSnap:
         c->snapFlag = 1;
         break;
-      case 128:
+      case kCameraOpReturnToDefault:
         ReturnCameraToDefault(c, b(1));
         break;
-      case 129:
+      case kCameraOpRetargetPair:
         RetargetCameraPair(c, b(1), b(2), 0);
         break;
-      case 130:
+      case kCameraOpRetargetAtBase:
         RetargetCamera(c, b(1), 0, 1);
         break;
-      case 131:
+      case kCameraOpRetargetTimedAtBase:
         RetargetCamera(c, b(1), b(2), 1);
         break;
-      case 132:
+      case kCameraOpRetargetPairAtBase:
         RetargetCameraPair(c, b(1), b(2), 1);
         break;
-      case 163:
-        if (b(1) < 100) {
+      case kCameraOpFlowCode:
+        if (b(1) < kCameraScreenCodeFirst) {
           if (ports.flowCode != nullptr) ports.flowCode(b(1));
-        } else if (b(1) == 100) {
+        } else if (b(1) == kCameraFlowCodeResultScreen) {
           if (InGameFlowTask* flow = InGameFlow().Current()) InGameFlow().ForwardToResultScreen(flow);
-        } else if (b(1) == 101) {
+        } else if (b(1) == kCameraFlowCodeWinnerScreen) {
           if (InGameFlowTask* flow = InGameFlow().Current()) InGameFlow().SwitchToWinnerScreen(flow);
         }
         break;
-      case 164:
+      case kCameraOpIntroPlate:
         // The introduced fighter's info plate: 1 shows its next page, any
         // other code below 100 hides it; nothing outside an introduction.
-        if (b(1) < 100 && CurrentMatchIntro != nullptr) SwitchIntroDisplay(CurrentMatchIntro, b(1));
+        if (b(1) < kCameraScreenCodeFirst && CurrentMatchIntro != nullptr)
+          SwitchIntroDisplay(CurrentMatchIntro, b(1));
         break;
       default:
         break;
@@ -122,23 +123,23 @@ bool SelectActor(MatchCamera* c, uint32_t selector, bool pair) {
     return nullptr;
   };
   switch (selector) {
-    case 0:
+    case kCameraSelectBase:
       c->modeActors[0] = base->slotIndex;
       return true;
-    case 1: {
+    case kCameraSelectTarget: {
       Actor* a = base->targetActor;
       if (a == nullptr && !pair) a = base->opponent;
       if (a == nullptr) return false;
       both(a);
       return true;
     }
-    case 2: {
+    case kCameraSelectPartner: {
       Actor* a = sameSide(base, base);
       if (a == nullptr) return false;
       both(a);
       return true;
     }
-    case 3: {
+    case kCameraSelectTargetPartner: {
       Actor* x = base->targetActor;
       if (x == nullptr) return false;
       Actor* a = sameSide(x, x);
@@ -146,7 +147,7 @@ bool SelectActor(MatchCamera* c, uint32_t selector, bool pair) {
       both(a);
       return true;
     }
-    case 9:
+    case kCameraSelectFirstRole:
       for (int32_t k = 0; k < 9; ++k) {
         Actor* a = ActorAt(k);
         if (a != nullptr && a->roleCode == 1) {
@@ -155,10 +156,10 @@ bool SelectActor(MatchCamera* c, uint32_t selector, bool pair) {
         }
       }
       return false;
-    case 10:
-    case 11: {
+    case kCameraSelectSlotFirst:
+    case kCameraSelectSlotLast: {
       if (pair) return false;
-      Actor* a = ActorAt(int32_t(selector) - 10);
+      Actor* a = ActorAt(int32_t(selector - kCameraSelectSlotFirst));
       if (a == nullptr) return false;
       c->modeActors[0] = a->slotIndex;
       return true;
@@ -246,3 +247,4 @@ void RetargetCameraPair(MatchCamera* c, uint32_t selectorA, uint32_t selectorB, 
   RestartCameraTracks(c, 0);
   LogFraming(c, LOGLINE_CAMERA_PAIR_WORDS, selectorA * 16 + selectorB);
 }
+

@@ -72,3 +72,40 @@ inline constexpr float kFixedShotPitch = -0.42f;         // radians down onto th
 inline constexpr float kFixedShotDistance = 820.0f;      // centimetres from the point looked at
 inline constexpr float kFixedShotFieldOfView = 0.9f;
 inline constexpr int32_t kFixedShotFrames = 90;
+
+// The camera script's opcodes (each opcode's length is the script's own
+// table's).
+enum CameraOpcode : uint8_t {
+  kCameraOpScriptTime = 1,
+  kCameraOpScriptTimeLong = 10,  // the time in two bytes
+  kCameraOpShake = 15,
+  kCameraOpColourFade = 18,
+  kCameraOpPulseFade = 20,
+  kCameraOpBlurTiming = 22,
+  kCameraOpStageEffect = 58,
+  kCameraOpRetarget = 113,
+  kCameraOpRetargetTimed = 116,
+  kCameraOpSnap = 123,
+  kCameraOpReturnToDefault = 128,
+  kCameraOpRetargetPair = 129,
+  // The same three with the height held at the framing base.
+  kCameraOpRetargetAtBase = 130,
+  kCameraOpRetargetTimedAtBase = 131,
+  kCameraOpRetargetPairAtBase = 132,
+  kCameraOpFlowCode = 163,  // below 100 the flow's code; 100 and 101 the screens
+  kCameraOpIntroPlate = 164,
+};
+// Codes from 100 on name a screen rather than a flow or plate code.
+inline constexpr uint8_t kCameraScreenCodeFirst = 100;
+inline constexpr uint8_t kCameraFlowCodeResultScreen = 100;
+inline constexpr uint8_t kCameraFlowCodeWinnerScreen = 101;
+// The selection rules of the match modes: which actor a retarget frames.
+enum CameraSelector : uint32_t {
+  kCameraSelectBase = 0,           // the first framed actor
+  kCameraSelectTarget = 1,         // its target (or, alone, its opponent)
+  kCameraSelectPartner = 2,        // another actor of its side
+  kCameraSelectTargetPartner = 3,  // another actor of its target's side
+  kCameraSelectFirstRole = 9,      // the actor of role 1
+  kCameraSelectSlotFirst = 10,     // 10 and 11: the actor of slot 0 or 1, alone
+  kCameraSelectSlotLast = 11,
+};

@@ -104,8 +104,8 @@ void ConstructCmifActionSet(CmifActionSet* set, CmifProfile* profile) {
 
 void ResetCmifActionSet(CmifActionSet* set) {
   SetCommandIndex(set, 0);
-  set->armed = 0;
-  set->stepWord = 0;
+  set->armed = kSequenceIdle;
+  set->stepWord = kWaitIdle;
   SetMarkWord(set, 0);
   if (CmifSituation* s = SituationOf(set)) ClearCmifTarget(s);
 }
@@ -127,7 +127,7 @@ void ClearActionSetGroups(CmifActionSet* set) {
 
 void FillActionSet(CmifActionSet* set, const uint8_t* node) {
   CopyEntries(set, node);
-  set->armed = 1;
+  set->armed = kSequenceStart;
   if (set->entries[0].gateKind != 7) return;
   const int32_t p = DrawRandomPercent();
   int32_t sum = 0;
@@ -148,7 +148,7 @@ void FillActionSet(CmifActionSet* set, const uint8_t* node) {
 
 void CmifActionSetStart(CmifActionSet* set, const uint8_t* node) {
   CopyEntries(set, node);
-  set->stepWord = 1;
+  set->stepWord = kWaitStart;
 }
 
 int32_t PickActionDelay(CmifActionSet* set) {
@@ -159,7 +159,7 @@ int32_t PickActionDelay(CmifActionSet* set) {
 }
 
 void ClearActionMarkWord(CmifActionSet* set) {
-  set->armed = 0;
+  set->armed = kSequenceIdle;
   SetMarkWord(set, 0);
 }
 
@@ -353,115 +353,115 @@ uint32_t StepSequenceNode(CmifActionSet* set) {
     CmifGateGroup* step = (i >= 0 && i < 4) ? set->gateGroups[i] : nullptr;
     CmifBreakGroup* branch = (i >= 0 && i < 4) ? set->breakGroups[i] : nullptr;
     switch (set->armed) {
-      case 0:
-        return 0;
-      case 1:
+      case kSequenceIdle:
+        return kNodeNotLoaded;
+      case kSequenceStart:
         set->entryIndex = 0;
         set->wordA = 0;
         set->wordB = 0;
         ClearActionSetGroups(set);
-        set->armed = 2;
+        set->armed = kSequenceBuild;
         continue;
-      case 2:
+      case kSequenceBuild:
         BuildStepGroups(set);
-        set->armed = 3;
+        set->armed = kSequenceEnterStep;
         continue;
-      case 3:
-        set->armed = 4;
+      case kSequenceEnterStep:
+        set->armed = kSequenceAwaitReady;
         if (StepCode(set, i) == 6) set->wordB = StepFrames(set->entries[i].argument);
         SetMarkWord(set, 1);
-        return 3;
-      case 4:
+        return kNodeRunning;
+      case kSequenceAwaitReady:
         SetMarkWord(set, 0);
         if (StepCode(set, i) == 6) {
           if (set->wordB > 0) {
             --set->wordB;
           } else {
-            set->armed = 8;
-            return 3;
+            set->armed = kSequenceNextStep;
+            return kNodeRunning;
           }
         }
         if (branch != nullptr) UpdateBreakGroup(branch);
-        if (branch != nullptr && StepCode(set, i) != 8 && BreakGroupEnded(branch) != 0) return 1;
-        if (IsStepReady(set, i) == 0) return 3;
-        set->armed = 5;
+        if (branch != nullptr && StepCode(set, i) != 8 && BreakGroupEnded(branch) != 0) return kNodeAborted;
+        if (IsStepReady(set, i) == 0) return kNodeRunning;
+        set->armed = kSequenceDelay;
         set->wordA = PickActionDelay(set);
         continue;
-      case 5:
+      case kSequenceDelay:
         if (set->wordA > 0) {
           --set->wordA;
-          return 3;
+          return kNodeRunning;
         }
-        set->armed = 6;
+        set->armed = kSequenceIssue;
         continue;
-      case 6:
+      case kSequenceIssue:
         if (step != nullptr) {
           IssueMoveCode(step);
           LogGateWaits(step);
         }
         IssueStepAction(set);
-        set->armed = 7;
+        set->armed = kSequenceAwaitGate;
         if (branch != nullptr) UpdateBreakGroup(branch);
         continue;
-      case 7:
+      case kSequenceAwaitGate:
         if (step != nullptr) UpdateConditionGroup(step);
         if (step != nullptr && AnyConditionTrue(step) != 0) {
           EngineLog().debug(LOGLINE_CMIF_FIGHTER_STEP({}, {}) LOGLINE_CMIF_GATE_STOPS " the script{}",
                             SideOf(step->situation), step->kind, ScriptFrameNote());
           SetCommandIndex(set, 0);
-          return 1;
+          return kNodeAborted;
         }
-        if (step != nullptr && GateGroupPassed(step) == 0) return 3;
+        if (step != nullptr && GateGroupPassed(step) == 0) return kNodeRunning;
         if (step != nullptr && step->waits[0] != nullptr)
           EngineLog().debug(LOGLINE_CMIF_FIGHTER_STEP({}, {}) LOGLINE_CMIF_GATE_PASSED "{}",
                             SideOf(step->situation), step->kind, ScriptFrameNote());
         SetCommandIndex(set, 0);
-        set->armed = 8;
-        return 3;
-      case 8:
+        set->armed = kSequenceNextStep;
+        return kNodeRunning;
+      case kSequenceNextStep:
         ++set->entryIndex;
-        if (set->entryIndex >= 4) return 2;
-        if (StepCode(set, set->entryIndex) == 0) return 2;
-        set->armed = 3;
-        return 3;
+        if (set->entryIndex >= 4) return kNodeComplete;
+        if (StepCode(set, set->entryIndex) == 0) return kNodeComplete;
+        set->armed = kSequenceEnterStep;
+        return kNodeRunning;
       default:
-        return 3;
+        return kNodeRunning;
     }
   }
 }
 
 uint32_t StepWaitNode(CmifActionSet* set) {
   switch (set->stepWord) {
-    case 0:
-      return 0;
-    case 1:
+    case kWaitIdle:
+      return kNodeNotLoaded;
+    case kWaitStart:
       ClearActionSetGroups(set);
-      set->stepWord = 2;
-      return 3;
-    case 2:
+      set->stepWord = kWaitBuild;
+      return kNodeRunning;
+    case kWaitBuild:
       BuildStepGroups(set);
-      set->stepWord = 3;
-      return 3;
-    case 3: {
+      set->stepWord = kWaitWatch;
+      return kNodeRunning;
+    case kWaitWatch: {
       UpdateBreakGroups(set);
       if (FirstSatisfiedBranch(set) != -1) {
-        set->stepWord = 4;
-        return 2;
+        set->stepWord = kWaitDone;
+        return kNodeComplete;
       }
       uint32_t all = 1;
       for (CmifBreakGroup* group : set->breakGroups) {
         if (group != nullptr) all = all & BreakGroupEnded(group);
       }
       if (all != 0) {
-        set->stepWord = 4;
-        return 1;
+        set->stepWord = kWaitDone;
+        return kNodeAborted;
       }
-      return 3;
+      return kNodeRunning;
     }
-    case 4:
-      set->stepWord = 0;
-      return 3;
+    case kWaitDone:
+      set->stepWord = kWaitIdle;
+      return kNodeRunning;
     default:
-      return 3;
+      return kNodeRunning;
   }
 }

@@ -14,6 +14,27 @@
 
 #include <cstdint>
 
+// The sequence state's steps (`armed`).
+enum CmifSequenceStep : uint32_t {
+  kSequenceIdle = 0,
+  kSequenceStart = 1,       // the groups cleared
+  kSequenceBuild = 2,       // the step groups built
+  kSequenceEnterStep = 3,   // the step's frames taken, its mark raised
+  kSequenceAwaitReady = 4,  // the start conditions (or the step's frames)
+  kSequenceDelay = 5,       // the picked delay
+  kSequenceIssue = 6,       // the move code and the action request
+  kSequenceAwaitGate = 7,   // the finish or abort conditions
+  kSequenceNextStep = 8,
+};
+// The wait state's steps (`stepWord`).
+enum CmifWaitStep : uint32_t {
+  kWaitIdle = 0,
+  kWaitStart = 1,  // the groups cleared
+  kWaitBuild = 2,  // the step groups built
+  kWaitWatch = 3,  // until a branch is satisfied or every group ended
+  kWaitDone = 4,
+};
+
 struct CmifProfile;
 struct CmifSituation;
 class CmifGateCounter;
@@ -104,7 +125,12 @@ uint32_t IsFacingOpponentNarrowOrNarrowest(const CmifSituation* situation, const
 void BuildStepGroups(CmifActionSet* set);
 uint32_t IsStepReady(const CmifActionSet* set, int32_t i);
 void IssueStepAction(CmifActionSet* set);
-// 0 not loaded, 1 abort, 2 complete, 3 running.
+// What a pass of a sequence or wait node answers.
+enum CmifNodeOutcome : uint32_t {
+  kNodeNotLoaded = 0,
+  kNodeAborted = 1,   // a wait node: every group ended without a branch
+  kNodeComplete = 2,  // a wait node: a branch is satisfied
+  kNodeRunning = 3,
+};
 uint32_t StepSequenceNode(CmifActionSet* set);
-// 0 not loaded, 1 ended without a branch, 2 a branch is satisfied, 3 waiting.
 uint32_t StepWaitNode(CmifActionSet* set);

@@ -11,16 +11,16 @@
 
 uint32_t EvalTriggerCondition(CmifTriggerCursor* cursor, uint32_t id) {
   CmifSituation* s = cursor->situation;
-  switch (id) {
-    case 2:
+  switch (CmifTriggerCondition(id)) {
+    case CmifTriggerCondition::kAlways:
       return 1;
-    case 4:
+    case CmifTriggerCondition::kTimerIdle:
       if (s->fastTimer.phase == 0) {
         s->markTime = uint32_t(gCmifSnapshot.matchFrame);
         return 1;
       }
       return 0;
-    case 5:
+    case CmifTriggerCondition::kTimerRunning:
       if (s->fastTimer.phase != 0) {
         s->markTime = uint32_t(gCmifSnapshot.matchFrame);
         return s->fastTimer.phase;
@@ -32,79 +32,79 @@ uint32_t EvalTriggerCondition(CmifTriggerCursor* cursor, uint32_t id) {
 }
 
 uint32_t EvalSituationCondition(CmifResponseCursor* cursor, uint32_t code) {
+  using C = CmifSituationCondition;
   const CmifSituation* s = cursor->situation;
-  switch (code) {
-    case 2:
+  if (code >= uint32_t(C::kProfileLevelFirst) && code <= uint32_t(C::kProfileLevelLast))
+    return GetCmifProfileLevel(s) == code - uint32_t(C::kProfileLevelFirst) ? 1u : 0u;
+  switch (C(code)) {
+    case C::kAlways:
       return 1;
-    case 4:
+    case C::kMarked:
       return s->markWord;
-    case 5:
+    case C::kUnbound:
       return cursor->boundResponse == -1 ? 1u : 0u;
-    case 10:
+    case C::kMatchTimeReached:
       return CmifMatchTimeReached();
-    case 11:
-      return GetMatchControlCount() <= 60 ? 1u : 0u;
-    case 12:
-      return GetMatchControlCount() <= 10 ? 1u : 0u;
-    case 20:
-    case 21:
-    case 22:
-    case 23:
-    case 24:
-      return GetCmifProfileLevel(s) == code - 20 ? 1u : 0u;
+    case C::kClockUnderMinute:
+      return GetMatchControlCount() <= kCmifClockMinuteCount ? 1u : 0u;
+    case C::kClockUnderTen:
+      return GetMatchControlCount() <= kCmifClockTenCount ? 1u : 0u;
     default:
       return 0;
   }
 }
 
 uint32_t EvalActorCondition(CmifResponseCursor* cursor, uint32_t code) {
+  using C = CmifActorCondition;
   const CmifSituation* s = cursor->situation;
   const CmifActorSnapshot* a = CmifSnapshotOf(s->snapshotOpponent);
   // Without a subject actor no actor condition holds.
   if (a == nullptr) return 0;
   auto bit = [a](uint32_t test) { return (a->tests & test) != 0; };
-  switch (code) {
-    case 100:
-      return bit(CmifLinkedKindTest(11));
-    case 101:
-      return bit(CmifLinkedKindTest(15));
-    case 102:
-      return bit(CmifLinkedKindTest(17)) || bit(CmifLinkedKindTest(13));
-    case 103:
+  auto linked = [&bit](int32_t kind) { return bit(CmifLinkedKindTest(kind)); };
+  auto guard = [&bit](int32_t state) { return bit(CmifGuardStateTest(state)); };
+  switch (C(code)) {
+    case C::kLinkedFirstKind:
+      return linked(kCmifLinkedFirstKind);
+    case C::kLinkedThirdKind:
+      return linked(kCmifLinkedThirdKind);
+    case C::kLinkedFourthOrSecondKind:
+      return linked(kCmifLinkedFourthKind) || linked(kCmifLinkedSecondKind);
+    case C::kWordAWithoutWordB:
       return a->testWordA != 0 && a->wordB == 0;
-    case 104:
-      return a->testWordA != 0 && bit(CmifLinkedKindTest(11));
-    case 105:
-      return a->testWordA != 0 && bit(CmifLinkedKindTest(15));
-    case 106:
-      return a->testWordB == 2;
-    case 107:
-      return bit(CmifGuardStateTest(0));
-    case 108:
-      return bit(CmifGuardStateTest(2));
-    case 109:
-      return bit(CmifGuardStateTest(3)) || bit(CmifGuardStateTest(1));
-    case 110:
+    case C::kWordAAndLinkedFirstKind:
+      return a->testWordA != 0 && linked(kCmifLinkedFirstKind);
+    case C::kWordAAndLinkedThirdKind:
+      return a->testWordA != 0 && linked(kCmifLinkedThirdKind);
+    case C::kPressState:
+      return a->testWordB == kAlternatePressState;
+    case C::kGuardFirstState:
+      return guard(0);
+    case C::kGuardThirdState:
+      return guard(2);
+    case C::kGuardFourthOrSecondState:
+      return guard(3) || guard(1);
+    case C::kFacingOpponentWide:
       return IsFacingOpponentWide(s, a);
-    case 111:
+    case C::kFacedByOpponent:
       return IsFacedByOpponent(s, a);
-    case 112:
+    case C::kFacingOpponentNarrow:
       return IsFacingOpponentNarrow(s, a);
-    case 113:
+    case C::kFacingOpponentNarrowest:
       return IsFacingOpponentNarrowest(s, a);
-    case 114:
+    case C::kListedMove:
       return IsCmifActionInRange(a, kActionListedMoveFirst, kActionListedMoveLast);
-    case 115:
-      return bit(kCmifTest27xx);
-    case 116:
-      return bit(kCmifTest27xx) && ActorActionEntryFlagSet(s, a) != 0;
-    case 117:
+    case C::kLastAttackBlock:
+      return bit(kCmifTestLastAttackBlock);
+    case C::kLastAttackBlockWithEntryFlag:
+      return bit(kCmifTestLastAttackBlock) && ActorActionEntryFlagSet(s, a) != 0;
+    case C::kOpponentStrikeImminent:
       return IsOpponentStrikeImminent(s, a);
-    case 118:
+    case C::kInFrontOfOpponent:
       return IsInFrontOfOpponent(s, a);
-    case 119:
+    case C::kTurning:
       return bit(kCmifTestTurn);
-    case 120:
+    case C::kCounterPositive:
       return IsActorCounterWordPositive(s, a);
     default:
       return 0;
@@ -112,12 +112,12 @@ uint32_t EvalActorCondition(CmifResponseCursor* cursor, uint32_t code) {
 }
 
 uint32_t EvalParameterTest(CmifResponseCursor* cursor, uint32_t code, uint32_t value) {
-  switch (code) {
-    case 2:
+  switch (CmifParameterTest(code)) {
+    case CmifParameterTest::kChancePercent:
       return DrawRandomPercent() < int32_t(value) ? 1u : 0u;
-    case 3:
+    case CmifParameterTest::kDistanceBelow:
       return SituationDistanceBelow(cursor->situation, float(value));
-    case 4:
+    case CmifParameterTest::kDistanceAbove:
       return SituationDistanceAbove(cursor->situation, float(value));
     default:
       return 0;
@@ -138,13 +138,13 @@ uint32_t EvalResponse(CmifResponseCursor* cursor, int32_t trigger, int32_t slot)
     if (code == 0) break;
     any = 1;
     uint32_t result = 0;
-    if (code < 100) {
+    if (code < kCmifActorConditionFirst) {
       result = EvalSituationCondition(cursor, code);
-    } else if (code < 200) {
+    } else if (code < kCmifOpponentStateConditionFirst) {
       result = EvalActorCondition(cursor, code);
-    } else if (code < 300) {
+    } else if (code < kCmifOwnStateConditionFirst) {
       result = TestOpponentStateCode(cursor->situation, code) != 0 ? 1u : 0u;
-    } else if (code < 400) {
+    } else if (code < kCmifConditionCodesEnd) {
       result = TestOwnStateCode(cursor->situation, code) != 0 ? 1u : 0u;
     }
     if (result == 0) return 0;

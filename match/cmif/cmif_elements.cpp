@@ -226,29 +226,29 @@ uint32_t BreakTestDistanceBelow(const CmifBreakTest* t) {
 CmifGateCounter* CreateGateCounter(CmifProfile* profile, uint32_t code) {
   CmifSituation* s = profile != nullptr ? profile->situation : nullptr;
   switch (code) {
-    case 1:
+    case kGateCountDown:
       return Make<GateCounterOf<GateCounterTick, GateCounterSetCount, GateCounterIsNotPositive, Never>>(s,
                                                                                                         code);
-    case 2:
+    case kGateCountDownWordA:
       return Make<GateCounterOf<GateCounterTickWordA, GateCounterSetCount, GateCounterIsNotPositive, Never>>(
           s, code);
-    case 3:
+    case kGateCountDownWordAOrB:
       return Make<
           GateCounterOf<GateCounterTickWordAOrB, GateCounterSetCount, GateCounterIsNotPositive, Never>>(s,
                                                                                                         code);
-    case 4:
+    case kGateCountDownHoldFlags:
       return Make<
           GateCounterOf<GateCounterTickHoldFlags, GateCounterSetCount, GateCounterIsNotPositive, Never>>(
           s, code);
-    case 5:
+    case kGateAbortBeyondDistance:
       return Make<GateCounterOf<Idle, GateCounterSetThreshold, Always, GateCounterDistanceAbove>>(s, code);
-    case 6:
+    case kGateDoneBeyondDistance:
       return Make<GateCounterOf<Idle, GateCounterSetThreshold, GateCounterDistanceAbove, Never>>(s, code);
-    case 7:
+    case kGateDoneWithinBearing:
       return Make<GateCounterOf<Idle, GateCounterSetRaw, GateCounterBearingTest, Never>>(s, code);
-    case 8:
+    case kGateAbortWithinBearing:
       return Make<GateCounterOf<Idle, GateCounterSetRaw, Always, GateCounterBearingTest>>(s, code);
-    case 9:
+    case kGateAbortCountedDown:
       return Make<GateCounterOf<GateCounterTick, GateCounterSetCount, Always, GateCounterIsZero>>(s, code);
     default:
       return nullptr;
@@ -257,19 +257,19 @@ CmifGateCounter* CreateGateCounter(CmifProfile* profile, uint32_t code) {
 
 CmifGateWait* CreateGateWaitLow(CmifProfile* profile, uint32_t code) {
   switch (code) {
-    case 1:
+    case kGateWaitCodeProfileEmpty:
       return Make<GateWaitOf<GateWaitProfileEmpty>>(profile, code);
-    case 2:
+    case kGateWaitCodeWordA:
       return Make<GateWaitOf<GateWaitWordA>>(profile, code);
-    case 10:
+    case kGateWaitCodeWordAToggle:
       return Make<GateWaitOf<GateWaitWordAToggle>>(profile, code);
-    case 50:
+    case kGateWaitCodeExchange:
       return Make<GateWaitOf<GateWaitExchange>>(profile, code);
-    case 51:
+    case kGateWaitCodeActionMark:
       return Make<GateWaitOf<GateWaitActionMark>>(profile, code);
-    case 52:
+    case kGateWaitCodeUntilNeitherFaces:
       return Make<GateWaitOf<GateWaitUntilNeitherFaces>>(profile, code);
-    case 53:
+    case kGateWaitCodeUntilNotFacingNarrow:
       return Make<GateWaitOf<GateWaitUntilNotFacingNarrow>>(profile, code);
     default:
       return nullptr;
@@ -278,9 +278,9 @@ CmifGateWait* CreateGateWaitLow(CmifProfile* profile, uint32_t code) {
 
 CmifGateWait* CreateGateWaitHigh(CmifProfile* profile, uint32_t code) {
   switch (code) {
-    case 100:
+    case kGateWaitCodeLeaveRepeat:
       return Make<GateWaitOf<GateWaitLeaveRepeat>>(profile, code);
-    case 150:
+    case kGateWaitCodeMarkA:
       return Make<GateWaitOf<GateWaitMarkA>>(profile, code);
     default:
       return nullptr;
@@ -288,31 +288,31 @@ CmifGateWait* CreateGateWaitHigh(CmifProfile* profile, uint32_t code) {
 }
 
 CmifGateWait* CreateGateWait(CmifProfile* profile, uint32_t code) {
-  if (code < 100) return CreateGateWaitLow(profile, code);
-  if (code < 200) return CreateGateWaitHigh(profile, code);
+  if (code < kGateWaitHighFirst) return CreateGateWaitLow(profile, code);
+  if (code < kCmifElementCodesEnd) return CreateGateWaitHigh(profile, code);
   return nullptr;
 }
 
 // Break tests: code 1 fires within the threshold distance, code 2 beyond it.
 CmifBreakTest* CreateBreakTest(CmifProfile* profile, uint32_t code) {
   CmifSituation* s = profile != nullptr ? profile->situation : nullptr;
-  if (code == 1) return Make<BreakTestOf<BreakTestDistanceBelow>>(s, code);
-  if (code == 2) return Make<BreakTestOf<BreakTestDistanceAbove>>(s, code);
+  if (code == kBreakTestWithinDistance) return Make<BreakTestOf<BreakTestDistanceBelow>>(s, code);
+  if (code == kBreakTestBeyondDistance) return Make<BreakTestOf<BreakTestDistanceAbove>>(s, code);
   return nullptr;
 }
 
 CmifBreakTask* CreateBreakTaskLow(CmifProfile* profile, uint32_t code) {
-  if (code == 1) return Make<BreakTaskOf<TaskIdle>>(profile, code, kBreakTaskFired);
+  if (code == kBreakTaskCodeIdle) return Make<BreakTaskOf<TaskIdle>>(profile, code, kBreakTaskFired);
   return nullptr;
 }
 
 CmifBreakTask* CreateBreakTaskHigh(CmifProfile* profile, uint32_t code) {
   switch (code) {
-    case 100:
+    case kBreakTaskCodeAwaitWordA:
       return Make<BreakTaskOf<BreakTaskAwaitWordA>>(profile, code, kBreakTaskStart);
-    case 101:
+    case kBreakTaskCodeAwaitCcboA:
       return Make<BreakTaskOf<BreakTaskAwaitCcboA>>(profile, code, kBreakTaskStart);
-    case 102:
+    case kBreakTaskCodeAwaitCcboB:
       return Make<BreakTaskOf<BreakTaskAwaitCcboB>>(profile, code, kBreakTaskStart);
     default:
       return nullptr;
@@ -320,7 +320,7 @@ CmifBreakTask* CreateBreakTaskHigh(CmifProfile* profile, uint32_t code) {
 }
 
 CmifBreakTask* CreateBreakTask(CmifProfile* profile, uint32_t code) {
-  if (code < 100) return CreateBreakTaskLow(profile, code);
-  if (code < 200) return CreateBreakTaskHigh(profile, code);
+  if (code < kBreakTaskHighFirst) return CreateBreakTaskLow(profile, code);
+  if (code < kCmifElementCodesEnd) return CreateBreakTaskHigh(profile, code);
   return nullptr;
 }

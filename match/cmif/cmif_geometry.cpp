@@ -60,8 +60,8 @@ void UpdateCmifGeometry(CmifSituation* s) {
 
   s->facingSteps = uint16_t(CmifAngleSteps(a->facingAngle + kAngleWrap));
   s->referenceSteps = uint16_t(CmifAngleSteps(GetSceneReferenceAngle() + kAngleWrap));
-  s->actorState3 = a->stateBytes[2];
-  s->opponentState3 = b != nullptr ? b->stateBytes[2] : 0;
+  s->actorThirdStateByte = a->stateBytes[2];
+  s->opponentThirdStateByte = b != nullptr ? b->stateBytes[2] : 0;
 
   TakePose(a, &s->actorPosition, &s->actorRotation, &s->actorPositionRef);
   if (b != nullptr) TakePose(b, &s->opponentPosition, &s->opponentRotation, &s->opponentPositionRef);
@@ -71,10 +71,10 @@ void UpdateCmifGeometry(CmifSituation* s) {
   MatrixRotationY(&rotation, a->yaw);
   TransformVectorByTranspose(&s->forwardProbe, rotation);
 
-  s->actorState1 = a->stateBytes[0];
-  s->actorState2 = a->stateBytes[1];
-  s->opponentState1 = b != nullptr ? b->stateBytes[0] : 0;
-  s->opponentState2 = b != nullptr ? b->stateBytes[1] : 0;
+  s->actorFirstStateByte = a->stateBytes[0];
+  s->actorSecondStateByte = a->stateBytes[1];
+  s->opponentFirstStateByte = b != nullptr ? b->stateBytes[0] : 0;
+  s->opponentSecondStateByte = b != nullptr ? b->stateBytes[1] : 0;
 
   s->actorSide = FloatKernelF(s->actorPosition);
   s->opponentSide = FloatKernelF(s->opponentPosition);

@@ -1,5 +1,6 @@
 #include "match/cmif/cmif_pad.h"
 
+#include <array>
 #include <cmath>
 
 #include "engine/core/engine_heap.h"
@@ -24,28 +25,10 @@
 
 namespace {
 
-// The directions of the direction codes 2..9.
+// The directions of the direction codes 2..9 (the octant codes).
 int32_t FixedDirection(int32_t code) {
-  switch (code) {
-    case 2:
-      return 2;
-    case 3:
-      return 1;
-    case 4:
-      return 8;
-    case 5:
-      return 3;
-    case 6:
-      return 7;
-    case 7:
-      return 4;
-    case 8:
-      return 5;
-    case 9:
-      return 6;
-    default:
-      return 0;
-  }
+  if (code < kFirstOctantCode || code > kLastOctantCode) return 0;
+  return kFixedDirections[size_t(code)];
 }
 
 CmifActorSnapshot* ActorOf(const CmifPadNode* node) {
@@ -69,6 +52,25 @@ struct MoveRow {
   MoveDirection direction;
 };
 
+struct MoveCodeRow {
+  int16_t code;
+  MoveRow row;
+};
+// Codes 50..68 press the hold's button sets 30..33; 100..107 and 150 the
+// other commands.
+constexpr MoveDirection kN = MoveDirection::kNone, kF = MoveDirection::kForward,
+                        kB = MoveDirection::kBackward, kM = MoveDirection::kMinusQuarter,
+                        kP = MoveDirection::kPlusQuarter, kX = MoveDirection::kFixed,
+                        kT = MoveDirection::kPairTest;
+constexpr std::array<MoveCodeRow, 28> kMoveCodeRows = {{
+    {50, {30, 30, kN}},  {51, {31, 30, kF}},  {52, {32, 30, kB}},  {53, {33, 30, kM}},  {54, {34, 30, kP}},
+    {55, {35, 31, kN}},  {56, {36, 32, kF}},  {57, {37, 32, kB}},  {58, {38, 32, kM}},  {59, {39, 32, kP}},
+    {60, {40, 33, kN}},  {61, {41, 33, kF}},  {62, {42, 33, kB}},  {63, {41, 33, kF}},  {64, {42, 33, kB}},
+    {65, {43, 33, kM}},  {66, {43, 33, kP}},  {67, {44, 33, kX}},  {68, {45, 33, kT}},  {100, {46, -1, kN}},
+    {101, {46, -1, kN}}, {102, {47, -1, kN}}, {103, {47, -1, kN}}, {104, {47, -1, kN}}, {105, {47, -1, kN}},
+    {106, {48, 0, kM}},  {107, {48, 0, kP}},  {150, {49, -1, kN}},
+}};
+
 MoveRow MoveRowOf(int32_t code) {
   using D = MoveDirection;
   if (code >= 10 && code <= 33) {
@@ -78,60 +80,9 @@ MoveRow MoveRowOf(int32_t code) {
     return {int16_t(code - 9), int16_t(code - 9), kPairs[(code - 10) / 2]};
   }
   if (code >= 34 && code <= 38) return {int16_t(code - 9), int16_t(code - 9), D::kNone};
-  switch (code) {
-    case 50:
-      return {30, 30, D::kNone};
-    case 51:
-      return {31, 30, D::kForward};
-    case 52:
-      return {32, 30, D::kBackward};
-    case 53:
-      return {33, 30, D::kMinusQuarter};
-    case 54:
-      return {34, 30, D::kPlusQuarter};
-    case 55:
-      return {35, 31, D::kNone};
-    case 56:
-      return {36, 32, D::kForward};
-    case 57:
-      return {37, 32, D::kBackward};
-    case 58:
-      return {38, 32, D::kMinusQuarter};
-    case 59:
-      return {39, 32, D::kPlusQuarter};
-    case 60:
-      return {40, 33, D::kNone};
-    case 61:
-    case 63:
-      return {41, 33, D::kForward};
-    case 62:
-    case 64:
-      return {42, 33, D::kBackward};
-    case 65:
-      return {43, 33, D::kMinusQuarter};
-    case 66:
-      return {43, 33, D::kPlusQuarter};
-    case 67:
-      return {44, 33, D::kFixed};
-    case 68:
-      return {45, 33, D::kPairTest};
-    case 100:
-    case 101:
-      return {46, -1, D::kNone};
-    case 102:
-    case 103:
-    case 104:
-    case 105:
-      return {47, -1, D::kNone};
-    case 106:
-      return {48, 0, D::kMinusQuarter};
-    case 107:
-      return {48, 0, D::kPlusQuarter};
-    case 150:
-      return {49, -1, D::kNone};
-    default:
-      return {-1, -1, D::kNone};
-  }
+  for (const MoveCodeRow& r : kMoveCodeRows)
+    if (r.code == code) return r.row;
+  return {-1, -1, D::kNone};
 }
 
 }  // namespace
@@ -181,23 +132,18 @@ CmifProfile::~CmifProfile() {
 
 CmifPadNode* CmifProfile::CreateCmifPadNode(int32_t kind) {
   if (kind < 0 || kind >= kCmifPadNodeKinds) return nullptr;
-  if (kind == 0) return NewHeapObject<PadNodeClear>(this);
-  if ((kind >= 13 && kind <= 24)) return NewHeapObject<CmifPadCommandAlternate>(this, kind);
-  if ((kind >= 30 && kind <= 34) || (kind >= 40 && kind <= 44) || kind == 48)
+  if (kind == kPadNodeKindClear) return NewHeapObject<PadNodeClear>(this);
+  if (kind >= kPadNodeKindFirstAlternate && kind <= kPadNodeKindLastAlternate)
+    return NewHeapObject<CmifPadCommandAlternate>(this, kind);
+  if ((kind >= kPadNodeKindFirstHold && kind <= kPadNodeKindLastHold) ||
+      (kind >= kPadNodeKindFirstLateHold && kind <= kPadNodeKindLastLateHold) || kind == kPadNodeKindLoneHold)
     return NewHeapObject<PadNodeValueHold>(this, kind);
-  switch (kind) {
-    case 45:
-      return NewHeapObject<CmifPadCommandWaitThenHold>(this, kind);
-    case 46:
-      return NewHeapObject<PadNodeFacing>(this, kind);
-    case 47:
-      return NewHeapObject<PadNodeFacingAway>(this, kind);
-    case 49:
-      return NewHeapObject<CmifPadCommandTimedHold>(this, kind);
-    default:
-      // 1..12, 25..29 and 35..39.
-      return NewHeapObject<PadNodeValueOnce>(this, kind);
-  }
+  if (kind == kPadNodeKindWaitThenHold) return NewHeapObject<CmifPadCommandWaitThenHold>(this, kind);
+  if (kind == kPadNodeKindFacing) return NewHeapObject<PadNodeFacing>(this, kind);
+  if (kind == kPadNodeKindFacingAway) return NewHeapObject<PadNodeFacingAway>(this, kind);
+  if (kind == kPadNodeKindTimedHold) return NewHeapObject<CmifPadCommandTimedHold>(this, kind);
+  // 1..12, 25..29 and 35..39.
+  return NewHeapObject<PadNodeValueOnce>(this, kind);
 }
 
 void ResetCmifProfile(CmifProfile* profile) {
@@ -274,13 +220,13 @@ void PadNodeValueOnce::Step() {
 void CmifPadCommandAlternate::Step() {
   BeginStep();
   const CmifActorSnapshot* actor = ActorOf(this);
-  if (actor != nullptr && actor->testWordB == 2) {
+  if (actor != nullptr && actor->testWordB == kAlternatePressState) {
     const int32_t d = delay;
     if (d == 0 && padRecord != nullptr) padRecord->word = Value();
     if (d < 0) code = 0;
     delay = d - 1;
   } else if (padRecord != nullptr) {
-    AddPadCommandBits(padRecord, valueSource, 30);
+    AddPadCommandBits(padRecord, valueSource, kButtonSetHold);
   }
 }
 
@@ -330,7 +276,8 @@ void CmifPadCommandTimedHold::Step() {
     return;
   }
   elapsed = kCmifDefaultFloat;
-  if (padRecord != nullptr) AddPadCommandBits(padRecord, valueSource, randomPart == 0 ? 35 : 34);
+  if (padRecord != nullptr)
+    AddPadCommandBits(padRecord, valueSource, randomPart == 0 ? kButtonSetTimedFirst : kButtonSetTimedSecond);
   randomPart = randomPart == 0 ? 1u : 0u;
 }
 
@@ -380,132 +327,37 @@ uint32_t EncodeLevelByte(uint32_t word, int32_t level) {
 }
 
 uint32_t PadButtonsFromCode(int32_t code, uint32_t mask) {
-  switch (code) {
-    case 1:
-    case 3:
-    case 5:
-      return mask | 0x10;
-    case 2:
-    case 4:
-    case 6:
-      return mask | 0x80;
-    case 7:
-    case 9:
-    case 11:
-    case 35:
-      return mask | 0x20;
-    case 8:
-    case 10:
-    case 12:
-    case 34:
-      return mask | 0x40;
-    case 13:
-    case 15:
-    case 17:
-      return mask | 0x1010;
-    case 14:
-    case 16:
-    case 18:
-      return mask | 0x1080;
-    case 19:
-    case 21:
-    case 23:
-      return mask | 0x1020;
-    case 20:
-    case 22:
-    case 24:
-      return mask | 0x1040;
-    case 25: {
-      static constexpr uint32_t kBits[4] = {0x10, 0x40, 0x80, 0x20};
-      return mask | 0x800 | kBits[CmifDrawByte() & 3];
-    }
-    case 26:
-      return mask | 0x840;
-    case 27:
-      return mask | 0x820;
-    case 28:
-      return mask | 0x880;
-    case 29:
-      return mask | 0x810;
-    case 30:
-      return mask | 0x1000;
-    case 31: {
-      static constexpr uint32_t kBits[4] = {0x1, 0x4, 0x8, 0x2};
-      return mask | kBits[CmifDrawByte() & 3];
-    }
-    case 32:
-      return mask | 0x400;
-    case 33:
-      return mask | 0x2000;
-    default:
-      return mask;
-  }
+  if (code == kButtonSetDrawnFace) return mask | 0x800 | kDrawnFaceBits[CmifDrawByte() & 3];
+  if (code == kButtonSetDrawnDpad) return mask | kDrawnDpadBits[CmifDrawByte() & 3];
+  if (code < 0 || size_t(code) >= kButtonSetBits.size()) return mask;
+  return mask | kButtonSetBits[size_t(code)];
 }
 
 uint32_t PadDirectionFromCode(int32_t code, uint32_t word) {
   int32_t direction = 0;
-  switch (code) {
-    case 2:
-    case 3:
-    case 5:
-    case 6:
-    case 8:
-    case 9:
-      direction = FixedDirection(code);
-      break;
-    case 4:
-    case 10:
-      direction = 8;
-      break;
-    case 7:
-    case 11:
-      direction = 4;
-      break;
-    case 12:
-      direction = (CmifDrawByte() & 1) == 0 ? 3 : 7;
-      break;
-    case 13:
-      direction = int32_t(CmifDrawByte() & 3) * 2 + 1;
-      break;
-    case 14: {
-      static constexpr int32_t kDirections[5] = {5, 1, 3, 7, 0};
-      direction = kDirections[CmifDrawByte() % 5];
-      break;
-    }
-    case 15:
-      direction = int32_t(CmifDrawByte() & 7) + 1;
-      break;
-    case 16:
-      direction = int32_t(CmifDrawByte() % 9);
-      break;
-    default:
-      direction = 0;
-      break;
+  if (code >= 0 && size_t(code) < kFixedDirections.size()) {
+    direction = kFixedDirections[size_t(code)];
+  } else if (code == kDirectionDrawnSideways) {
+    direction = kSidewaysDirections[CmifDrawByte() & 1];
+  } else if (code == kDirectionDrawnStraight) {
+    direction = int32_t(CmifDrawByte() & 3) * 2 + 1;
+  } else if (code == kDirectionDrawnStraightOrNone) {
+    direction = kStraightOrNoneDirections[CmifDrawByte() % kStraightOrNoneDirections.size()];
+  } else if (code == kDirectionDrawnAny) {
+    direction = int32_t(CmifDrawByte() & 7) + 1;
+  } else if (code == kDirectionDrawnAnyOrNone) {
+    direction = int32_t(CmifDrawByte() % 9);
   }
   return EncodeDirectionByte(word, direction);
 }
 
 uint32_t PadLevelFromCode(int32_t code, uint32_t word) {
-  switch (code) {
-    case 1:
-      return EncodeLevelByte(word, 1);
-    case 2:
-      return EncodeLevelByte(word, 2);
-    case 3:
-      return EncodeLevelByte(word, 4);
-    case 4:
-      return EncodeLevelByte(word, 3);
-    case 5:
-      return EncodeLevelByte(word, int32_t(CmifDrawByte() & 3) + 1);
-    case 10:
-      return EncodeLevelByte(word, int32_t(CmifDrawByte() % 3) + 2);
-    case 11: {
-      static constexpr int32_t kLevels[3] = {1, 2, 4};
-      return EncodeLevelByte(word, kLevels[CmifDrawByte() % 3]);
-    }
-    default:
-      return word;
-  }
+  if (code >= 1 && size_t(code) < kFixedLevels.size())
+    return EncodeLevelByte(word, kFixedLevels[size_t(code)]);
+  if (code == kLevelDrawnAny) return EncodeLevelByte(word, int32_t(CmifDrawByte() & 3) + 1);
+  if (code == kLevelDrawnAboveFirst) return EncodeLevelByte(word, int32_t(CmifDrawByte() % 3) + 2);
+  if (code == kLevelDrawnNotThird) return EncodeLevelByte(word, kNotThirdLevels[CmifDrawByte() % 3]);
+  return word;
 }
 
 void SetPadDirectionFromCode(CmifPadWord* record, int32_t code) {

@@ -31,58 +31,63 @@ uint32_t Above(float ratio, float k) { return double(ratio) > double(k) ? 1u : 0
 uint32_t AtMost(float ratio, float k) { return double(ratio) > double(k) ? 0u : 1u; }
 
 int32_t PartGrade(const CmifActorSnapshot* a, int32_t part) {
-  return a->hasChp != 0 ? a->partGrades[part] : 3;
+  return a->hasChp != 0 ? a->partGrades[part] : kCmifNoChpGrade;
+}
+
+// Whether the part's grade is a code of the graded range [first, last]
+// (grades 1..3 in order).
+int32_t GradeCode(const CmifActorSnapshot* a, int32_t part, int32_t k, CmifStateCode first) {
+  return PartGrade(a, part) == k - int32_t(first) + 1 ? 1 : 0;
+}
+
+bool InCodes(int32_t k, CmifStateCode first, CmifStateCode last) {
+  return k >= int32_t(first) && k <= int32_t(last);
 }
 
 int32_t StateCode(const CmifSituation* s, const CmifActorSnapshot* a, int32_t k) {
+  using C = CmifStateCode;
   if (a == nullptr) return 0;
-  switch (k) {
-    case 0:
+  if (InCodes(k, C::kFifthPartGradeFirst, C::kFifthPartGradeLast))
+    return GradeCode(a, 4, k, C::kFifthPartGradeFirst);
+  if (InCodes(k, C::kFourthPartGradeFirst, C::kFourthPartGradeLast))
+    return GradeCode(a, 3, k, C::kFourthPartGradeFirst);
+  if (InCodes(k, C::kThirdPartGradeFirst, C::kThirdPartGradeLast))
+    return GradeCode(a, 2, k, C::kThirdPartGradeFirst);
+  switch (C(k)) {
+    case C::kExhausted:
       return a->hasChp != 0 ? int32_t(a->chpExhausted) : 0;
-    case 1:
+    case C::kStatusRatioBLow:
       if (a->hasChp != 0 && a->chpExhausted != 0) return 0;
       return int32_t(AtMost(GetActorStatusRatioB(s, a), kCmifQuarter));
-    case 2:
+    case C::kRepeatSecond:
       return int32_t(Bit(a, kCmifTestRepeatSecond));
-    case 3:
+    case C::kRepeat:
       return int32_t(Bit(a, kCmifTestRepeat));
-    case 4:
+    case C::kStatusCountNext:
       return int32_t(IsActorStatusCountNext(s, a));
-    case 5:
-    case 6:
-    case 7:
-      return PartGrade(a, 4) == k - 4 ? 1 : 0;
-    case 8:
+    case C::kThirdSlotAsked:
       return int32_t(IsActorSlotStateIs(a, 2, kCmifSlotStateAsked));
-    case 9:
-    case 10:
-    case 11:
-      return PartGrade(a, 3) == k - 8 ? 1 : 0;
-    case 12:
+    case C::kSecondSlotAsked:
       return int32_t(IsActorSlotStateIs(a, 1, kCmifSlotStateAsked));
-    case 13:
-    case 14:
-    case 15:
-      return PartGrade(a, 2) == k - 12 ? 1 : 0;
-    case 16:
+    case C::kTotalAboveQuarter:
       return int32_t(Above(CmifStatRatioA(a), kCmifQuarter));
-    case 17:
+    case C::kTotalAtMostQuarter:
       return int32_t(AtMost(CmifStatRatioA(a), kCmifQuarter));
-    case 18:
+    case C::kTotalAtMostHalf:
       return int32_t(AtMost(CmifStatRatioA(a), kCmifHalf));
-    case 19:
+    case C::kTotalAtMostThreeQuarters:
       return int32_t(AtMost(CmifStatRatioA(a), kCmifThreeQuarters));
-    case 20:
+    case C::kStatusAboveQuarter:
       return int32_t(Above(GetActorStatusRatioA(s, a), kCmifQuarter));
-    case 21:
+    case C::kStatusAtMostQuarter:
       return int32_t(AtMost(GetActorStatusRatioA(s, a), kCmifQuarter));
-    case 22:
+    case C::kStatusAtMostHalf:
       return int32_t(AtMost(GetActorStatusRatioA(s, a), kCmifHalf));
-    case 23:
+    case C::kStatusAtMostThreeQuarters:
       return int32_t(AtMost(GetActorStatusRatioA(s, a), kCmifThreeQuarters));
-    case 24:
+    case C::kPositionTest:
       return int32_t(CmifPositionTest(s, a));
-    case 25:
+    case C::kRecoveryHold:
       return int32_t(Bit(a, kCmifTestRecoveryHold));
     default:
       return 0;
@@ -259,7 +264,7 @@ uint32_t IsCmifActionClass(const CmifActorSnapshot* x, uint16_t actionClass) {
   if (s == nullptr) return 0;
   return CmifEntryActionClass(s) == actionClass ? 1u : 0u;
 }
-uint32_t IsCmifAction27xxWithRecord(const CmifActorSnapshot* x, int32_t kind) {
+uint32_t IsCmifLastAttackBlockWithRecord(const CmifActorSnapshot* x, int32_t kind) {
   return Bit(x, CmifPackedRecordTest(kind));
 }
 
@@ -296,11 +301,13 @@ uint32_t CmifPairTest(const CmifSituation*, const CmifActorSnapshot* opponent) {
 }
 
 int32_t TestOpponentStateCode(const CmifSituation* s, uint32_t code) {
-  if (code < 200 || code > 225) return 0;
-  return StateCode(s, CmifSnapshotOf(s->snapshotOpponent), int32_t(code) - 200);
+  const uint32_t first = kCmifOpponentStateConditionFirst;
+  if (code < first || code > first + kCmifStateCodeLast) return 0;
+  return StateCode(s, CmifSnapshotOf(s->snapshotOpponent), int32_t(code - first));
 }
 
 int32_t TestOwnStateCode(const CmifSituation* s, uint32_t code) {
-  if (code < 300 || code > 325) return 0;
-  return StateCode(s, CmifSituationSnap(s), int32_t(code) - 300);
+  const uint32_t first = kCmifOwnStateConditionFirst;
+  if (code < first || code > first + kCmifStateCodeLast) return 0;
+  return StateCode(s, CmifSituationSnap(s), int32_t(code - first));
 }

@@ -60,7 +60,7 @@ uint32_t CmifPositionTest(const CmifSituation* s, const CmifActorSnapshot* x);
 uint32_t IsCmifActionClass(const CmifActorSnapshot* x, uint16_t actionClass);
 // 1 when x's action is a 27xx with second word 0 and the packed record set
 // holds its record of `kind` (20 or 22), sub-key 0.
-uint32_t IsCmifAction27xxWithRecord(const CmifActorSnapshot* x, int32_t kind);
+uint32_t IsCmifLastAttackBlockWithRecord(const CmifActorSnapshot* x, int32_t kind);
 // 1 when x's slot-state word `index` (0..3) is `state`.
 uint32_t IsActorSlotStateIs(const CmifActorSnapshot* x, uint32_t index, uint32_t state);
 float CmifStatRatioA(const CmifActorSnapshot* x);

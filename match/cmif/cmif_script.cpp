@@ -200,15 +200,15 @@ void RunScriptActionNode(CmifScriptRunner* runner) {
     return;
   }
   switch (StepWaitNode(set)) {
-    case 0:
+    case kNodeNotLoaded:
       CmifActionSetStart(set, runner->current);
       break;
-    case 1:
+    case kNodeAborted:
       StopCmifScript(runner);
       break;
-    case 2:
+    case kNodeComplete:
       ConditionBranch(runner);
-      set->stepWord = 0;
+      set->stepWord = kWaitIdle;
       break;
     default:
       break;
@@ -222,13 +222,13 @@ void RunSequenceNode(CmifScriptRunner* runner) {
     return;
   }
   switch (StepSequenceNode(set)) {
-    case 0:
+    case kNodeNotLoaded:
       FillActionSet(set, runner->current);
       break;
-    case 1:
+    case kNodeAborted:
       StopCmifScript(runner);
       break;
-    case 2:
+    case kNodeComplete:
       if (PickRandomSuccessor(runner) == 0) StopCmifScript(runner);
       ClearActionMarkWord(set);
       break;
@@ -256,7 +256,8 @@ void RunCmifScript(CmifScriptRunner* runner) {
     const uint8_t* node = runner->current;
     if (node == nullptr) return;
     const int16_t kind = KindOf(node);
-    const bool continuing = kind == 1 || kind == 2 || kind == 3 || kind == 5;
+    const bool continuing = kind == kNodeRandomSuccessor || kind == kNodeChance ||
+                            kind == kNodeWeightedBranch || kind == kNodeRetryChance;
     if (continuing && ++walked > kCmifScriptStepCap) {
       // Continuing nodes that form a cycle would hold the pass for ever.
       if (!gCycleLogged.exchange(true))
@@ -265,31 +266,31 @@ void RunCmifScript(CmifScriptRunner* runner) {
       return;
     }
     switch (kind) {
-      case 1:
+      case kNodeRandomSuccessor:
         if (PickRandomSuccessor(runner) == 0) {
           StopCmifScript(runner);
           return;
         }
         continue;
-      case 2:
-      case 5: {
+      case kNodeChance:
+      case kNodeRetryChance: {
         const int32_t p = DrawRandomPercent();
         if (p < int32_t(CmifNodeValue(node, 1))) {
           if (!MoveToSuccessor(runner, 0)) return;
           continue;
         }
-        runner->result = kind == 2 ? kScriptChanceExit : kScriptRetryChanceExit;
+        runner->result = kind == kNodeChance ? kScriptChanceExit : kScriptRetryChanceExit;
         runner->current = nullptr;
         if (runner->actionSet != nullptr) ResetCmifActionSet(runner->actionSet);
         return;
       }
-      case 3:
+      case kNodeWeightedBranch:
         if (RandomBranch(runner) == 0) {
           StopCmifScript(runner);
           return;
         }
         continue;
-      case 4:
+      case kNodeWait:
         RunScriptActionNode(runner);
         return;
       default:

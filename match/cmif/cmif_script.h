@@ -16,6 +16,17 @@
 
 #include "match/cmif/cmif_service.h"
 
+// The script node kinds: the continuing kinds (a random successor, a
+// percentage, a weighted branch, a percentage that may be retried), the
+// wait node; every other kind is a sequence node.
+enum CmifNodeKind : int16_t {
+  kNodeRandomSuccessor = 1,
+  kNodeChance = 2,
+  kNodeWeightedBranch = 3,
+  kNodeWait = 4,
+  kNodeRetryChance = 5,
+};
+
 struct CmifProfile;
 struct CmifSituation;
 struct CmifActionSet;

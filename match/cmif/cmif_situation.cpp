@@ -68,9 +68,10 @@ void ResetCmifSituation(CmifSituation* s) {
   s->distance = kOriginValue;
   s->facingSteps = s->referenceSteps = 0;
   s->facingWide = s->facedByOpponent = s->facingNarrowest = s->facingNarrow = s->inFrontOfOpponent = 0;
-  s->actorState3 = s->opponentState3 = 0;
+  s->actorThirdStateByte = s->opponentThirdStateByte = 0;
   s->wideWordA = s->wideWordB = 0;
-  s->actorState1 = s->opponentState1 = s->actorState2 = s->opponentState2 = 0;
+  s->actorFirstStateByte = s->opponentFirstStateByte = s->actorSecondStateByte = s->opponentSecondStateByte =
+      0;
   s->actorSide = s->opponentSide = s->actorCorner = s->opponentCorner = 0;
   s->actorSideRef = s->opponentSideRef = s->actorCornerRef = s->opponentCornerRef = 0;
   s->actorRotation = s->actorPosition = s->opponentRotation = s->opponentPosition = s->forwardProbe =

@@ -50,7 +50,7 @@ uint32_t Tests(Actor* a) {
     if (answer != 0) t |= bit;
   };
   set(IsActionInRanges(a), kCmifTestInRanges);
-  set(IsActionId27xx(a), kCmifTest27xx);
+  set(IsActionId27xx(a), kCmifTestLastAttackBlock);
   set(IsActionId(a, kActionRepeat), kCmifTestRepeat);
   set(IsActionId(a, kActionRepeatSecond), kCmifTestRepeatSecond);
   set(IsActionInRange(a, kActionTurnFirst, kActionTurnCountedLast), kCmifTestTurn);

@@ -23,13 +23,13 @@ struct CmifService;
 
 // Fighter predicates (subsystem 9) and other live tests, answered at the kick.
 enum CmifSnapshotTest : uint32_t {
-  kCmifTestInRanges = 1u << 0,      // IsActionInRanges
-  kCmifTest27xx = 1u << 1,          // IsActionId27xx
-  kCmifTestRepeat = 1u << 2,        // IsActionId(kActionRepeat)
-  kCmifTestRepeatSecond = 1u << 3,  // IsActionId(kActionRepeatSecond)
-  kCmifTestTurn = 1u << 4,          // IsActionInRange(kActionTurnFirst, kActionTurnCountedLast)
-  kCmifTestRecoveryHold = 1u << 5,  // IsActionInRange(kActionRecoveryHoldFirst, kActionRecoveryHoldLast)
-  kCmifTestIdle = 1u << 6,          // IsActionInRange(kActionIdleFirst, kActionIdleLast)
+  kCmifTestInRanges = 1u << 0,         // IsActionInRanges
+  kCmifTestLastAttackBlock = 1u << 1,  // IsActionId27xx
+  kCmifTestRepeat = 1u << 2,           // IsActionId(kActionRepeat)
+  kCmifTestRepeatSecond = 1u << 3,     // IsActionId(kActionRepeatSecond)
+  kCmifTestTurn = 1u << 4,             // IsActionInRange(kActionTurnFirst, kActionTurnCountedLast)
+  kCmifTestRecoveryHold = 1u << 5,     // IsActionInRange(kActionRecoveryHoldFirst, kActionRecoveryHoldLast)
+  kCmifTestIdle = 1u << 6,             // IsActionInRange(kActionIdleFirst, kActionIdleLast)
   // HasLinkedKind(actor, kind) for the 'lMoG' link's kinds 11, 13, 15 and
   // 17: four bits from here, in that order (CmifLinkedKindTest).
   kCmifTestLinkedKinds = 1u << 7,

@@ -174,9 +174,17 @@ constexpr ActorEntry kNoActorOperations[] = {
     {157, &TaskS4AT::OnOpenActorOperation},
 };
 
-// Forms of their own: the walk's end by action id (49), the answered end
-// (54), the motion pace (14) and the byte forms (139, 140).
-constexpr uint8_t kSpecialOpcodes[] = {14, 49, 54, 139, 140};
+// Forms of their own: the walk's end by action id, the answered end (the
+// partner's pass), the motion pace and the byte forms (the two looks).
+enum SpecialOpcode : uint8_t {
+  kOpcodeMotionPace = 14,
+  kOpcodeActionById = 49,
+  kOpcodePassPartner = 54,
+  kOpcodeLook = 139,
+  kOpcodeLookAlt = 140,
+};
+constexpr uint8_t kSpecialOpcodes[] = {kOpcodeMotionPace, kOpcodeActionById, kOpcodePassPartner, kOpcodeLook,
+                                       kOpcodeLookAlt};
 
 // One opcode's row: its form, its operation, whether the walk ends after it.
 struct OperationRow {
@@ -248,19 +256,19 @@ WalkStep RunHook(TaskS4AT* task, const S4atEventHook& hook, const EventRecord& r
 
 WalkStep RunSpecialOperation(TaskS4AT* task, uint8_t opcode, const EventRecord& record) {
   switch (opcode) {
-    case 14:
+    case kOpcodeMotionPace:
       phaseRate = float(record[1]) * kFixedStep;
       phaseRateFrames = record[2];
       return kGoOn;
-    case 49:
+    case kOpcodeActionById:
       task->OnActionById(task->character, record.w(1));
       return EndWith(0);
-    case 54:
+    case kOpcodePassPartner:
       return EndWith(task->OnPassPartner(record));
-    case 139:
+    case kOpcodeLook:
       task->OnLook(task->character, record[1], record[2], record[3]);
       return kGoOn;
-    case 140:
+    case kOpcodeLookAlt:
       task->OnLookAlt(task->character, record[1]);
       return kGoOn;
     default:

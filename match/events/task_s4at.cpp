@@ -1,6 +1,8 @@
 #include "match/events/task_s4at.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 #include "engine/core/heap_object.h"
@@ -23,30 +25,12 @@ constexpr int32_t kGateClosed = 2;
 // The opcodes the gate lets through while `gateState` is neither open nor
 // closed (a motion plays): the motion requests and the operations on the
 // motion itself. 49 is not among them, though it lies between 48 and 50.
+constexpr int32_t kPartialGateOpcodes[] = {1,  2,  3,  4,  10, 48, 50,  51,  52,
+                                           53, 54, 55, 71, 89, 90, 110, 192, 193};
+
 bool PassesPartialGate(int32_t opcode) {
-  switch (opcode) {
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-    case 10:
-    case 48:
-    case 50:
-    case 51:
-    case 52:
-    case 53:
-    case 54:
-    case 55:
-    case 71:
-    case 89:
-    case 90:
-    case 110:
-    case 192:
-    case 193:
-      return true;
-    default:
-      return false;
-  }
+  return std::find(std::begin(kPartialGateOpcodes), std::end(kPartialGateOpcodes), opcode) !=
+         std::end(kPartialGateOpcodes);
 }
 
 }  // namespace
@@ -95,8 +79,8 @@ int32_t TaskS4AT::OnOpenOperation(EventRecord) { return ReturnTrue(); }
 int32_t TaskS4AT::OnOpenActorOperation(Actor*, EventRecord) { return ReturnTrue(); }
 // OnLook and OnContact are event operations of their own (s4at_event_operations.cpp).
 int32_t TaskS4AT::OnLookAlt(Actor*, uint8_t) { return ReturnTrue(); }
-void TaskS4AT::UnlistedSlotAfterOnEvent105A() {}
-void TaskS4AT::UnlistedSlotAfterOnEvent105B() {}
+void TaskS4AT::UnlistedSlotAfterOnLookAltA() {}
+void TaskS4AT::UnlistedSlotAfterOnLookAltB() {}
 int32_t TaskS4AT::OnEndContact(Actor* character, EventRecord record) {
   return EventEndContact(this, character, record);
 }
@@ -154,8 +138,8 @@ int32_t TaskS4AT::OnFacadeAction(EventRecord record) { return EventFacadeAction(
 int32_t TaskS4AT::OnFacadeActionWord(EventRecord record) { return EventFacadeActionWord(this, record); }
 int32_t TaskS4AT::OnPostCue(EventRecord record) { return EventPostCue(this, record); }
 int32_t TaskS4AT::OnSetPartnerSlot(EventRecord record) { return EventSetPartnerSlot(this, record); }
-void TaskS4AT::UnlistedSlotAfterOnEvent32A() {}
-void TaskS4AT::UnlistedSlotAfterOnEvent32B() {}
+void TaskS4AT::UnlistedSlotAfterOnSetPartnerSlotA() {}
+void TaskS4AT::UnlistedSlotAfterOnSetPartnerSlotB() {}
 int32_t TaskS4AT::OnClearSwitch(EventRecord record) { return EventClearSwitch(this, record); }
 int32_t TaskS4AT::OnIkTableChain(EventRecord record) { return EventIkTableChain(this, record); }
 int32_t TaskS4AT::OnCmopParam(EventRecord record) { return EventCmopParam(this, record); }
@@ -174,15 +158,15 @@ int32_t TaskS4AT::OnIkTargetFromData(EventRecord record) { return EventIkTargetF
 int32_t TaskS4AT::OnIkOpponentChain(EventRecord record) { return EventIkOpponentChain(this, record); }
 int32_t TaskS4AT::OnApplyToTarget(EventRecord record) { return EventApplyToTarget(this, record); }
 int32_t TaskS4AT::OnSetGratEntry(EventRecord record) { return EventSetGratEntry(this, record); }
-void TaskS4AT::UnlistedSlotAfterOnEvent155A() {}
-void TaskS4AT::UnlistedSlotAfterOnEvent155B() {}
-void TaskS4AT::UnlistedSlotAfterOnEvent155C() {}
-void TaskS4AT::UnlistedSlotAfterOnEvent155D() {}
-void TaskS4AT::UnlistedSlotAfterOnEvent155E() {}
-void TaskS4AT::UnlistedSlotAfterOnEvent155F() {}
-void TaskS4AT::UnlistedSlotAfterOnEvent155G() {}
-void TaskS4AT::UnlistedSlotAfterOnEvent155H() {}
-void TaskS4AT::UnlistedSlotAfterOnEvent155I() {}
+void TaskS4AT::UnlistedSlotAfterOnSetGratEntryA() {}
+void TaskS4AT::UnlistedSlotAfterOnSetGratEntryB() {}
+void TaskS4AT::UnlistedSlotAfterOnSetGratEntryC() {}
+void TaskS4AT::UnlistedSlotAfterOnSetGratEntryD() {}
+void TaskS4AT::UnlistedSlotAfterOnSetGratEntryE() {}
+void TaskS4AT::UnlistedSlotAfterOnSetGratEntryF() {}
+void TaskS4AT::UnlistedSlotAfterOnSetGratEntryG() {}
+void TaskS4AT::UnlistedSlotAfterOnSetGratEntryH() {}
+void TaskS4AT::UnlistedSlotAfterOnSetGratEntryI() {}
 
 TaskS4AT* ConstructTaskS4AT(void* memory, TaskBase* listMember) {
   return memory != nullptr ? new (memory) TaskS4AT(listMember) : nullptr;

@@ -109,8 +109,8 @@ class TaskS4AT : public TaskBase {
   virtual int32_t OnOpenActorOperation(Actor* actor, EventRecord record);
   virtual int32_t OnLook(Actor* character, uint8_t a, uint8_t b, uint8_t c);
   virtual int32_t OnLookAlt(Actor* character, uint8_t a);
-  virtual void UnlistedSlotAfterOnEvent105A();
-  virtual void UnlistedSlotAfterOnEvent105B();
+  virtual void UnlistedSlotAfterOnLookAltA();
+  virtual void UnlistedSlotAfterOnLookAltB();
   virtual int32_t OnContact(Actor* character, EventRecord record);
   virtual int32_t OnEndContact(Actor* character, EventRecord record);
   virtual int32_t OnSetTurn(EventRecord record);
@@ -159,8 +159,8 @@ class TaskS4AT : public TaskBase {
   virtual int32_t OnFacadeActionWord(EventRecord record);
   virtual int32_t OnPostCue(EventRecord record);
   virtual int32_t OnSetPartnerSlot(EventRecord record);
-  virtual void UnlistedSlotAfterOnEvent32A();
-  virtual void UnlistedSlotAfterOnEvent32B();
+  virtual void UnlistedSlotAfterOnSetPartnerSlotA();
+  virtual void UnlistedSlotAfterOnSetPartnerSlotB();
   virtual int32_t OnClearSwitch(EventRecord record);
   virtual int32_t OnIkTableChain(EventRecord record);
   virtual int32_t OnCmopParam(EventRecord record);
@@ -179,15 +179,15 @@ class TaskS4AT : public TaskBase {
   virtual int32_t OnIkOpponentChain(EventRecord record);
   virtual int32_t OnApplyToTarget(EventRecord record);
   virtual int32_t OnSetGratEntry(EventRecord record);
-  virtual void UnlistedSlotAfterOnEvent155A();
-  virtual void UnlistedSlotAfterOnEvent155B();
-  virtual void UnlistedSlotAfterOnEvent155C();
-  virtual void UnlistedSlotAfterOnEvent155D();
-  virtual void UnlistedSlotAfterOnEvent155E();
-  virtual void UnlistedSlotAfterOnEvent155F();
-  virtual void UnlistedSlotAfterOnEvent155G();
-  virtual void UnlistedSlotAfterOnEvent155H();
-  virtual void UnlistedSlotAfterOnEvent155I();
+  virtual void UnlistedSlotAfterOnSetGratEntryA();
+  virtual void UnlistedSlotAfterOnSetGratEntryB();
+  virtual void UnlistedSlotAfterOnSetGratEntryC();
+  virtual void UnlistedSlotAfterOnSetGratEntryD();
+  virtual void UnlistedSlotAfterOnSetGratEntryE();
+  virtual void UnlistedSlotAfterOnSetGratEntryF();
+  virtual void UnlistedSlotAfterOnSetGratEntryG();
+  virtual void UnlistedSlotAfterOnSetGratEntryH();
+  virtual void UnlistedSlotAfterOnSetGratEntryI();
   // Called for every record that passes the opcode filter; nothing here.
   virtual void OnEventRecord(EventRecord record);
   // The event gate: may the task's own operations see the opcode? gateState

@@ -112,6 +112,16 @@ inline constexpr uint32_t kReferenceMatrixCount = 8;
 // free (kind 7, with their roll bones), the elbows bend about x and y, the
 // wrists turn about z, the knees about y, the ankles freely and the toes
 // about y (compact).
+enum JointKind : uint8_t {
+  kJointAboutY = 2,
+  kJointAboutXY = 3,
+  kJointAboutZ = 4,
+  kJointAboutYZ = 6,
+  kJointFree = 7,
+  kJointCompactY = 10,
+  kJointCompactYZ = 14,
+  kJointAboutXYZ = 23,
+};
 inline constexpr uint8_t kJointKindTable[kMoHoJointCount] = {
     23, 23, 23, 23, 23,  // hips, spine, spine1, neck, head
     6,  7,  3,  4,       // left shoulder, arm, forearm, hand

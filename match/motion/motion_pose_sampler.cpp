@@ -18,24 +18,24 @@ float DecodeMotionHalf(uint16_t h) {
 RotationKeyAngles DecodeRotationKey(uint32_t format, const uint8_t* k) {
   RotationKeyAngles r{0, 0, 0};
   switch (format) {
-    case 0: {
+    case kRotationKeyFourBytes: {
       const uint32_t w = LoadLE32(k);
       r.a = (w >> 16) & 0xFFC0;
       r.b = (w >> 7) & 0x7FE0;
       r.c = int16_t(uint16_t((w & 0x0FFF) << 4));
       break;
     }
-    case 1:
+    case kRotationKeyFiveBytes:
       r.a = ((uint32_t(k[1]) & 0x0F) << 12) | (uint32_t(k[0]) << 4) | ((uint32_t(k[3]) & 0x03) << 2);
       r.b = ((uint32_t(k[1]) >> 4) << 11) | (uint32_t(k[2]) << 3) | (uint32_t(k[3]) & 0x04);
       r.c = int16_t(uint16_t((uint32_t(k[3]) | (uint32_t(k[4]) << 8)) & 0xFFF8));
       break;
-    case 2:
+    case kRotationKeySixBytes:
       r.a = uint32_t(k[0]) | (uint32_t(k[1]) << 8);
       r.b = uint32_t(k[2]) | (uint32_t(k[3]) << 8);
       r.c = int16_t(uint16_t(uint32_t(k[4]) | (uint32_t(k[5]) << 8)));
       break;
-    case 3:
+    case kRotationKeyFiveBytesFineC:
       r.a = ((uint32_t(k[1]) & 0x0F) << 12) | (uint32_t(k[0]) << 4) | ((uint32_t(k[3]) & 0x01) << 3);
       r.b = ((uint32_t(k[1]) >> 4) << 11) | (uint32_t(k[2]) << 3) | ((uint32_t(k[3]) & 0x02) << 1);
       r.c = int16_t(uint16_t((uint32_t(k[3]) | (uint32_t(k[4]) << 8)) & 0xFFFC));
@@ -50,10 +50,10 @@ uint32_t PositionKeyBytes(uint32_t p) { return p == 0 ? 0 : (p == 1 ? 6 : 12); }
 
 uint32_t RotationKeyBytes(uint32_t r) {
   switch (r) {
-    case 1:
-    case 3:
+    case kRotationKeyFiveBytes:
+    case kRotationKeyFiveBytesFineC:
       return 5;
-    case 2:
+    case kRotationKeySixBytes:
       return 6;
     default:
       return 4;

@@ -34,6 +34,15 @@ struct RotationKeyAngles {
   uint32_t b;
   int16_t c;
 };
+// The rotation key formats by how they pack the three angles: 10, 10 and
+// 12 bits in four bytes; 14, 13 and 13 bits in five; 16 bits each in six;
+// 13, 13 and 14 bits in five.
+enum RotationKeyFormat : uint32_t {
+  kRotationKeyFourBytes = 0,
+  kRotationKeyFiveBytes = 1,
+  kRotationKeySixBytes = 2,
+  kRotationKeyFiveBytesFineC = 3,
+};
 RotationKeyAngles DecodeRotationKey(uint32_t format, const uint8_t* k);
 // Bytes per key of position type P (0 for P = 0) and rotation format R.
 uint32_t PositionKeyBytes(uint32_t p);

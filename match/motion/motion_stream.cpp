@@ -96,14 +96,14 @@ bool DecodeEventPosition(const uint8_t* event, uint32_t available, int32_t mirro
 
 uint32_t JointKeyBytes(uint8_t kind) {
   switch (kind) {
-    case 10:
+    case kJointCompactY:
       return 1;
-    case 2:
-    case 4:
-    case 14:
+    case kJointAboutY:
+    case kJointAboutZ:
+    case kJointCompactYZ:
       return 2;
-    case 3:
-    case 6:
+    case kJointAboutXY:
+    case kJointAboutYZ:
       return 4;
     default:
       return 6;
@@ -136,7 +136,7 @@ constexpr MirrorRule kMirrorRules[21] = {
 void LoadKey(const uint8_t* bytes, uint32_t available, uint8_t kind, uint8_t key[6]) {
   std::memset(key, 0, 6);
   std::memcpy(key, bytes, std::min<uint32_t>(available, 6));
-  if (kind == 10 || kind == 14) {
+  if (kind == kJointCompactY || kind == kJointCompactYZ) {
     const uint8_t b0 = key[0], b1 = key[1], b2 = key[2];
     const uint8_t rearranged[6] = {0, b0, 0, b1, 0, b2};
     std::memcpy(key, rearranged, 6);
@@ -149,19 +149,19 @@ Vector4 KeyVector(const uint8_t key[6], uint8_t kind) {
   Vector4 k{0.0f, 0.0f, 0.0f, 1.0f};
   const uint32_t v0 = LoadLE16(key), v1 = LoadLE16(key + 2), v2 = LoadLE16(key + 4);
   switch (kind) {
-    case 2:
-    case 10:
+    case kJointAboutY:
+    case kJointCompactY:
       k.y = KeySlotFromAngle(v0);
       break;
-    case 3:
+    case kJointAboutXY:
       k.x = KeySlotFromAngle(v0);
       k.y = KeySlotFromAngle(v1);
       break;
-    case 4:
+    case kJointAboutZ:
       k.z = KeySlotFromAngle(v0);
       break;
-    case 6:
-    case 14:
+    case kJointAboutYZ:
+    case kJointCompactYZ:
       k.y = KeySlotFromAngle(v0);
       k.z = KeySlotFromAngle(v1);
       break;
@@ -564,17 +564,17 @@ struct KindFields {
 
 KindFields FieldsOf(uint8_t kind, int32_t w, int32_t a, int32_t b) {
   switch (kind) {
-    case 2:
+    case kJointAboutY:
       return {1, {w - 1, 0, 0}};
-    case 3:
+    case kJointAboutXY:
       return {2, {w, w - 1, 0}};
-    case 4:
+    case kJointAboutZ:
       return {1, {w, 0, 0}};
-    case 6:
+    case kJointAboutYZ:
       return {2, {w - 2, w - 2, 0}};
-    case 10:
+    case kJointCompactY:
       return {1, {a, 0, 0}};
-    case 14:
+    case kJointCompactYZ:
       return {2, {a, b - 1, 0}};
     default:
       return {3, {w, w, w}};
@@ -587,24 +587,24 @@ void FieldsToKey(uint8_t kind, const uint32_t* f, int32_t w, int32_t a, int32_t 
   auto value = [&](int i, uint32_t v) { StoreLE16(key + 2 * i, uint16_t(v)); };
   auto highByte = [](uint32_t v) { return uint8_t((v & 0xFFFF) >> 8); };
   switch (kind) {
-    case 2:
+    case kJointAboutY:
       value(0, 0x8000u + (f[0] << (16 - w)));
       break;
-    case 3:
+    case kJointAboutXY:
       value(0, f[0] << (16 - w));
       value(1, f[1] << (16 - w));
       break;
-    case 4:
+    case kJointAboutZ:
       value(0, f[0] << (16 - w));
       break;
-    case 6:
+    case kJointAboutYZ:
       value(0, 0xE000u + (f[0] << (16 - w)));
       value(1, 0xE000u + (f[1] << (16 - w)));
       break;
-    case 10:
+    case kJointCompactY:
       key[0] = highByte((f[0] << (15 - a)) + 0xC000u);
       break;
-    case 14:
+    case kJointCompactYZ:
       key[0] = highByte((f[0] << (15 - a)) + 0xC000u);
       key[1] = highByte((f[1] << (16 - b)) + 0xC000u);
       break;

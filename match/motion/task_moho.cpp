@@ -129,16 +129,17 @@ void InitMoHoJoints(TaskMoHo* task, int32_t mode) {
     j.boneMatrix = nullptr;
     j.keyMode = 0;
     // Joints beyond the table (a holder of more than 21) are free joints.
-    j.kind = i < kMoHoJointCount ? kJointKindTable[i] : 23;
-    if (j.kind == 7) {
+    j.kind = i < kMoHoJointCount ? kJointKindTable[i] : kJointAboutXYZ;
+    if (j.kind == kJointFree) {
       if (d != -1 && (i == 6 || i == 10)) j.keyMode = 1;
       if (c != -1 && (i == 13 || i == 17)) j.keyMode = 1;
     }
-    if (j.kind == 3 && b != -1 && (i == 7 || i == 11)) j.keyMode = task->skeletonKind == 2 ? 2 : 1;
-    if (i == 15 || i == 19) j.kind = mode == 3 ? 14 : 23;
+    if (j.kind == kJointAboutXY && b != -1 && (i == 7 || i == 11))
+      j.keyMode = task->skeletonKind == 2 ? 2 : 1;
+    if (i == 15 || i == 19) j.kind = mode == 3 ? kJointCompactYZ : kJointAboutXYZ;
     if (task->skeletonMode == 1) {
-      if (j.kind == 10) j.kind = 2;
-      if (j.kind == 14) j.kind = 6;
+      if (j.kind == kJointCompactY) j.kind = kJointAboutY;
+      if (j.kind == kJointCompactYZ) j.kind = kJointAboutYZ;
     }
   }
 }

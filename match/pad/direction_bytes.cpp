@@ -23,43 +23,20 @@ uint8_t EncodeStickDirection(float x, float y) {
   if (level > 5) level = 5;
   const int64_t steps = TruncateSaturating64((yaw + kAngleOffset) * kStepFactor);
   const uint32_t a = uint32_t(steps) & 0xFFF;
-  switch (level) {
-    case 5:
-      return uint8_t(((a + 16) >> 5) | 0x80);
-    case 4:
-      return uint8_t(((a + 32) >> 6) | 0x40);
-    case 3:
-      return uint8_t(((a + 64) >> 7) | 0x20);
-    case 2:
-      return uint8_t(((a + 128) >> 8) | 0x10);
-    case 1:
-      return uint8_t(((a + 256) >> 9) | 0x08);
-    default:
-      return 0;
-  }
+  if (level <= 0) return 0;
+  // A byte of level L marks bit L + 2 and keeps the angle's top L - 1 bits
+  // above the mark (rounded to the nearest): level 5 has 16 sectors, level
+  // 1 none.
+  const auto l = uint32_t(level);
+  return uint8_t(((a + (1u << (9 - l))) >> (10 - l)) | (0x08u << (l - 1)));
 }
 
 uint32_t DecodeEightWayDirection(uint32_t b, uint32_t minimum) {
   const uint32_t level = DirectionByteLevel(b);
   if (level == 0 || minimum > level) return 0;
-  uint32_t sector = 0;
-  switch (level) {
-    case 5:
-      sector = ((b + 8) >> 4) & 7;
-      break;
-    case 4:
-      sector = ((2 * b + 8) >> 4) & 7;
-      break;
-    case 3:
-      sector = ((4 * b + 8) >> 4) & 7;
-      break;
-    case 2:
-      sector = ((8 * b + 8) >> 4) & 7;
-      break;
-    default:
-      sector = b & 7;
-      break;
-  }
+  // The angle bits under the level's mark, scaled to level 5's and rounded
+  // to one of eight sectors.
+  const uint32_t sector = (((b << (5 - level)) + 8) >> 4) & 7;
   return sector + 1;
 }
 

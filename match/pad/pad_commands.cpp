@@ -127,9 +127,13 @@ int32_t TestPadCommandPressedNow(const TaskgPAD* pad, uint32_t id) {
   return TestPadCommand(pad, id, kPadPressedNow);
 }
 
-int32_t PadCommand0HeldBefore(const TaskgPAD* pad) { return TestPadCommand(pad, 0, kPadHeldBefore); }
-int32_t PadCommand3PressedBefore(const TaskgPAD* pad) { return TestPadCommand(pad, 3, kPadPressedBefore); }
-int32_t PadCommand7Held(const TaskgPAD* pad) { return TestPadCommand(pad, 7, kPadHeld); }
+int32_t PadUpHeldBefore(const TaskgPAD* pad) { return TestPadCommand(pad, kPadCommandUp, kPadHeldBefore); }
+int32_t PadLeftPressedBefore(const TaskgPAD* pad) {
+  return TestPadCommand(pad, kPadCommandLeft, kPadPressedBefore);
+}
+int32_t PadLastFaceButtonHeld(const TaskgPAD* pad) {
+  return TestPadCommand(pad, kPadCommandLastFace, kPadHeld);
+}
 
 int32_t PadStickUpCommand(const TaskgPAD* pad, uint32_t id) {
   if (pad == nullptr || !IsStickInFirstSector(pad)) return 0;
@@ -165,45 +169,25 @@ int32_t PadModifierCommand(const TaskgPAD* pad, uint32_t id) {
 }
 
 int32_t PadCommandPredicate(const TaskgPAD* pad, uint32_t id) {
-  switch (id) {
-    case 14:
-    case 15:
-    case 20:
-    case 21:
+  switch (id < kPadCommandKinds.size() ? kPadCommandKinds[id] : PadCommandKind::kNone) {
+    case PadCommandKind::kPressed:
       return TestPadCommand(pad, id, kPadPressedNow);
-    case 16:
-    case 17:
-    case 22:
-    case 23:
+    case PadCommandKind::kStickForward:
       return PadStickForwardCommand(pad, id);
-    case 18:
-    case 19:
-    case 24:
-    case 25:
+    case PadCommandKind::kStickUp:
       return PadStickUpCommand(pad, id);
-    case 26:
-    case 27:
-    case 32:
-    case 33:
+    case PadCommandKind::kAction:
       return PadActionCommand(pad, id);
-    case 28:
-    case 29:
-    case 34:
-    case 35:
+    case PadCommandKind::kActionStickForward:
       return PadActionStickForwardCommand(pad, id);
-    case 30:
-    case 31:
-    case 36:
-    case 37:
+    case PadCommandKind::kActionStickUp:
       return PadActionStickUpCommand(pad, id);
-    case 38:
-    case 39:
-    case 40:
-    case 41:
+    case PadCommandKind::kModifier:
       return PadModifierCommand(pad, id);
-    default:
+    case PadCommandKind::kNone:
       return 0;
   }
+  return 0;
 }
 
 int32_t IsStanceHeld(const TaskgPAD* pad) {
@@ -249,23 +233,11 @@ int32_t MarkCommand52WithStick(TaskgPAD* pad) {
 }
 
 int32_t PadFourWayDirection(const TaskgPAD* pad) {
-  if (pad == nullptr || TestPadCommand(pad, 12, kPadHeld) == 0) return 0;
+  if (pad == nullptr || TestPadCommand(pad, kPadCommandAnyDpad, kPadHeld) == 0) return 0;
   if (pad->controlConfig & 1) {
     const uint32_t g = DecodeEightWayDirection(PadEightWayByte(pad->padWord), pad->minimumDirectionLevel);
     if (g == 0) return 0;
-    switch (g - 1) {
-      case 4:
-      case 5:
-        return 1;
-      case 0:
-      case 1:
-        return 2;
-      case 2:
-      case 3:
-        return 3;
-      default:
-        return 4;
-    }
+    return kFourWayOfEightWay[(g - 1) & 7];
   }
   const uint16_t held = PadButtons(pad->padWord);
   if (held & 0x1) return 1;

@@ -5,6 +5,7 @@
 // test on the stick or on the actor first.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 class TaskgPAD;
@@ -15,6 +16,45 @@ inline constexpr int32_t kPadPressedBefore = 1;
 inline constexpr int32_t kPadHeld = 2;
 inline constexpr int32_t kPadHeldBefore = 3;
 inline constexpr int32_t kPadPressedTwoBefore = 4;
+
+// Commands 0, 3 and 7: the D-pad's up and left, the last face button;
+// command 12 any D-pad bit.
+inline constexpr uint32_t kPadCommandUp = 0;
+inline constexpr uint32_t kPadCommandLeft = 3;
+inline constexpr uint32_t kPadCommandLastFace = 7;
+inline constexpr uint32_t kPadCommandAnyDpad = 12;
+// What the command predicate asks of the commands 14..41 beside the press
+// (PadCommandPredicate): a stick forward or up, the action family, the
+// modifier held.
+enum class PadCommandKind : uint8_t {
+  kNone,
+  kPressed,
+  kStickForward,
+  kStickUp,
+  kAction,
+  kActionStickForward,
+  kActionStickUp,
+  kModifier,
+};
+inline constexpr std::array<PadCommandKind, 42> MakePadCommandKinds() {
+  using K = PadCommandKind;
+  std::array<PadCommandKind, 42> kinds{};
+  // Two blocks of twelve, each two runs of six: buttons 0 and 1 (then 2 and
+  // 3) pressed, with the stick forward, with the stick up, two ids each;
+  // the second block needs the action family.
+  constexpr K kBlocks[2][3] = {{K::kPressed, K::kStickForward, K::kStickUp},
+                               {K::kAction, K::kActionStickForward, K::kActionStickUp}};
+  for (uint32_t id = 14; id <= 37; ++id) {
+    const uint32_t n = id - 14;
+    kinds[id] = kBlocks[n / 12][(n % 6) / 2];
+  }
+  for (uint32_t id = 38; id <= 41; ++id) kinds[id] = K::kModifier;
+  return kinds;
+}
+inline constexpr std::array<PadCommandKind, 42> kPadCommandKinds = MakePadCommandKinds();
+// The four-way code, as the D-pad's (1 up, 2 down, 3 left, 4 right), of
+// each of the stick's eight sectors (the decoded direction less 1).
+inline constexpr std::array<int32_t, 8> kFourWayOfEightWay = {2, 2, 3, 3, 1, 1, 4, 4};
 
 // The pad command table in use: the pad data's (tests may point it at
 // their own table of `PadCommandTableBytes` bytes).
@@ -40,9 +80,9 @@ int32_t PadCommandPressed(const TaskgPAD* pad) {
 
 // `PadCommandPredicate` members: plain ones. A member that only tests its
 // command pressed now is `PadCommandPressed<id>` (above).
-int32_t PadCommand0HeldBefore(const TaskgPAD* pad);
-int32_t PadCommand3PressedBefore(const TaskgPAD* pad);
-int32_t PadCommand7Held(const TaskgPAD* pad);
+int32_t PadUpHeldBefore(const TaskgPAD* pad);
+int32_t PadLeftPressedBefore(const TaskgPAD* pad);
+int32_t PadLastFaceButtonHeld(const TaskgPAD* pad);
 // The families: the extra test first (0 without testing the command when it
 // fails), then the command at timing 0. `id` must be one of the family's.
 int32_t PadStickUpCommand(const TaskgPAD* pad, uint32_t id);             // 18, 19, 24, 25

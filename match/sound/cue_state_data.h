@@ -32,6 +32,66 @@ inline constexpr uint32_t kCueFlagReactionMuteMark = 0x20;
 // A cue state bit: playing; any of kSoundCueActiveBits: still active.
 inline constexpr uint32_t kSoundCuePlayingBit = 0x8;
 inline constexpr uint32_t kSoundCueActiveBits = 0x2 | 0x4 | 0x8;
+// The state codes (5..81) whose setting does more than store the code,
+// named for what their handler does. Some pairs share a handler; codes
+// 66 and 75 are applied again each time they are set.
+inline constexpr int32_t kCueStateHandledFirst = 5;
+inline constexpr int32_t kCueStateHandledLast = 81;
+enum class CueStateCode : int32_t {
+  kMuteReactions = 5,
+  kUnmuteAll = 6,  // also runs the console routine
+  kMuteEvents = 7,
+  kIntroStart = 8,     // the first music, when the music guard passes
+  kIntroFinished = 9,  // the stream and the second music
+  kResultMusic = 10,
+  kSessionEnd = 11,      // stops the music, the events and the stream
+  kStopEverything = 12,  // as kSessionEnd, and every actor's 'SFXE' cues
+  kSequenceSwitch = 16,  // starts slot 0
+  kMuteReactionsMarked = 18,
+  kStreamOn = 21,
+  kStreamOff = 22,
+  kCut = 23,
+  kUnmuteEvents = 43,
+  kStopMusic = 45,  // as kSessionEnd
+  kFightEnd = 46,   // as kStopEverything
+  kStopEverythingAgain = 47,
+  kSwapToBankCueA = 48,
+  kSwapToBankCueB = 49,
+  kVariantOn = 57,
+  kVariantOff = 58,
+  kMuteReactionsOnly = 59,
+  kMuteBoth = 60,
+  kUnmuteBoth = 62,
+  kMuteBothAgain = 63,
+  kRestartMusic = 67,
+  kMuteEventsAgain = 70,
+  kMuteBothLate = 71,
+  kMenuMusic = 73,  // unmutes both and starts the first menu music
+  kSecondMenuMusic = 75,
+  kMuteReactionsLate = 76,
+  kVariantMenuMusic = 80,  // variant mode 2 and the third menu music
+  kLateVariant = 81,       // variant mode 3
+};
+// The music kinds the handlers start (kMusicKindCues).
+inline constexpr uint32_t kMusicKindTitle = 0;
+inline constexpr uint32_t kMusicKindMatch = 1;
+inline constexpr uint32_t kMusicKindResult = 2;
+inline constexpr uint32_t kMusicKindMenuA = 10;
+inline constexpr uint32_t kMusicKindMenuB = 11;
+inline constexpr uint32_t kMusicKindMenuC = 12;
+// The variant modes the handlers set (variant mode 2 has its own cue).
+inline constexpr int32_t kVariantModeOff = 0;
+inline constexpr int32_t kVariantModeOn = 1;
+inline constexpr int32_t kVariantModeMenu = 2;
+inline constexpr int32_t kVariantModeLate = 3;
+// The codes that keep the sound system's loaded slots, and those that keep
+// them only during the phases 4 and 7 (the figure codes 64..66 among them).
+inline constexpr int32_t kCueStatesKeepingSlots[] = {1, 2, 5, 76};
+inline constexpr int32_t kCueStatesKeepingSlotsInPhases[] = {6, 7, 15, 28, 29, 30, 46, 64, 65, 66};
+inline constexpr uint32_t kCueKeepPhaseA = 4;
+inline constexpr uint32_t kCueKeepPhaseB = 7;
+// The codes applied again each time they are set.
+inline constexpr int32_t kCueStateAlwaysApplied[] = {66, 75};
 // The bank cues of codes 48 and 49, and the event cues of codes 21 and 22.
 inline constexpr uint32_t kBankCueA = 100086;
 inline constexpr uint32_t kBankCueB = 100088;

@@ -1,6 +1,8 @@
 #include "match/sound/cue_state_service.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_indices.h"
@@ -33,7 +35,8 @@ void CueLevelReset(CueStateService* s) {
   if (s->musicPlayer != nullptr) SetMusicLevel(s->musicPlayer, s->levelA);
 }
 
-void CueSlot0Stop(CueStateService* s) {
+// Slot 0 holds the cue sequence switching keeps playing.
+void StopKeptCueSlot(CueStateService* s) {
   if (s->slotPlayer == nullptr) return;
   s->slotPlayer->stopMark = 1;
   if (IsCueSlotPlaying(s->slotPlayer, 0) != 0) StopCueSlot(s->slotPlayer, 0, 0);
@@ -90,26 +93,27 @@ void CueSwapHandles(uint32_t CueStateService::*mine, uint32_t CueStateService::*
 
 void CueRunHandler(CueStateService* s, int32_t code) {
   MusicPlayer* music = s->musicPlayer;
-  switch (code) {
-    case 5:
-    case 76:
+  using C = CueStateCode;
+  switch (C(code)) {
+    case C::kMuteReactions:
+    case C::kMuteReactionsLate:
       s->flags = (s->flags & ~kCueFlagEventMuted) | kCueFlagReactionMuted;
       break;
-    case 6:
+    case C::kUnmuteAll:
       s->flags &= ~(kCueFlagEventMuted | kCueFlagReactionMuted | kCueFlagReactionMuteMark);
       if (s->systemCallWord == 1 && s->systemRoutine != nullptr && s->systemRoutine() == 0)
         s->systemCallWord = 0;
       break;
-    case 7:
-    case 70:
+    case C::kMuteEvents:
+    case C::kMuteEventsAgain:
       s->flags |= kCueFlagEventMuted;
       break;
-    case 8:
+    case C::kIntroStart:
       if (!CueMusicGuard()) {
         CueMuteReactionsOnly(s);
         break;
       }
-      if (music != nullptr) StartMusic(music, 0);
+      if (music != nullptr) StartMusic(music, kMusicKindTitle);
       s->levelWordA = 0;
       s->levelWordB = 0;
       s->levelB = kCueLevelR;
@@ -118,7 +122,7 @@ void CueRunHandler(CueStateService* s, int32_t code) {
       s->LevelHook();
       if (music != nullptr) SetMusicLevel(music, s->levelA);
       break;
-    case 9:
+    case C::kIntroFinished:
       if (!CueMusicGuard()) {
         CueMuteReactionsOnly(s);
         break;
@@ -128,96 +132,97 @@ void CueRunHandler(CueStateService* s, int32_t code) {
         s->streamPlayer->request = 1;
         SetStreamEnabled(s->streamPlayer, 1);
       }
-      if (music != nullptr) StartMusic(music, 1);
+      if (music != nullptr) StartMusic(music, kMusicKindMatch);
       CueLevelReset(s);
       break;
-    case 10:
+    case C::kResultMusic:
       RequestCueServiceBits(0x2);
-      if (music != nullptr && CheckMusicKind(music, 2) != 0) music->StartByKind(2);
+      if (music != nullptr && CheckMusicKind(music, kMusicKindResult) != 0)
+        music->StartByKind(kMusicKindResult);
       break;
-    case 11:
-    case 45:
-      s->variantMode = 0;
-      CueSlot0Stop(s);
+    case C::kSessionEnd:
+    case C::kStopMusic:
+      s->variantMode = kVariantModeOff;
+      StopKeptCueSlot(s);
       if (music != nullptr) StopMusicCues(music, 1);
       if (s->eventPlayer != nullptr) s->eventPlayer->StopAll();
       CueLevelReset(s);
       CueStreamOff(s);
       break;
-    case 12:
-    case 46:
-    case 47:
-      s->variantMode = 0;
+    case C::kStopEverything:
+    case C::kFightEnd:
+    case C::kStopEverythingAgain:
+      s->variantMode = kVariantModeOff;
       CueLevelReset(s);
-      CueSlot0Stop(s);
+      StopKeptCueSlot(s);
       if (s->eventPlayer != nullptr) s->eventPlayer->StopAll();
       CueStreamOff(s);
       if (music != nullptr) StopMusicCues(music, 1);
       CueStopAllSfxe();
       break;
-    case 16:
+    case C::kSequenceSwitch:
       s->flags &= ~kCueFlagEventMuted;
       if (s->slotPlayer != nullptr) StartCueSlot(s->slotPlayer, 0, 0);
       break;
-    case 18:
+    case C::kMuteReactionsMarked:
       s->flags = (s->flags & ~kCueFlagEventMuted) | kCueFlagReactionMuted | kCueFlagReactionMuteMark;
       break;
-    case 21:
+    case C::kStreamOn:
       CueStreamEvent(s, kStreamCueOn, 1);
       break;
-    case 22:
+    case C::kStreamOff:
       CueStreamEvent(s, kStreamCueOff, 0);
       break;
-    case 23:
-      s->variantMode = 0;
-      CueSlot0Stop(s);
+    case C::kCut:
+      s->variantMode = kVariantModeOff;
+      StopKeptCueSlot(s);
       CueLevelReset(s);
       if (music != nullptr) StopMusicCues(music, 1);
       s->CutHook(1);
       CueStreamOff(s);
       break;
-    case 43:
+    case C::kUnmuteEvents:
       s->flags &= ~kCueFlagEventMuted;
       break;
-    case 48:
+    case C::kSwapToBankCueA:
       CueSwapHandles(&CueStateService::bankHandleA, &CueStateService::bankHandleB, kBankCueA);
       break;
-    case 49:
+    case C::kSwapToBankCueB:
       CueSwapHandles(&CueStateService::bankHandleB, &CueStateService::bankHandleA, kBankCueB);
       break;
-    case 57:
-      s->variantMode = 1;
+    case C::kVariantOn:
+      s->variantMode = kVariantModeOn;
       break;
-    case 58:
-      s->variantMode = 0;
+    case C::kVariantOff:
+      s->variantMode = kVariantModeOff;
       break;
-    case 59:
+    case C::kMuteReactionsOnly:
       CueMuteReactionsOnly(s);
       break;
-    case 60:
-    case 63:
-    case 71:
+    case C::kMuteBoth:
+    case C::kMuteBothAgain:
+    case C::kMuteBothLate:
       s->flags |= kCueFlagEventMuted | kCueFlagReactionMuted;
       break;
-    case 62:
+    case C::kUnmuteBoth:
       s->flags &= ~(kCueFlagEventMuted | kCueFlagReactionMuted);
       break;
-    case 67:
-      if (music != nullptr) StartMusic(music, 0);
+    case C::kRestartMusic:
+      if (music != nullptr) StartMusic(music, kMusicKindTitle);
       break;
-    case 73:
+    case C::kMenuMusic:
       s->flags &= ~(kCueFlagEventMuted | kCueFlagReactionMuted);
-      if (music != nullptr) music->StartByKind(10);
+      if (music != nullptr) music->StartByKind(kMusicKindMenuA);
       break;
-    case 75:
-      if (music != nullptr) music->StartByKind(11);
+    case C::kSecondMenuMusic:
+      if (music != nullptr) music->StartByKind(kMusicKindMenuB);
       break;
-    case 80:
-      s->variantMode = 2;
-      if (music != nullptr) music->StartByKind(12);
+    case C::kVariantMenuMusic:
+      s->variantMode = kVariantModeMenu;
+      if (music != nullptr) music->StartByKind(kMusicKindMenuC);
       break;
-    case 81:
-      s->variantMode = 3;
+    case C::kLateVariant:
+      s->variantMode = kVariantModeLate;
       break;
     default:
       break;
@@ -244,9 +249,11 @@ uint32_t GetCueSlotPlayer(CueStateService* service, CueSlotPlayer** out) {
 
 int32_t SetCueState(CueStateService* service, int32_t code) {
   if (service == nullptr) return 0;
-  if (code != 66 && code != 75 && code == service->code) return 1;
+  const bool alwaysApplied = std::find(std::begin(kCueStateAlwaysApplied), std::end(kCueStateAlwaysApplied),
+                                       code) != std::end(kCueStateAlwaysApplied);
+  if (!alwaysApplied && code == service->code) return 1;
   service->code = code;
-  if (code >= 5 && code <= 81) CueRunHandler(service, code);
+  if (code >= kCueStateHandledFirst && code <= kCueStateHandledLast) CueRunHandler(service, code);
   if (service->soundSystem == nullptr) return 0;
   ReleaseSoundSlotsForState(service->soundSystem, code);
   return service->soundSystem->StateHook(code);
@@ -366,28 +373,13 @@ void SetMusicLevel(MusicPlayer* player, float level) {
 uint32_t CheckMusicKind(MusicPlayer*, uint32_t) { return 1; }
 
 uint32_t ReleaseSoundSlotsForState(CueSoundSystem* system, int32_t code) {
-  switch (code) {
-    case 1:
-    case 2:
-    case 5:
-    case 76:
-      return 0;
-    case 6:
-    case 7:
-    case 15:
-    case 28:
-    case 29:
-    case 30:
-    case 46:
-    case 64:
-    case 65:
-    case 66: {
-      const uint32_t phase = CueStaticsPhase();
-      if (phase == 4 || phase == 7) return 0;
-      break;
-    }
-    default:
-      break;
+  auto listed = [code](const auto& codes) {
+    return std::find(std::begin(codes), std::end(codes), code) != std::end(codes);
+  };
+  if (listed(kCueStatesKeepingSlots)) return 0;
+  if (listed(kCueStatesKeepingSlotsInPhases)) {
+    const uint32_t phase = CueStaticsPhase();
+    if (phase == kCueKeepPhaseA || phase == kCueKeepPhaseB) return 0;
   }
   return ReleaseSoundSlots(system);
 }

@@ -58,36 +58,36 @@ uint32_t ApplyEffectCommandToSlot(const EffectSlotEntry* entry, uint32_t code, c
   if (!entry || !entry->set) return 0;
   EffectSet* set = entry->set;
   uint32_t i = command->item;
-  if (code > 8 || i >= set->itemCount || !set->items) return 0;
+  if (code > kSlotCommandHasLongKeyFrame || i >= set->itemCount || !set->items) return 0;
   DataFileLoader& item = set->items[i];
   switch (code) {
-    case 0:
+    case kSlotCommandStart:
       set->startB[i] = uint8_t(command->valueB);
       set->startC[i] = command->valueC;
       set->active[i] = 1;
       item.StartEffect(command->valueB, command->valueC);
       item.SetEffectUserWord(command->valueA);
       return 0;
-    case 1:
+    case kSlotCommandEndEmission:
       item.EndEmission();
       return 0;
-    case 2:
+    case kSlotCommandReset:
       item.ResetEffect();
       return 0;
-    case 3:
+    case kSlotCommandKeepState:
       SetEffectItemStageFlag(set, i, 1);
       return 0;
-    case 4:
+    case kSlotCommandReleaseState:
       SetEffectItemStageFlag(set, i, 0);
       return 0;
-    case 5:
+    case kSlotCommandIsActive:
       return set->active[i] != 0 ? 1 : 0;
-    case 6:
+    case kSlotCommandIsRunning:
       return set->active[i] != 0 && item.QueryEffectState() != 0 ? 1 : 0;
-    case 7:
+    case kSlotCommandStop:
       item.StopEffect();
       return 0;
-    default:
+    default:  // kSlotCommandHasLongKeyFrame
       return set->active[i] != 0 && item.HasLongKeyFrame() ? 1 : 0;
   }
 }
@@ -95,9 +95,9 @@ uint32_t ApplyEffectCommandToSlot(const EffectSlotEntry* entry, uint32_t code, c
 void NotifyEffectCommandListeners(uint32_t code, const EffectCommand* command) {
   if (command->quiet != 0 || !gListenerLists) return;
   EffectNotification record{command->slot, command->item, uint8_t(command->valueB), command->valueA};
-  if (code == 0)
+  if (code == kSlotCommandStart)
     CallListeners(&gListenerLists->lists[0], &record);
-  else if (code == 1 || code == 2 || code == 7)
+  else if (code == kSlotCommandEndEmission || code == kSlotCommandReset || code == kSlotCommandStop)
     CallListeners(&gListenerLists->lists[1], &record);
 }
 
@@ -126,14 +126,16 @@ uint32_t SendEffectCommand(uint32_t code, const EffectCommand* command) {
   return result;
 }
 
-uint32_t SendEffectStart(const EffectCommand* c) { return SendEffectCommand(0, c); }
-uint32_t SendEffectEndEmission(const EffectCommand* c) { return SendEffectCommand(1, c); }
-uint32_t SendEffectReset(const EffectCommand* c) { return SendEffectCommand(2, c); }
-uint32_t SendEffectStop(const EffectCommand* c) { return SendEffectCommand(7, c); }
+uint32_t SendEffectStart(const EffectCommand* c) { return SendEffectCommand(kSlotCommandStart, c); }
+uint32_t SendEffectEndEmission(const EffectCommand* c) {
+  return SendEffectCommand(kSlotCommandEndEmission, c);
+}
+uint32_t SendEffectReset(const EffectCommand* c) { return SendEffectCommand(kSlotCommandReset, c); }
+uint32_t SendEffectStop(const EffectCommand* c) { return SendEffectCommand(kSlotCommandStop, c); }
 
 uint32_t IsEffectItemActive(uint8_t slot, uint8_t item) {
   EffectCommand c{slot, item, 0, 1, 0, 0};
-  return SendEffectCommand(5, &c);
+  return SendEffectCommand(kSlotCommandIsActive, &c);
 }
 
 void RunEffectItemAt(EffectSet* set, uint32_t item, const Matrix4& transform) {

@@ -50,6 +50,19 @@ void DestroyListenerLists();
 // Calls every entry, first to last, the count re-read before each step.
 void CallListeners(EffectListenerList* list, const void* record);
 
+// The commands a slot's items take (SendEffectCommand's code); the three
+// queries answer 1 for an item that is so.
+enum EffectSlotCommand : uint32_t {
+  kSlotCommandStart = 0,
+  kSlotCommandEndEmission = 1,
+  kSlotCommandReset = 2,
+  kSlotCommandKeepState = 3,
+  kSlotCommandReleaseState = 4,
+  kSlotCommandIsActive = 5,
+  kSlotCommandIsRunning = 6,
+  kSlotCommandStop = 7,
+  kSlotCommandHasLongKeyFrame = 8,
+};
 uint32_t SendEffectCommand(uint32_t code, const EffectCommand* command);
 uint32_t ApplyEffectCommandToSlot(const EffectSlotEntry* entry, uint32_t code, const EffectCommand* command);
 void NotifyEffectCommandListeners(uint32_t code, const EffectCommand* command);

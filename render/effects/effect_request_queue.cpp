@@ -106,7 +106,7 @@ void PlaceAtPosition(const EffectRequest* r) {
 
 void SendNow(const EffectRequestTemplate& t) {
   EffectCommand block = Block(t, 0, 0);
-  SendEffectCommand(t.attachPoint == kAttachEnd ? 2 : 1, &block);
+  SendEffectCommand(t.attachPoint == kAttachEnd ? kSlotCommandReset : kSlotCommandEndEmission, &block);
 }
 
 }  // namespace
@@ -176,7 +176,7 @@ void RunEffectRequests(EffectRequestQueue* queue) {
 void StopEffectRequest(EffectRequest* r) {
   EffectCommand block = Block(*r, 0, 0);
   r->done = 1;
-  SendEffectCommand(1, &block);
+  SendEffectCommand(kSlotCommandEndEmission, &block);
 }
 
 void UpdateEffectRequest(EffectRequest* r) {
@@ -184,7 +184,7 @@ void UpdateEffectRequest(EffectRequest* r) {
   if (r->started == 0) {
     EffectCommand block = Block(*r, r->startParameter, 1);
     r->started = 1;
-    SendEffectCommand(0, &block);
+    SendEffectCommand(kSlotCommandStart, &block);
     if (gListenerLists) CallListeners(&gListenerLists->lists[2], r);
     EngineLog().debug(LOGLINE_EFFECT_REQUEST_STARTED({}, {}, {}, {}), int(r->effectId), int(r->bank),
                       int(r->actorIndex), int(r->attachPoint));

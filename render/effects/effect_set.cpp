@@ -67,26 +67,26 @@ void BuildEffectSetFileName(char* name, uint32_t nameSize, const EffectSetDescri
   const char* first = nullptr;
   const char* alternative = nullptr;
   switch (d.kind) {
-    case 0:
-    case 1:
+    case kEffectSetFx:
+    case kEffectSetFxShared:
       first = kEffectFileFx;
       alternative = kEffectFileFxAlt;
       break;
-    case 2:
+    case kEffectSetStage:
       first = kEffectFileStage;
       alternative = kEffectFileStageAlt;
       break;
-    case 5:
+    case kEffectSetCharacter:
       first = kEffectFileCharacter;
       alternative = kEffectFileCharacterAlt;
       break;
-    case 6:
+    case kEffectSetMenu:
       first = kEffectFileMenu;
       break;
-    case 7:
+    case kEffectSetEvent:
       first = kEffectFileEvent;
       break;
-    case 3: {
+    case kEffectSetCommon: {
       uint32_t mode = gEffectFileSource ? gEffectFileSource->GameMode() : 0;
       FormatString(name, nameSize, "%s",
                    mode == kEffectModeSecondCommon ? kEffectFileCommonSecond : kEffectFileCommon);

@@ -16,6 +16,19 @@ inline constexpr uint32_t kEffectSetMaxItems = 255;
 inline constexpr uint16_t kEffectSetIndexKey = 16000;
 inline constexpr uint32_t kEffectIndexRecordSize = 36;
 
+// The descriptor kinds by the file their set is read from (the two fx kinds
+// share their names); the no-file kind and kinds from 8 on name no file.
+enum EffectSetKind : uint32_t {
+  kEffectSetFx = 0,
+  kEffectSetFxShared = 1,
+  kEffectSetStage = 2,
+  kEffectSetCommon = 3,  // by the game's mode, with no number
+  kEffectSetNoFile = 4,
+  kEffectSetCharacter = 5,
+  kEffectSetMenu = 6,   // no alternative name
+  kEffectSetEvent = 7,  // no alternative name
+};
+
 struct EffectSetDescriptor {
   uint32_t kind;
   int32_t number;

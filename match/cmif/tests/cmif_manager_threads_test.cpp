@@ -293,7 +293,7 @@ TEST(CmifMatch, ActorsChangedBetweenKickAndJoinLeaveThePassUnchanged) {
   RunJobGroupNow(kCmifJoinGroup);
   const CmifSituation* s = m.Brain(m.a_)->situation;
   EXPECT_FLOAT_EQ(s->actorPosition.x, 0.0f);
-  EXPECT_EQ(s->actorState3, 0u);
+  EXPECT_EQ(s->actorThirdStateByte, 0u);
   EXPECT_FLOAT_EQ(s->distance, 100.0f);
   // The pass's own writes reached the actors after the join.
   EXPECT_EQ(m.a_->opponentSlot, 1);

@@ -163,7 +163,7 @@ TEST_F(CmifScriptTest, AChangedStateByteOrAnActionWordStopsBeforeAnyNode) {
 TEST_F(CmifScriptTest, WaitNodeWithoutBranchesEndsTheScript) {
   Start({Node({4})});
   RunCmifScript(runner_);  // loads the node
-  EXPECT_EQ(runner_->actionSet->stepWord, 1u);
+  EXPECT_EQ(runner_->actionSet->stepWord, kWaitStart);
   RunCmifScript(runner_);  // 1: groups released
   RunCmifScript(runner_);  // 2: groups built
   EXPECT_EQ(Current(), 0);
@@ -181,20 +181,20 @@ TEST_F(CmifScriptTest, WaitNodeTakesTheLowestSatisfiedBranch) {
   Start({Node({4, 2, 0, 0, 1, 0, 0, 1, 0}, {1, 2, 3, 0}), Node({4}), Node({4}), Node({4})});
   for (int i = 0; i < 4; ++i) RunCmifScript(runner_);
   EXPECT_EQ(Current(), 2);  // branch 0 never holds; 1 and 2 both hold: 1 wins
-  EXPECT_EQ(runner_->actionSet->stepWord, 0u);
+  EXPECT_EQ(runner_->actionSet->stepWord, kWaitIdle);
   *brain_->dataCells->cellB = CmifTableView{};
 }
 
 TEST_F(CmifScriptTest, SequenceNodeOfEmptyStepsCompletesInThreePasses) {
   Start({Node({0}, {1}), Node({4})});
   RunCmifScript(runner_);  // loaded
-  EXPECT_EQ(runner_->actionSet->armed, 1u);
+  EXPECT_EQ(runner_->actionSet->armed, kSequenceStart);
   RunCmifScript(runner_);  // states 1..3
   RunCmifScript(runner_);  // states 4..7
   EXPECT_EQ(Current(), 0);
   RunCmifScript(runner_);  // state 8: complete, on to the successor
   EXPECT_EQ(Current(), 1);
-  EXPECT_EQ(runner_->actionSet->armed, 0u);
+  EXPECT_EQ(runner_->actionSet->armed, kSequenceIdle);
 }
 
 TEST_F(CmifScriptTest, ActionStepsPostOnlyWhileTheActorIsBusy) {
@@ -229,11 +229,11 @@ TEST_F(CmifScriptTest, TimedStepWithoutTimeIsSkipped) {
   RunCmifScript(runner_);  // loaded
   RunCmifScript(runner_);  // states 1..3: the counter is 0
   RunCmifScript(runner_);  // 4: straight to 8
-  EXPECT_EQ(runner_->actionSet->armed, 8u);
+  EXPECT_EQ(runner_->actionSet->armed, kSequenceNextStep);
   EXPECT_EQ(brain_->profile->profileBlock->moveCode, 0);  // nothing issued
   // A state word above 8 answers 3 and changes nothing.
   runner_->actionSet->armed = 9;
-  EXPECT_EQ(StepSequenceNode(runner_->actionSet), 3u);
+  EXPECT_EQ(StepSequenceNode(runner_->actionSet), kNodeRunning);
   EXPECT_EQ(runner_->actionSet->armed, 9u);
 }
 

@@ -59,7 +59,7 @@ TEST_F(CmifSnapshotTest, CopiesTheWordsAndAnswersTheFighterPredicates) {
   EXPECT_EQ(s->opponent, b);
   EXPECT_EQ(s->opponentIndex, 1);
   EXPECT_NE(s->tests & kCmifTestInRanges, 0u);
-  EXPECT_EQ(s->tests & kCmifTest27xx, 0u);
+  EXPECT_EQ(s->tests & kCmifTestLastAttackBlock, 0u);
   EXPECT_EQ(s->hasChp, 1u);
   EXPECT_FLOAT_EQ(s->gauge, 25.0f);
   EXPECT_EQ(CmifSnapshotOf(b), CmifSnapshotAt(1));
@@ -169,7 +169,7 @@ TEST_F(CmifSnapshotTest, ActorsChangedAfterTheKickLeaveThePassUnchanged) {
   SetCmifOpponent(s, 1);
   UpdateCmifGeometry(s);
   EXPECT_FLOAT_EQ(s->actorPosition.x, 0.0f);
-  EXPECT_EQ(s->actorState3, 0u);
+  EXPECT_EQ(s->actorThirdStateByte, 0u);
   EXPECT_FLOAT_EQ(s->distance, 100.0f);
 }
 

@@ -792,7 +792,7 @@ TEST_F(CmifTablesTest, RandomSetPicksByWeight) {
     const std::vector<uint8_t> bytes = node(c.weights);
     NextDrawIs(c.byte);
     FillActionSet(&set, bytes.data());
-    EXPECT_EQ(set.armed, 1u);
+    EXPECT_EQ(set.armed, kSequenceStart);
     if (c.picked < 0) {
       EXPECT_EQ(set.entries[0].gateKind, 7);
       EXPECT_EQ(set.entries[0].breakCode, c.weights[0]);

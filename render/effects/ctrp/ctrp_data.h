@@ -127,6 +127,22 @@ constexpr uint32_t CtrpElementStateSize(uint32_t kind) {
   return kind < kCtrpKindCount ? (kCtrpElementStateBytes[kind] + 15u) & ~15u : 0;
 }
 
+// The item property an oscillation moves (its first parameter): the first
+// three bytes of the item's colour, the opacity, the position's axes, the angle, the angular
+// velocity, the scale (both axes).
+enum OscillationTarget : uint32_t {
+  kOscillateFirstColourByte = 0,
+  kOscillateSecondColourByte = 1,
+  kOscillateThirdColourByte = 2,
+  kOscillateOpacity = 3,
+  kOscillatePositionX = 4,
+  kOscillatePositionY = 5,
+  kOscillatePositionZ = 6,
+  kOscillateAngle = 7,
+  kOscillateAngularVelocity = 8,
+  kOscillateScale = 9,
+};
+
 // The item channel a kind's elements give their group (channel 0 comes
 // with draw mode 2 instead); -1 for none.
 constexpr int CtrpKindChannel(uint32_t kind) {

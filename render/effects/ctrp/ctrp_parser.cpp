@@ -236,7 +236,7 @@ bool ReadEffectGroup(EffectGroup* x, CtrpReader* reader, EffectDataRoot* root) {
   x->itemStore = &d->itemStore;
   SetUpEffectGroup(x);
   // A group is running from the time it is read.
-  d->set0StateWord.store(kGroupRunning);
+  d->recordSetStateWord.store(kGroupRunning);
   d->root = root;
   uint8_t header[kCtrpGroupHeaderBytes] = {};
   if (!CtrpReadBytes(reader, sizeof header, header)) return false;
@@ -259,7 +259,7 @@ bool ReadEffectGroup(EffectGroup* x, CtrpReader* reader, EffectDataRoot* root) {
       e->dataOffset = InputOffset(reader);
       if (!ReadMarker(reader, kCtrpElementMarker)) return false;
       if (!ReadEffectElement(e, x, reader)) return false;
-      if (e->kindId == 16) d->set0StateWord.fetch_or(kGroupHasLeaderElement);
+      if (e->kindId == 16) d->recordSetStateWord.fetch_or(kGroupHasLeaderElement);
     }
   }
 
@@ -274,7 +274,7 @@ bool ReadEffectGroup(EffectGroup* x, CtrpReader* reader, EffectDataRoot* root) {
   }
   for (uint32_t j = 0; j < elementCount; ++j) ResetEffectElement(&d->elements[j]);
   MatrixIdentity(&d->emissionFrame);
-  MatrixIdentity(&d->set0Transform);
+  MatrixIdentity(&d->recordSetTransform);
   SwapGroupBuffers(x);
   return true;
 }

@@ -73,14 +73,14 @@ void ConstructEffectGroup(EffectGroup* group) {
   group->record = nullptr;
   group->itemStore = nullptr;
   group->spareWords[0] = group->spareWords[1] = 0;
-  std::memset(&group->set1Transform, 0, sizeof group->set1Transform);
-  group->set1FrameCounter.store(0);
-  group->set1StateWord.store(0);
-  group->set1UserWord.store(0);
-  group->set1ModeByte.store(0);
-  group->set1IdleByte.store(0);
-  group->set1RequestByte.store(0);
-  group->set1SpareByte = 0;
+  std::memset(&group->groupSetTransform, 0, sizeof group->groupSetTransform);
+  group->groupSetFrameCounter.store(0);
+  group->groupSetStateWord.store(0);
+  group->groupSetUserWord.store(0);
+  group->groupSetModeByte.store(0);
+  group->groupSetIdleByte.store(0);
+  group->groupSetRequestByte.store(0);
+  group->groupSetSpareByte = 0;
   group->sets[0] = EffectStateSet{};
   group->sets[1] = EffectStateSet{};
   group->readIndex.store(0);
@@ -89,10 +89,11 @@ void ConstructEffectGroup(EffectGroup* group) {
 
 void SetUpEffectGroup(EffectGroup* group) {
   EffectGroupRecord* d = group->record;
-  PointSet(&group->sets[0], &d->set0Transform, &d->set0FrameCounter, &d->set0StateWord, &d->set0UserWord,
-           &d->set0ModeByte, &d->set0IdleByte, &d->set0RequestByte);
-  PointSet(&group->sets[1], &group->set1Transform, &group->set1FrameCounter, &group->set1StateWord,
-           &group->set1UserWord, &group->set1ModeByte, &group->set1IdleByte, &group->set1RequestByte);
+  PointSet(&group->sets[0], &d->recordSetTransform, &d->recordSetFrameCounter, &d->recordSetStateWord,
+           &d->recordSetUserWord, &d->recordSetModeByte, &d->recordSetIdleByte, &d->recordSetRequestByte);
+  PointSet(&group->sets[1], &group->groupSetTransform, &group->groupSetFrameCounter,
+           &group->groupSetStateWord, &group->groupSetUserWord, &group->groupSetModeByte,
+           &group->groupSetIdleByte, &group->groupSetRequestByte);
   group->readIndex.store(1);
   group->writeIndex.store(0);
 }

@@ -124,7 +124,7 @@ struct EffectElement {
 
 // A group's record in the arena.
 struct EffectGroupRecord {
-  Matrix4 set0Transform;
+  Matrix4 recordSetTransform;
   Matrix4 emissionFrame;
   Vector4 positionOffset;
   EffectItemStore itemStore;
@@ -133,31 +133,32 @@ struct EffectGroupRecord {
   EffectEmissionBlock emission;
   EffectDataRoot* root;
   EffectElement* elements;  // header.elementCount records, or null
-  std::atomic<uint32_t> set0FrameCounter;
+  std::atomic<uint32_t> recordSetFrameCounter;
   float textureRect[4];  // uMin, uMax, vMin, vMax
-  std::atomic<uint32_t> set0StateWord;
-  std::atomic<uint32_t> set0UserWord;
-  std::atomic<uint8_t> set0ModeByte;
+  std::atomic<uint32_t> recordSetStateWord;
+  std::atomic<uint32_t> recordSetUserWord;
+  std::atomic<uint8_t> recordSetModeByte;
   uint8_t rectPending;  // the renderer has yet to take the rectangle
-  std::atomic<uint8_t> set0IdleByte;
-  std::atomic<uint8_t> set0RequestByte;
+  std::atomic<uint8_t> recordSetIdleByte;
+  std::atomic<uint8_t> recordSetRequestByte;
   uint32_t spareWordsB[2];
 };
 
-// A group (heap object): its record, the storage of state set 1 and the two
-// sets' channel addresses.
+// A group (heap object): its record, the storage of state set 1 (the
+// group's set; set 0, the record's, lives in the record) and the two sets'
+// channel addresses.
 struct EffectGroup {
   EffectGroupRecord* record;
   EffectItemStore* itemStore;
   uint32_t spareWords[2];
-  Matrix4 set1Transform;
-  std::atomic<uint32_t> set1FrameCounter;
-  std::atomic<uint32_t> set1StateWord;
-  std::atomic<uint32_t> set1UserWord;
-  std::atomic<uint8_t> set1ModeByte;
-  std::atomic<uint8_t> set1IdleByte;
-  std::atomic<uint8_t> set1RequestByte;
-  uint8_t set1SpareByte;
+  Matrix4 groupSetTransform;
+  std::atomic<uint32_t> groupSetFrameCounter;
+  std::atomic<uint32_t> groupSetStateWord;
+  std::atomic<uint32_t> groupSetUserWord;
+  std::atomic<uint8_t> groupSetModeByte;
+  std::atomic<uint8_t> groupSetIdleByte;
+  std::atomic<uint8_t> groupSetRequestByte;
+  uint8_t groupSetSpareByte;
   EffectStateSet sets[2];
   std::atomic<uint32_t> readIndex;   // the set the update and the drawing read
   std::atomic<uint32_t> writeIndex;  // the set game-side commands write

@@ -173,32 +173,32 @@ void OscillateItemProperty(EffectElement* e) {
     const float u = WrapAngleOnce(t + w);
     const float d = (SineF(u) - SineF(t)) * amplitude;
     switch (target) {
-      case 0:
-      case 1:
-      case 2: {
+      case kOscillateFirstColourByte:
+      case kOscillateSecondColourByte:
+      case kOscillateThirdColourByte: {
         uint8_t& byte = colours[size_t(i) * 4 + target];
         byte = uint8_t(AddToByte(byte, d, wrap));
         break;
       }
-      case 3:
+      case kOscillateOpacity:
         item.opacity = uint8_t(AddToByte(item.opacity, d, wrap));
         break;
-      case 4:
+      case kOscillatePositionX:
         item.position.x = item.position.x + d;
         break;
-      case 5:
+      case kOscillatePositionY:
         item.position.y = item.position.y + d;
         break;
-      case 6:
+      case kOscillatePositionZ:
         item.position.z = item.position.z + d;
         break;
-      case 7:
+      case kOscillateAngle:
         item.angle = WrapAngleOnce(std::fma(d, kCtrpAngleScale, item.angle));
         break;
-      case 8:
+      case kOscillateAngularVelocity:
         item.angularVelocity = WrapAngleOnce(std::fma(d, kCtrpAngleScale, item.angularVelocity));
         break;
-      case 9:
+      case kOscillateScale:
         item.scaleX = item.scaleX + d;
         item.scaleY = item.scaleY + d;
         break;

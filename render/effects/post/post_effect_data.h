@@ -130,10 +130,10 @@ inline constexpr char kSceneBlurDownsampleName[] = "blurdownsample";
 inline constexpr char kSceneBlurBlurName[] = "blurgauss";
 inline constexpr char kSceneBlurDownsampleTechnique[] = "Downsample";
 inline constexpr char kSceneBlurGaussianTechnique[] = "Gaussian";
-inline constexpr char kSceneBlurT1a[] = "BoxH";
-inline constexpr char kSceneBlurT1b[] = "BoxV";
-inline constexpr char kSceneBlurT2a[] = "TentH";
-inline constexpr char kSceneBlurT2b[] = "TentV";
+inline constexpr char kSceneBlurBoxHorizontal[] = "BoxH";
+inline constexpr char kSceneBlurBoxVertical[] = "BoxV";
+inline constexpr char kSceneBlurTentHorizontal[] = "TentH";
+inline constexpr char kSceneBlurTentVertical[] = "TentV";
 // K1: the left taps of the 2 x 2 downsample lie one texel to the left.
 inline constexpr float kSceneBlurTapX = -1.0f;
 // K2: the downsample's row spacing and the Gaussian's tap bound (2 gives

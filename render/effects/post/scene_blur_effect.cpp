@@ -108,8 +108,8 @@ void BlurQuarterCapture(SceneBlurEffect* effect, HandleRef target) {
     EmitPixelFloatConstants(scratch.bytes, 0, offsets, kKernelRegisters);
     EmitPixelFloatConstants(scratch.bytes, 16, weights, kKernelRegisters);
   } else if (mode == 1 || mode == 2) {
-    const char* technique =
-        mode == 1 ? (variant ? kSceneBlurT1b : kSceneBlurT1a) : (variant ? kSceneBlurT2b : kSceneBlurT2a);
+    const char* technique = mode == 1 ? (variant ? kSceneBlurBoxVertical : kSceneBlurBoxHorizontal)
+                                      : (variant ? kSceneBlurTentVertical : kSceneBlurTentHorizontal);
     EmitBeginPassByName(scratch.bytes, &effect->blurShader, technique, 0, 1);
     const float v[4] = {kMatrixOne / float(wt), kMatrixOne / float(ht), 0.0f, 0.0f};
     EmitPixelFloatConstants(scratch.bytes, 0, v, 1);

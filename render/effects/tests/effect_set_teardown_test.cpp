@@ -140,9 +140,9 @@ TEST_F(EffectSetTeardownTest, TheKeepStateWordGoesToTheCurrentGameBlock) {
   // The commands act on the current game block too.
   SwapEffectFrame(&set->items[1]);
   EffectCommand clear{4, 0, 0, 1, 0, 0};
-  SendEffectCommand(4, &clear);
+  SendEffectCommand(kSlotCommandReleaseState, &clear);
   EffectCommand set1{4, 1, 0, 1, 0, 0};
-  SendEffectCommand(3, &set1);
+  SendEffectCommand(kSlotCommandKeepState, &set1);
   SendEffectStart(&set1);
   EXPECT_EQ(words(1), (std::vector<uint32_t>{1, 0}));
   EXPECT_EQ(set->items[1].blocks[0].command, kEffectCommandStart);

@@ -207,14 +207,14 @@ TEST_F(EffectsTest, CommandsOnItems) {
   EXPECT_EQ(IsEffectItemActive(2, 7), 0u);  // beyond the count
   EXPECT_EQ(starts + changes, 1);           // code 5 notifies nobody
   EffectCommand query{2, 1, 0, 1, 0, 0};
-  EXPECT_EQ(SendEffectCommand(8, &query), 1u);  // item 1 holds a long key frame
+  EXPECT_EQ(SendEffectCommand(kSlotCommandHasLongKeyFrame, &query), 1u);  // item 1 holds a long key frame
   EXPECT_EQ(SendEffectCommand(9, &query), 0u);
   EXPECT_EQ(SendEffectEndEmission(&query), 0u);
   EXPECT_EQ(effects_test::GameBlockOf(s->items[1]).command, kEffectCommandEndEmission);
   EXPECT_EQ(changes, 1);
-  SendEffectCommand(3, &query);
+  SendEffectCommand(kSlotCommandKeepState, &query);
   EXPECT_EQ(effects_test::GameBlockOf(s->items[1]).keepStateWord, 1u);
-  SendEffectCommand(4, &query);
+  SendEffectCommand(kSlotCommandReleaseState, &query);
   EXPECT_EQ(effects_test::GameBlockOf(s->items[1]).keepStateWord, 0u);
 
   // Every item: items beyond the count are skipped; one notification.
@@ -227,7 +227,7 @@ TEST_F(EffectsTest, CommandsOnItems) {
   EXPECT_EQ(starts, 2);
   // Every slot: code 6 answers 1 at the first active busy item.
   EffectCommand any{16, 0, 0, 1, 0, 0};
-  EXPECT_EQ(SendEffectCommand(6, &any), 1u);
+  EXPECT_EQ(SendEffectCommand(kSlotCommandIsRunning, &any), 1u);
   // Empty and invalid slots answer 0 and notify nobody.
   EffectCommand empty{4, 0, 0, 1, 0, 0};
   EXPECT_EQ(SendEffectStart(&empty), 0u);
