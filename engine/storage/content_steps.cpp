@@ -479,7 +479,7 @@ int32_t CloseContent(StorageManager* m) {
   if (m->directOpen || !m->contentOpen) return 1;
   DWORD r = XamContentClose(StorageRootName(m), nullptr);
   m->contentOpen = false;
-  if (r != 0 && m->requestCode != 140) {
+  if (r != 0 && m->requestCode != kStorageCloseIgnoringFailure) {
     m->status = m->openMode == 1 ? StorageWriteFailed : StorageReadFailed;
     return 0;
   }

@@ -157,7 +157,7 @@ void OpenSlotContent(StorageManager* m, uint32_t group) {
 }
 
 void CloseSlotContent(StorageManager* m) {
-  if (CloseContent(m) && m->requestCode != 140)
+  if (CloseContent(m) && m->requestCode != kStorageCloseIgnoringFailure)
     m->status = m->openMode == 1 ? StorageWritten : StorageReadDone;
   m->slotNumber = -1;
 }

@@ -174,103 +174,103 @@ void StorageManager::RunPendingRequest() {
   if (selectorWait.phase == SelectorWait::kIdle) status = StorageRunning;
   StorageManager* m = this;
   switch (requestCode) {
-    case 100:
+    case kStorageFindMainSave:
       FindMainSave(m);
       break;
-    case 101:
-    case 102:
+    case kStorageSaveMain:
+    case kStorageSaveMainAlt:
       SaveMainContent(m);
       break;
-    case 103:
-    case 104:
+    case kStorageLoadMain:
+    case kStorageLoadMainAlt:
       LoadMainContent(m);
       break;
-    case 105:
+    case kStorageNothing:
       break;
-    case 106:
-    case 107:
+    case kStorageSelectDevice:
+    case kStorageSelectDeviceThenData:
       // Still waiting for the player: the request stays posted.
-      if (!SelectStorageDevice(m, requestCode == 107)) return;
+      if (!SelectStorageDevice(m, requestCode == kStorageSelectDeviceThenData)) return;
       break;
-    case 108:
+    case kStorageAutoSelectMain:
       AutoSelectMainSave(m);
       break;
-    case 109:
+    case kStorageReadDeviceData:
       ReadDeviceData(m);
       break;
-    case 110:
+    case kStorageSeekFromCurrent:
       if (SeekContentFile(m, 1, seekOffset)) status = StorageReadDone;
       break;
-    case 111:
+    case kStorageSeekFromStart:
       if (SeekContentFile(m, 0, seekOffset)) status = StorageReadDone;
       break;
-    case 112:
+    case kStorageScanGroupA:
       ScanSlotGroup(m, 0);
       break;
-    case 118:
+    case kStorageScanGroupB:
       ScanSlotGroup(m, 1);
       break;
-    case 125:
+    case kStorageScanGroupC:
       ScanSlotGroup(m, 2);
       break;
-    case 131:
+    case kStorageScanGroupD:
       ScanSlotGroup(m, 3);
       break;
-    case 113:
+    case kStorageCreateGroupA:
       CreateSlotContent(m, 0);
       break;
-    case 119:
+    case kStorageCreateGroupB:
       CreateSlotContent(m, 1);
       break;
-    case 126:
+    case kStorageCreateGroupC:
       CreateSlotContent(m, 2);
       break;
-    case 132:
+    case kStorageCreateGroupD:
       CreateSlotContent(m, 3);
       break;
-    case 114:
+    case kStorageOpenGroupA:
       OpenSlotContent(m, 0);
       break;
-    case 120:
+    case kStorageOpenGroupB:
       OpenSlotContent(m, 1);
       break;
-    case 127:
+    case kStorageOpenGroupC:
       OpenSlotContent(m, 2);
       break;
-    case 133:
+    case kStorageOpenGroupD:
       OpenSlotContent(m, 3);
       break;
-    case 115:
-    case 121:
-    case 128:
-    case 134:
-    case 140:
+    case kStorageCloseGroupA:
+    case kStorageCloseGroupB:
+    case kStorageCloseGroupC:
+    case kStorageCloseGroupD:
+    case kStorageCloseIgnoringFailure:
       CloseSlotContent(m);
       break;
-    case 116:
-    case 129:
-    case 135:
+    case kStorageWriteGroupA:
+    case kStorageWriteGroupC:
+    case kStorageWriteGroupD:
       if (WriteContentFile(m, writeBuffer, writeSize)) status = StorageWritten;
       break;
-    case 117:
-    case 130:
-    case 136:
+    case kStorageReadGroupA:
+    case kStorageReadGroupC:
+    case kStorageReadGroupD:
       if (ReadContentFile(m, readBuffer, readSize)) status = StorageReadDone;
       break;
-    case 122:
+    case kStorageSeekAndWrite:
       SeekAndWrite(m);
       break;
-    case 123:
+    case kStorageSeekAndRead:
       SeekAndRead(m);
       break;
-    case 124:
-    case 137:
+    case kStorageDeleteContent:
+    case kStorageDeleteContentAlt:
       DeleteContent(m);
       break;
-    case 138:
+    case kStorageCheckGroupD:
       CheckSlotGroup(m);
       break;
-    case 139:
+    case kStorageDeleteUnreadableGroupD:
       DeleteUnreadableSlots(m);
       break;
     default:

@@ -14,6 +14,53 @@
 #include "runtime/xapi/xcontent.h"
 #include "runtime/xapi/xfile.h"
 
+// The request codes the manager's thread runs (a code below 100 or above
+// 140 runs nothing). A, B, C and D are the four slot groups; a group's
+// requests each have a code of their own.
+enum StorageRequestCode : uint32_t {
+  kStorageFindMainSave = 100,
+  kStorageSaveMain = 101,
+  kStorageSaveMainAlt = 102,
+  kStorageLoadMain = 103,
+  kStorageLoadMainAlt = 104,
+  kStorageNothing = 105,
+  kStorageSelectDevice = 106,
+  kStorageSelectDeviceThenData = 107,
+  kStorageAutoSelectMain = 108,
+  kStorageReadDeviceData = 109,
+  kStorageSeekFromCurrent = 110,
+  kStorageSeekFromStart = 111,
+  kStorageScanGroupA = 112,
+  kStorageCreateGroupA = 113,
+  kStorageOpenGroupA = 114,
+  kStorageCloseGroupA = 115,
+  kStorageWriteGroupA = 116,
+  kStorageReadGroupA = 117,
+  kStorageScanGroupB = 118,
+  kStorageCreateGroupB = 119,
+  kStorageOpenGroupB = 120,
+  kStorageCloseGroupB = 121,
+  kStorageSeekAndWrite = 122,
+  kStorageSeekAndRead = 123,
+  kStorageDeleteContent = 124,
+  kStorageScanGroupC = 125,
+  kStorageCreateGroupC = 126,
+  kStorageOpenGroupC = 127,
+  kStorageCloseGroupC = 128,
+  kStorageWriteGroupC = 129,
+  kStorageReadGroupC = 130,
+  kStorageScanGroupD = 131,
+  kStorageCreateGroupD = 132,
+  kStorageOpenGroupD = 133,
+  kStorageCloseGroupD = 134,
+  kStorageWriteGroupD = 135,
+  kStorageReadGroupD = 136,
+  kStorageDeleteContentAlt = 137,
+  kStorageCheckGroupD = 138,
+  kStorageDeleteUnreadableGroupD = 139,
+  kStorageCloseIgnoringFailure = 140,
+};
+
 enum StorageStatus : uint32_t {
   StorageRunning = 0,
   StorageMainFound = 1,

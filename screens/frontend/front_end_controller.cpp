@@ -141,15 +141,15 @@ void ControllerOpeningStep(FrontEndController* controller) {
 void ControllerOpenStep(FrontEndController* controller) {
   UpdateSignInRecords(controller);
   switch (controller->fetchState) {
-    case 2:
+    case FrontEndController::FetchState::kAwaitOnline:
       PollOnlineStatsFetch(controller);
       break;
-    case 3:
+    case FrontEndController::FetchState::kFill:
       controller->listenState = 1;
       FillStatsPage(controller);
-      controller->fetchState = 4;
+      controller->fetchState = FrontEndController::FetchState::kFilled;
       break;
-    case 5:
+    case FrontEndController::FetchState::kAwaitFailure:
       WaitFailureMessage(controller);
       break;
     default:
@@ -185,21 +185,21 @@ void ApplyStatsSource(FrontEndController* controller) {
   if (controller->source == 1) {
     StartOnlineStatsFetch(controller);
   } else {
-    controller->fetchState = 3;
+    controller->fetchState = FrontEndController::FetchState::kFill;
   }
 }
 
 void StartOnlineStatsFetch(FrontEndController* controller) {
   if (UserTableQueryThunk(0) != 0) {
     StatsHideBusy(controller);
-    controller->fetchState = 3;
+    controller->fetchState = FrontEndController::FetchState::kFill;
     return;
   }
   controller->listenState = 0;
   BeginFrontEndOperation(0);
   if (controller->busyIndicator != nullptr) ShowBusyIndicator(controller->busyIndicator);
   if (gFrontEndCommandObject != nullptr) SetListDone(gFrontEndCommandObject);
-  controller->fetchState = 2;
+  controller->fetchState = FrontEndController::FetchState::kAwaitOnline;
 }
 
 void PollOnlineStatsFetch(FrontEndController* controller) {
@@ -210,7 +210,7 @@ void PollOnlineStatsFetch(FrontEndController* controller) {
     ReportOnlineStatsFailure(controller);
   } else if (watch == frontend_pending::kIdle) {
     StatsHideBusy(controller);
-    controller->fetchState = 3;
+    controller->fetchState = FrontEndController::FetchState::kFill;
   }
 }
 
@@ -227,7 +227,7 @@ void ReportOnlineStatsFailure(FrontEndController* controller) {
   StatsHideBusy(controller);
   IssueServiceRequest(textId, nullptr);
   controller->listenState = 0;
-  controller->fetchState = 5;
+  controller->fetchState = FrontEndController::FetchState::kAwaitFailure;
   ClearFrontEndUserWords();
 }
 

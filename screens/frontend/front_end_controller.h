@@ -74,15 +74,22 @@ class FrontEndController : public StateObject, public NamedParamBlock, public Fr
   int32_t AcceptsCancel() override { return 1; }
   void OnCancelPressed() override;
 
+  // The fetch of the page's statistics (`fetchState`; 1 is not used).
+  enum class FetchState : int32_t {
+    kIdle = 0,
+    kAwaitOnline = 2,  // waiting for the online operation
+    kFill = 3,         // the page's fill requested
+    kFilled = 4,
+    kAwaitFailure = 5,  // waiting for the failure message to go
+  };
+
   // The page's 2D object (not owned), the busy mark (owned, may be null),
-  // the fade, the fetch state (0 idle, 2 waiting for the online operation,
-  // 3 fill requested, 4 filled, 5 waiting for the failure message), the
-  // statistics source (0 local, 1 online), and the texts its elements point
-  // at, which live as long as the page.
+  // the fade, the fetch state, the statistics source (0 local, 1 online),
+  // and the texts its elements point at, which live as long as the page.
   Object2D* pageObject = nullptr;
   BusyIndicator* busyIndicator = nullptr;
   FloatParam fade;
-  int32_t fetchState = 0;
+  FetchState fetchState = FetchState::kIdle;
   int32_t source = 0;
   char nameText[16] = {};
   char ratioText[8] = {};

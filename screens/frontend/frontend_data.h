@@ -111,6 +111,15 @@ inline constexpr int32_t kCommandObjectGroup = 3;
 // The failure class of each error word 0..8 of the online layer; other
 // words and a layer that is not ready give class 6, whose notice is 30201.
 inline constexpr int32_t kFailureClassByError[9] = {0, 1, 2, 3, 4, 5, 2, 0, 7};
+// The classes by what a failed command does to the screen: none moves it
+// nowhere; back to idle; the failure notice; a notice, then back; the
+// join-failed notice; the entry question.
+inline constexpr int32_t kFailureClassNone = 0;
+inline constexpr int32_t kFailureClassResume = 1;
+inline constexpr int32_t kFailureClassNotice = 2;
+inline constexpr int32_t kFailureClassNoticeThenBack = 3;
+inline constexpr int32_t kFailureClassJoinFailed = 4;
+inline constexpr int32_t kFailureClassEntryQuestion = 5;
 inline constexpr int32_t kFailureClassNotReady = 6;
 // The class whose failure only shows the online layer's notice.
 inline constexpr int32_t kFailureClassNoticeOnly = 7;
@@ -139,16 +148,60 @@ inline constexpr float kDisplayScale = 1.0f / 255.0f;
 // The button masks of the navigation part's twelve feedback operations.
 inline constexpr uint32_t kScreenButtonFeedbackMasks[12] = {0x40,  0x80,   0x100,  0x400,  0x1000, 0x200,
                                                             0x800, 0x2000, 0x4000, 0x8000, 0x10,   0x20};
-// The step codes the base knows.
+// The step codes the base knows (`stepCode`; 0, 2, 3, 6 and 7 do nothing).
 inline constexpr int32_t kStepFirst = 1;
 inline constexpr int32_t kStepClaimed = 4;
 inline constexpr int32_t kStepForced = 5;
 inline constexpr int32_t kStepFailureNotice = 8;
 inline constexpr int32_t kStepProfileNotice = 9;
 inline constexpr int32_t kStepIdle = 10;
-// The notice's back path once the notice has gone: screen state 4.
+// A service message, until it has gone; then resume and back to idle.
+inline constexpr int32_t kStepServiceMessage = 11;
+inline constexpr int32_t kStepMessageGone = 12;
+// A notice, then back (screen state 4) once the notice has gone.
+inline constexpr int32_t kStepNoticeThenBack = 13;
 inline constexpr int32_t kStepBackAfterNotice = 14;
-inline constexpr int32_t kStepLast = 45;
+// A notice, then leave once the notice has gone.
+inline constexpr int32_t kStepNoticeThenLeave = 15;
+inline constexpr int32_t kStepLeaveAfterNotice = 16;
+// The four command waits and the check flow's: each waits on the command
+// object, then its "done" code goes to the derived screen.
+inline constexpr int32_t kStepCommandWaitA = 17;
+inline constexpr int32_t kStepCommandDoneA = 18;
+inline constexpr int32_t kStepCommandWaitB = 19;
+inline constexpr int32_t kStepCommandDoneB = 20;
+inline constexpr int32_t kStepCommandWaitC = 21;
+inline constexpr int32_t kStepCommandDoneC = 22;
+inline constexpr int32_t kStepCheckFlowWait = 23;
+inline constexpr int32_t kStepCheckFlowDone = 24;
+inline constexpr int32_t kStepCommandWaitD = 25;
+inline constexpr int32_t kStepCommandDoneD = 26;
+// The session confirm's command wait, then the user operation it starts.
+inline constexpr int32_t kStepUserOpWait = 27;
+inline constexpr int32_t kStepUserOpRunning = 28;
+// The entry flow's join wait, its question and notice, and its end.
+inline constexpr int32_t kStepEntryJoinWait = 29;
+inline constexpr int32_t kStepEntryQuestion = 30;
+inline constexpr int32_t kStepJoinFailedNotice = 31;
+inline constexpr int32_t kStepSessionEntryReady = 32;
+// The confirm question and its refusal.
+inline constexpr int32_t kStepConfirmQuestion = 33;
+inline constexpr int32_t kStepConfirmDeclined = 34;
+// The wait panel, open and closed; the screen notice and its answer.
+inline constexpr int32_t kStepWaitPanelOpen = 35;
+inline constexpr int32_t kStepWaitPanelClosed = 36;
+inline constexpr int32_t kStepScreenNotice = 37;
+// The system interfaces: each waits until its interface has closed, then
+// goes on to the code after it.
+inline constexpr int32_t kStepPlayerUi = 38;
+inline constexpr int32_t kStepPlayerUiClosed = 39;
+inline constexpr int32_t kStepProfileUi = 40;
+inline constexpr int32_t kStepProfileUiClosed = 41;
+inline constexpr int32_t kStepProfileRequestA = 42;
+inline constexpr int32_t kStepProfileRequestAClosed = 43;
+inline constexpr int32_t kStepProfileRequestB = 44;
+inline constexpr int32_t kStepProfileRequestBClosed = 45;
+inline constexpr int32_t kStepLast = kStepProfileRequestBClosed;
 // Panel and notice texts.
 inline constexpr int32_t kPanelTextCheck = 16001;
 inline constexpr int32_t kPanelTextCheckPlain = 16002;
@@ -365,10 +418,54 @@ inline constexpr int32_t kSessionRoutePartyWaiting = 104;
 inline constexpr int32_t kSessionRouteParty = 105;
 inline constexpr int32_t kSessionRoutePartyOutsideWaiting = 118;
 inline constexpr int32_t kSessionRoutePartyOutside = 119;
-// The states the screen's operations move to.
-inline constexpr int32_t kSessionStateSelected = 6;
+// The session states (`sessionState`), one handler each; a state outside
+// 0..34 calls nothing. The lobby's entry into the session:
+inline constexpr int32_t kSessionStateOpenRecordScreen = 0;
+inline constexpr int32_t kSessionStateRecordScreenOpening = 1;
+inline constexpr int32_t kSessionStateStartEntry = 2;
+inline constexpr int32_t kSessionStateEntryWait = 3;
+inline constexpr int32_t kSessionStateSelectEntry = 4;
+inline constexpr int32_t kSessionStateReloadRecordScreen = 5;
+inline constexpr int32_t kSessionStateSelected = 6;  // the record handed on
+// Notices, then the entry again or the lobby.
+inline constexpr int32_t kSessionStateNoticeThenRetry = 7;
+inline constexpr int32_t kSessionStateNoticeThenLobby = 8;
+// The lobby: its operation, waiting, the other players awaited.
+inline constexpr int32_t kSessionStateLobbyOpWait = 9;
+inline constexpr int32_t kSessionStateWaiting = 10;
+inline constexpr int32_t kSessionStatePlayersReadyWait = 11;
+inline constexpr int32_t kSessionStatePlayersJoinedWait = 12;
+inline constexpr int32_t kSessionStateMatchReadyWait = 13;
+// The session's sub-steps (`sessionSubState`) and the countdown.
+inline constexpr int32_t kSessionStateSubSteps = 14;
+inline constexpr int32_t kSessionStateCountdown = 15;
+// The roster: after the countdown ended and the entry was reset, its
+// request, its panel, a retry, the confirm and the panel's close.
+inline constexpr int32_t kSessionStateRoster = 16;
+inline constexpr int32_t kSessionStateRosterRequestWait = 17;
+inline constexpr int32_t kSessionStateRosterPanel = 18;
+inline constexpr int32_t kSessionStateRosterRetryWait = 19;
+inline constexpr int32_t kSessionStateRosterPanelWait = 20;
+inline constexpr int32_t kSessionStateRosterConfirm = 21;
+inline constexpr int32_t kSessionStateRosterPanelClose = 22;
+// The match start after the restart: the record screen's close awaited,
+// the persistent records settled, the actor slots reset, the match
+// prepared once both slots are released.
 inline constexpr int32_t kSessionStateRestart = 23;
+inline constexpr int32_t kSessionStateRecordScreenWait = 24;
+inline constexpr int32_t kSessionStateRecordsSettle = 25;
+inline constexpr int32_t kSessionStateActorSlotsReset = 26;
+inline constexpr int32_t kSessionStateMatchPrepare = 27;
+// The back leave's rebuild of slot 0: the selection committed, the slot
+// released, its set-up, its wait.
 inline constexpr int32_t kSessionStateRelease = 28;
+inline constexpr int32_t kSessionStateReleaseSlot = 29;
+inline constexpr int32_t kSessionStateReleaseWait = 30;
+inline constexpr int32_t kSessionStateSlotSetUp = 31;
+inline constexpr int32_t kSessionStateSlotWait = 32;
+inline constexpr int32_t kSessionStateSlotRebuild = 33;
+inline constexpr int32_t kSessionStateSlotRebuildWait = 34;
+inline constexpr int32_t kSessionStateCount = 35;
 // The table's online operations and list places the session states use.
 inline constexpr int32_t kSessionOpEnter = 2;
 inline constexpr int32_t kSessionOpRetry = 5;
@@ -393,10 +490,6 @@ inline constexpr int32_t kSessionOpRosterRetry = 12;
 // The sub-steps of state 14: the countdown and the wait after a leave.
 inline constexpr int32_t kSessionSubStateCountdown = 1;
 inline constexpr int32_t kSessionSubStateLeft = 7;
-// The states 15 (countdown), 14 (the session's sub-steps) and 10 (waiting).
-inline constexpr int32_t kSessionStateCountdown = 15;
-inline constexpr int32_t kSessionStateSubSteps = 14;
-inline constexpr int32_t kSessionStateWaiting = 10;
 // The countdown panel shows for nine seconds of frames.
 inline constexpr int32_t kSessionCountdownSeconds = 9;
 // The table's user states: below 9 the user has not entered yet; up to 10
@@ -415,30 +508,12 @@ inline constexpr int32_t kNoticeSessionEntriesFailed = 30222;
 inline constexpr int32_t kNoticeSessionLost = 30203;
 // The joining console's notice once the session's host left it:
 // kNoticeHostLeft (online/frontend/online_frontend_data.h).
-// The session states 0..34 the dispatcher knows.
-inline constexpr int32_t kSessionStateCount = 35;
 // The countdown's sub-steps after the fighters: the match prepared, the
 // record checked, the host idle.
 inline constexpr int32_t kSessionSubStatePrepare = 2;
 inline constexpr int32_t kSessionSubStateCheck = 3;
 inline constexpr int32_t kSessionSubStateIdleWait = 4;
 inline constexpr int32_t kSessionSubStateReady = 5;
-// The state after the countdown ended and the entry was reset.
-inline constexpr int32_t kSessionStateRoster = 16;
-// The rebuild's states: release of slot 0, its set-up, its wait.
-inline constexpr int32_t kSessionStateReleaseSlot = 29;
-inline constexpr int32_t kSessionStateReleaseWait = 30;
-inline constexpr int32_t kSessionStateSlotSetUp = 31;
-inline constexpr int32_t kSessionStateSlotWait = 32;
-inline constexpr int32_t kSessionStateSlotRebuild = 33;
-inline constexpr int32_t kSessionStateSlotRebuildWait = 34;
-// The match start's states after the restart (23): the record screen's
-// close awaited, the persistent records settled, the actor slots reset,
-// the match prepared once both slots are released.
-inline constexpr int32_t kSessionStateRecordScreenWait = 24;
-inline constexpr int32_t kSessionStateRecordsSettle = 25;
-inline constexpr int32_t kSessionStateActorSlotsReset = 26;
-inline constexpr int32_t kSessionStateMatchPrepare = 27;
 // Both fighters' slot records of a session commit: the record value and the
 // flag the slot assignment takes (as the online scene's commit passes).
 inline constexpr int32_t kSessionSlotRecordValue = 2;

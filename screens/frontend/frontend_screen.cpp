@@ -134,12 +134,12 @@ void FrontEndScreen::ForceIdleCode() { HoldCode(fd::kStepIdle); }
 
 void FrontEndScreen::HoldForcedStep() { HoldCode(fd::kStepForced); }
 
-int32_t FrontEndScreen::SetChoiceLeaveStep(int32_t step) {
+int32_t FrontEndScreen::SetChoiceLeaveStep(ChoiceLeaveStep step) {
   choiceLeaveStep = step;
   return 1;
 }
 
-int32_t FrontEndScreen::SetBackLeaveStep(int32_t step) {
+int32_t FrontEndScreen::SetBackLeaveStep(BackLeaveStep step) {
   backLeaveStep = step;
   return 1;
 }
@@ -198,8 +198,8 @@ void FrontEndScreen::OpenIfIdle() {
 }
 
 void FrontEndScreen::LeaveScreenWithChoice() {
-  if (choiceLeaveStep != 0) return;
-  choiceLeaveStep = 1;
+  if (choiceLeaveStep != ChoiceLeaveStep::kNone) return;
+  choiceLeaveStep = ChoiceLeaveStep::kBegin;
   modeWord = 0;
   SetObjectClosingConfirmed(this);
   exitCode = screen_exit::kChoice;
@@ -207,8 +207,8 @@ void FrontEndScreen::LeaveScreenWithChoice() {
 }
 
 void FrontEndScreen::LeaveScreenBack() {
-  if (backLeaveStep != 0) return;
-  backLeaveStep = 1;
+  if (backLeaveStep != BackLeaveStep::kNone) return;
+  backLeaveStep = BackLeaveStep::kBegin;
   modeWord = 0;
   SetObjectClosingDismissed(this);
   exitCode = screen_exit::kBack;
@@ -235,19 +235,19 @@ void FrontEndScreen::TickJobPart() {
 
 void FrontEndScreen::RunChoiceLeaveSteps() {
   switch (choiceLeaveStep) {
-    case 1:
+    case ChoiceLeaveStep::kBegin:
       BeginChoiceLeave();
       break;
-    case 2:
+    case ChoiceLeaveStep::kAwaitReady:
       WaitReadyForChoiceLeave();
       break;
-    case 3:
+    case ChoiceLeaveStep::kStartLeaving:
       StartChoiceLeaving();
       break;
-    case 4:
+    case ChoiceLeaveStep::kAwaitAnimation:
       WaitChoiceLeaveAnimation();
       break;
-    case 5:
+    case ChoiceLeaveStep::kFinish:
       FinishChoiceLeave();
       break;
     default:
@@ -257,25 +257,25 @@ void FrontEndScreen::RunChoiceLeaveSteps() {
 
 void FrontEndScreen::RunBackLeaveSteps() {
   switch (backLeaveStep) {
-    case 1:
+    case BackLeaveStep::kBegin:
       BeginBackLeave();
       break;
-    case 2:
+    case BackLeaveStep::kAwaitReady:
       WaitReadyForBackLeave();
       break;
-    case 3:
+    case BackLeaveStep::kStartRecordPick:
       StartBackLeaveRecordPick();
       break;
-    case 4:
+    case BackLeaveStep::kAwaitRecordPick:
       WaitBackLeaveRecordPick();
       break;
-    case 5:
+    case BackLeaveStep::kStartLeaving:
       StartBackLeaving();
       break;
-    case 6:
+    case BackLeaveStep::kAwaitAnimation:
       WaitBackLeaveAnimation();
       break;
-    case 7:
+    case BackLeaveStep::kFinish:
       FinishBackLeave();
       break;
     default:
@@ -283,20 +283,20 @@ void FrontEndScreen::RunBackLeaveSteps() {
   }
 }
 
-void FrontEndScreen::BeginChoiceLeave() { choiceLeaveStep = 2; }
+void FrontEndScreen::BeginChoiceLeave() { choiceLeaveStep = ChoiceLeaveStep::kAwaitReady; }
 
 void FrontEndScreen::WaitReadyForChoiceLeave() {
-  if (IsReadyToLeave() != 0) choiceLeaveStep = 3;
+  if (IsReadyToLeave() != 0) choiceLeaveStep = ChoiceLeaveStep::kStartLeaving;
 }
 
 void FrontEndScreen::StartChoiceLeaving() {
   ClosePanel();
   StartLeaving();
-  choiceLeaveStep = 4;
+  choiceLeaveStep = ChoiceLeaveStep::kAwaitAnimation;
 }
 
 void FrontEndScreen::WaitChoiceLeaveAnimation() {
-  if (params.elements[0].finished != 0) choiceLeaveStep = 5;
+  if (params.elements[0].finished != 0) choiceLeaveStep = ChoiceLeaveStep::kFinish;
 }
 
 void FrontEndScreen::FinishChoiceLeave() {
@@ -304,11 +304,13 @@ void FrontEndScreen::FinishChoiceLeave() {
   SetObjectClosed(this);
 }
 
-void FrontEndScreen::BeginBackLeave() { backLeaveStep = 2; }
+void FrontEndScreen::BeginBackLeave() { backLeaveStep = BackLeaveStep::kAwaitReady; }
 
 void FrontEndScreen::WaitReadyForBackLeave() {
   if (IsReadyToLeave() == 0) return;
-  backLeaveStep = standardScreen == 1 && OnlineUserStateActive(gFrontEndCommandObject) != 0 ? 3 : 5;
+  backLeaveStep = standardScreen == 1 && OnlineUserStateActive(gFrontEndCommandObject) != 0
+                      ? BackLeaveStep::kStartRecordPick
+                      : BackLeaveStep::kStartLeaving;
 }
 
 void FrontEndScreen::StartBackLeaveRecordPick() {
@@ -321,7 +323,7 @@ void FrontEndScreen::StartBackLeaveRecordPick() {
   }
   OpenPanel(text);
   if (exitCode != screen_exit::kBackClosingPanel && exitCode != screen_exit::kBackPlain) exitCode = code;
-  backLeaveStep = 4;
+  backLeaveStep = BackLeaveStep::kAwaitRecordPick;
 }
 
 // A failed record command would hold the screen here for ever: it leaves
@@ -331,17 +333,17 @@ void FrontEndScreen::WaitBackLeaveRecordPick() {
   const int32_t pending = object != nullptr ? object->pending : frontend_pending::kFailed;
   if (pending != frontend_pending::kIdle && pending != frontend_pending::kFailed) return;
   ClosePanel();
-  backLeaveStep = 5;
+  backLeaveStep = BackLeaveStep::kStartLeaving;
 }
 
 void FrontEndScreen::StartBackLeaving() {
   ClosePanel();
   StartLeaving();
-  backLeaveStep = 6;
+  backLeaveStep = BackLeaveStep::kAwaitAnimation;
 }
 
 void FrontEndScreen::WaitBackLeaveAnimation() {
-  if (params.elements[0].finished != 0) backLeaveStep = 7;
+  if (params.elements[0].finished != 0) backLeaveStep = BackLeaveStep::kFinish;
 }
 
 void FrontEndScreen::FinishBackLeave() { FinishChoiceLeave(); }

@@ -14,6 +14,7 @@
 
 #include "render/views/material.h"
 #include "screens/float_param.h"
+#include "screens/frontend/frontend_data.h"
 #include "screens/frontend/screens/online_screens.h"
 #include "screens/manager/handler_parts.h"
 #include "ui/input/named_param_block.h"
@@ -33,6 +34,28 @@ inline constexpr int32_t kBackClosingPanel = 5;
 inline constexpr int32_t kBackPlain = 6;
 inline constexpr int32_t kAfterNotice = 7;
 }  // namespace screen_exit
+
+// The two leaves of a screen, each a step word on the screen: with a choice
+// (`choiceLeaveStep`) and back (`backLeaveStep`, which may first pick a
+// record).
+enum class ChoiceLeaveStep : int32_t {
+  kNone = 0,
+  kBegin = 1,
+  kAwaitReady = 2,      // until the screen is ready to leave
+  kStartLeaving = 3,    // the panel closed, the leave animation started
+  kAwaitAnimation = 4,  // until the first parameter's curve has ended
+  kFinish = 5,
+};
+enum class BackLeaveStep : int32_t {
+  kNone = 0,
+  kBegin = 1,
+  kAwaitReady = 2,       // then a record pick when the user is online
+  kStartRecordPick = 3,  // the record command and its panel
+  kAwaitRecordPick = 4,  // until the command has ended or failed
+  kStartLeaving = 5,     // the panel closed, the leave animation started
+  kAwaitAnimation = 6,   // until the first parameter's curve has ended
+  kFinish = 7,
+};
 
 // The screen the mode set-up holds as its `OnlineScreenBase`: the exit code
 // is the base's word; the phase, the done test and the chosen entry are this
@@ -141,7 +164,7 @@ class FrontEndScreen : public OnlineScreenBase, public NamedParamBlock, public M
   virtual int32_t ValidateSelection(int32_t value);
 
   virtual int32_t GetScreenParam() { return screenParam; }
-  virtual int32_t SetChoiceLeaveStep(int32_t step);
+  virtual int32_t SetChoiceLeaveStep(ChoiceLeaveStep step);
   virtual void RestartParamA();
   virtual void RestartParamB();
   virtual int32_t IsScreenActive();
@@ -199,7 +222,7 @@ class FrontEndScreen : public OnlineScreenBase, public NamedParamBlock, public M
   void HoldForcedStep();
   int32_t GetStepCode() const { return stepCode; }
   void SetScreenParam(int32_t value) { screenParam = value; }
-  int32_t SetBackLeaveStep(int32_t step);
+  int32_t SetBackLeaveStep(BackLeaveStep step);
   int32_t ScreenCanAcceptInput();
   void SaveScreenRenderStates();
   void RestoreScreenRenderStates();
@@ -263,7 +286,7 @@ class FrontEndScreen : public OnlineScreenBase, public NamedParamBlock, public M
     stepHeld = 1;
   }
   // The admission test of the starters: no code held, or the idle one.
-  bool Admits() const { return stepHeld == 0 || stepCode == 10; }
+  bool Admits() const { return stepHeld == 0 || stepCode == frontend_data::kStepIdle; }
   void OpenPanel(int32_t textId);
   void ClosePanel();
 
@@ -282,8 +305,8 @@ class FrontEndScreen : public OnlineScreenBase, public NamedParamBlock, public M
   int32_t frameCounter = 0;
   int32_t stepCode = 0;
   int32_t stepHeld = 0;
-  int32_t choiceLeaveStep = 0;
-  int32_t backLeaveStep = 0;
+  ChoiceLeaveStep choiceLeaveStep = ChoiceLeaveStep::kNone;
+  BackLeaveStep backLeaveStep = BackLeaveStep::kNone;
   int32_t screenVariant = 0;
   int32_t renderStatesSaved = 0;
   uint32_t savedRenderStateA = 0;

@@ -51,7 +51,7 @@ uint32_t HubMayBeAbandoned(const RequestHub* hub) {
 
 int32_t FrontEndScreen::StartServiceMessage(int32_t textId, int32_t kind) {
   if (!Admits()) return 0;
-  HoldCode(11);
+  HoldCode(fd::kStepServiceMessage);
   ClosePanel();
   if (kind != 0) {
     IssueServiceRequest(textId, nullptr);
@@ -63,7 +63,7 @@ int32_t FrontEndScreen::StartServiceMessage(int32_t textId, int32_t kind) {
 }
 
 int32_t FrontEndScreen::ShowNoticeThenBack(int32_t textId) {
-  HoldCode(13);
+  HoldCode(fd::kStepNoticeThenBack);
   ClosePanel();
   IssueServiceRequest(textId, nullptr);
   LeaveStep();
@@ -71,7 +71,7 @@ int32_t FrontEndScreen::ShowNoticeThenBack(int32_t textId) {
 }
 
 int32_t FrontEndScreen::ShowNoticeThenLeave(int32_t textId) {
-  HoldCode(15);
+  HoldCode(fd::kStepNoticeThenLeave);
   ClosePanel();
   IssueServiceRequest(textId, nullptr);
   LeaveStep();
@@ -80,7 +80,7 @@ int32_t FrontEndScreen::ShowNoticeThenLeave(int32_t textId) {
 
 int32_t FrontEndScreen::StartCheckFlow(int32_t checkId, int32_t flag) {
   if (AnyUserRecordBusy() != 0 || !Admits()) return 0;
-  HoldCode(23);
+  HoldCode(fd::kStepCheckFlowWait);
   OpenPanel(flag != 0 ? fd::kPanelTextCheck : fd::kPanelTextCheckPlain);
   SubmitFrontEndChoice(checkId);
   SetListDone(gFrontEndCommandObject);
@@ -91,7 +91,7 @@ int32_t FrontEndScreen::StartCheckFlow(int32_t checkId, int32_t flag) {
 int32_t FrontEndScreen::PostSessionConfirm() {
   if (GameRootPartWord(GameRootPart::kOperationVariant) == 0 || AnyUserRecordBusy() != 0 || !Admits())
     return 0;
-  HoldCode(27);
+  HoldCode(fd::kStepUserOpWait);
   OpenPanel(fd::kPanelTextSession);
   LeaveStep();
   return 1;
@@ -100,7 +100,7 @@ int32_t FrontEndScreen::PostSessionConfirm() {
 int32_t FrontEndScreen::StartEntryFlow() {
   if (GameRootPartWord(GameRootPart::kOperationVariant) != 0 || AnyUserRecordBusy() != 0 || !Admits())
     return 0;
-  HoldCode(29);
+  HoldCode(fd::kStepEntryJoinWait);
   OpenPanel(fd::kPanelTextEntry);
   RequestHmclState(3);
   LeaveStep();
@@ -109,7 +109,7 @@ int32_t FrontEndScreen::StartEntryFlow() {
 
 int32_t FrontEndScreen::StartEntryQuestion() {
   if (!Admits()) return 0;
-  HoldCode(30);
+  HoldCode(fd::kStepEntryQuestion);
   IssueServiceRequest(fd::kQuestionEntry, nullptr);
   LeaveStep();
   return 1;
@@ -117,7 +117,7 @@ int32_t FrontEndScreen::StartEntryQuestion() {
 
 int32_t FrontEndScreen::StartJoinFailedNotice() {
   if (!Admits()) return 0;
-  HoldCode(31);
+  HoldCode(fd::kStepJoinFailedNotice);
   IssueServiceRequest(fd::kNoticeJoinFailed, nullptr);
   LeaveStep();
   return 1;
@@ -127,7 +127,7 @@ int32_t FrontEndScreen::AskConfirmQuestion() {
   if (standardScreen != 1 || OnlineUserStateActive(gFrontEndCommandObject) == 0 || AnyUserRecordBusy() != 0 ||
       !Admits())
     return 0;
-  HoldCode(33);
+  HoldCode(fd::kStepConfirmQuestion);
   IssueChoiceRequest(GameRootPartWord(GameRootPart::kOperationVariant) != 0 ? fd::kQuestionConfirmSession
                                                                             : fd::kQuestionConfirm,
                      nullptr);
@@ -137,7 +137,7 @@ int32_t FrontEndScreen::AskConfirmQuestion() {
 
 int32_t FrontEndScreen::OpenWaitPanel() {
   if (!Admits()) return 0;
-  HoldCode(35);
+  HoldCode(fd::kStepWaitPanelOpen);
   OpenPanel(fd::kPanelTextWait);
   LeaveStep();
   return 1;
@@ -145,7 +145,7 @@ int32_t FrontEndScreen::OpenWaitPanel() {
 
 int32_t FrontEndScreen::ShowScreenNotice(uint32_t reason) {
   if (!Admits()) return 0;
-  HoldCode(37);
+  HoldCode(fd::kStepScreenNotice);
   if (reason < std::size(fd::kScreenNoticeTexts))
     IssueServiceRequest(fd::kScreenNoticeTexts[reason], nullptr);
   LeaveStep();
@@ -154,19 +154,19 @@ int32_t FrontEndScreen::ShowScreenNotice(uint32_t reason) {
 
 void FrontEndScreen::CloseWaitPanel() {
   ClosePanel();
-  HoldCode(36);
+  HoldCode(fd::kStepWaitPanelClosed);
 }
 
 void FrontEndScreen::AwaitServiceMessage() {
-  if (IsServiceMessageShowing() == 0) HoldCode(12);
+  if (IsServiceMessageShowing() == 0) HoldCode(fd::kStepMessageGone);
 }
 
 void FrontEndScreen::AwaitNoticeThenBack() {
-  if (IsServiceMessageShowing() == 0) HoldCode(14);
+  if (IsServiceMessageShowing() == 0) HoldCode(fd::kStepBackAfterNotice);
 }
 
 void FrontEndScreen::AwaitNoticeThenLeave() {
-  if (IsServiceMessageShowing() == 0) HoldCode(16);
+  if (IsServiceMessageShowing() == 0) HoldCode(fd::kStepLeaveAfterNotice);
 }
 
 void FrontEndScreen::LeaveAfterNotice() {
@@ -176,16 +176,16 @@ void FrontEndScreen::LeaveAfterNotice() {
 }
 
 int32_t FrontEndScreen::IsEntryQuestionAnswered() const {
-  return stepHeld == 1 && stepCode == 30 ? HasServiceChoice() : 0;
+  return stepHeld == 1 && stepCode == fd::kStepEntryQuestion ? HasServiceChoice() : 0;
 }
 int32_t FrontEndScreen::IsJoinFailedNoticeAnswered() const {
-  return stepHeld == 1 && stepCode == 31 ? HasServiceChoice() : 0;
+  return stepHeld == 1 && stepCode == fd::kStepJoinFailedNotice ? HasServiceChoice() : 0;
 }
 int32_t FrontEndScreen::IsConfirmQuestionAnswered() const {
-  return stepHeld == 1 && stepCode == 33 ? HasServiceChoice() : 0;
+  return stepHeld == 1 && stepCode == fd::kStepConfirmQuestion ? HasServiceChoice() : 0;
 }
 int32_t FrontEndScreen::IsScreenNoticeAnswered() const {
-  return stepHeld == 1 && stepCode == 37 ? HasServiceChoice() : 0;
+  return stepHeld == 1 && stepCode == fd::kStepScreenNotice ? HasServiceChoice() : 0;
 }
 
 void FrontEndScreen::OnEntryQuestionStep() {
@@ -206,7 +206,7 @@ void FrontEndScreen::AwaitConfirmQuestion() {
     HoldCode(fd::kStepIdle);
     LeaveScreen();
   } else {
-    HoldCode(34);
+    HoldCode(fd::kStepConfirmDeclined);
   }
 }
 
@@ -329,132 +329,132 @@ void DispatchStepCode(FrontEndScreen* s) {
   const uint32_t code = uint32_t(s->stepCode);
   if (code > uint32_t(fd::kStepLast)) return;
   switch (code) {
-    case 1:
+    case fd::kStepFirst:
       s->OnFirstStep();
       break;
-    case 4:
+    case fd::kStepClaimed:
       s->OnControllerClaimedStep();
       break;
-    case 5:
+    case fd::kStepForced:
       s->OnForcedStep();
       break;
-    case 8:
+    case fd::kStepFailureNotice:
       s->OnFailureNoticeStep();
       break;
-    case 9:
+    case fd::kStepProfileNotice:
       s->OnProfileNoticeStep();
       break;
-    case 10:
+    case fd::kStepIdle:
       s->OnIdleStep();
       break;
-    case 11:
+    case fd::kStepServiceMessage:
       s->AwaitServiceMessage();
       break;
-    case 12:
+    case fd::kStepMessageGone:
       ResumeToIdle(s);
       break;
-    case 13:
+    case fd::kStepNoticeThenBack:
       s->AwaitNoticeThenBack();
       break;
-    case 14:
+    case fd::kStepBackAfterNotice:
       s->LeaveScreenBack();
       s->HoldCode(fd::kStepIdle);
       break;
-    case 15:
+    case fd::kStepNoticeThenLeave:
       s->AwaitNoticeThenLeave();
       break;
-    case 16:
+    case fd::kStepLeaveAfterNotice:
       s->LeaveAfterNotice();
       break;
-    case 17:
+    case fd::kStepCommandWaitA:
       s->OnCommandWaitA();
       break;
-    case 18:
+    case fd::kStepCommandDoneA:
       s->OnCommandDoneA();
       break;
-    case 19:
+    case fd::kStepCommandWaitB:
       s->OnCommandWaitB();
       break;
-    case 20:
+    case fd::kStepCommandDoneB:
       s->OnCommandDoneB();
       break;
-    case 21:
+    case fd::kStepCommandWaitC:
       s->OnCommandWaitC();
       break;
-    case 22:
+    case fd::kStepCommandDoneC:
       s->OnCommandDoneC();
       break;
-    case 23:
+    case fd::kStepCheckFlowWait:
       s->OnCheckFlowWait();
       break;
-    case 24:
+    case fd::kStepCheckFlowDone:
       s->OnCheckFlowDone();
       break;
-    case 25:
+    case fd::kStepCommandWaitD:
       s->OnCommandWaitD();
       break;
-    case 26:
+    case fd::kStepCommandDoneD:
       s->OnCommandDoneD();
       break;
-    case 27:
+    case fd::kStepUserOpWait:
       s->AwaitCommandForUserOp();
       break;
-    case 28:
+    case fd::kStepUserOpRunning:
       s->OnUserOpRunning();
       break;
-    case 29:
+    case fd::kStepEntryJoinWait:
       s->AwaitCommandForSession();
       break;
-    case 30:
+    case fd::kStepEntryQuestion:
       s->OnEntryQuestionOpen();
       break;
-    case 31:
+    case fd::kStepJoinFailedNotice:
       s->OnJoinFailedNoticeOpen();
       break;
-    case 32:
+    case fd::kStepSessionEntryReady:
       s->OnSessionEntryReady();
       break;
-    case 33:
+    case fd::kStepConfirmQuestion:
       s->AwaitConfirmQuestion();
       break;
-    case 34:
+    case fd::kStepConfirmDeclined:
       s->OnConfirmDeclined();
       break;
-    case 35:
+    case fd::kStepWaitPanelOpen:
       s->OnWaitPanelOpen();
       break;
-    case 36:
+    case fd::kStepWaitPanelClosed:
       s->OnWaitPanelClosed();
       break;
-    case 37:
+    case fd::kStepScreenNotice:
       s->OnScreenNoticeOpen();
       break;
-    case 38:
-      s->AwaitProfileUi(39);
+    case fd::kStepPlayerUi:
+      s->AwaitProfileUi(fd::kStepPlayerUiClosed);
       break;
-    case 39:
+    case fd::kStepPlayerUiClosed:
       s->OnPlayerUiClosed();
       break;
-    case 40:
-      s->AwaitProfileUi(41);
+    case fd::kStepProfileUi:
+      s->AwaitProfileUi(fd::kStepProfileUiClosed);
       break;
-    case 41:
+    case fd::kStepProfileUiClosed:
       s->OnProfileUiClosed();
       break;
-    case 42:
-      s->AwaitProfileUi(43);
+    case fd::kStepProfileRequestA:
+      s->AwaitProfileUi(fd::kStepProfileRequestAClosed);
       break;
-    case 43:
+    case fd::kStepProfileRequestAClosed:
       ResumeToIdle(s);
       break;
-    case 44:
-      s->AwaitProfileUi(45);
+    case fd::kStepProfileRequestB:
+      s->AwaitProfileUi(fd::kStepProfileRequestBClosed);
       break;
-    case 45:
+    case fd::kStepProfileRequestBClosed:
       ResumeToIdle(s);
       break;
     default:
-      break;  // 0, 2, 3, 6, 7
+      break;  // the codes that do nothing
   }
 }
 
@@ -463,7 +463,7 @@ int32_t FrontEndScreen::BeginPlayerUiForUser(int32_t user) {
   const uint64_t id = GetOnlineUserId(user);
   if (GetOnlineTableUser() != user && CanViewPlayerProfile(id) == 0) return 0;
   if (!Admits()) return 0;
-  HoldCode(38);
+  HoldCode(fd::kStepPlayerUi);
   if (ShowPlayerProfileUi(id) != 0) {
     LeaveStep();
     return 1;
@@ -474,7 +474,7 @@ int32_t FrontEndScreen::BeginPlayerUiForUser(int32_t user) {
 
 int32_t FrontEndScreen::BeginPlayerUiForId(uint64_t playerId) {
   if (CanViewPlayerProfile(playerId) == 0 || !Admits()) return 0;
-  HoldCode(38);
+  HoldCode(fd::kStepPlayerUi);
   if (ShowPlayerProfileUi(playerId) != 0) {
     LeaveStep();
     return 1;
@@ -485,7 +485,7 @@ int32_t FrontEndScreen::BeginPlayerUiForId(uint64_t playerId) {
 
 int32_t FrontEndScreen::BeginProfileArgRequestB(int32_t user) {
   if (!Admits()) return 0;
-  HoldCode(44);
+  HoldCode(fd::kStepProfileRequestB);
   if (ProfileHandlerRequestB(user) != 0) {
     LeaveStep();
     return 1;
@@ -497,7 +497,7 @@ int32_t FrontEndScreen::BeginProfileArgRequestB(int32_t user) {
 int32_t FrontEndScreen::BeginProfileArgRequestA(int32_t user) {
   if (!Admits()) return 0;
   const int32_t variant = screenVariant;
-  HoldCode(42);
+  HoldCode(fd::kStepProfileRequestA);
   if (variant == 1 && ProfileHandlerRequestA(user) != 0) {
     LeaveStep();
     return 1;
@@ -527,7 +527,9 @@ void FrontEndScreen::AwaitProfileUi(int32_t nextCode) {
 
 void FrontEndScreen::HandleCommandFailure() {
   int32_t failureClass = GetOnlineFailureClass(gFrontEndCommandObject);
-  const bool movesNowhere = failureClass == 0 || failureClass == 6 || failureClass == 7;
+  const bool movesNowhere = failureClass == fd::kFailureClassNone ||
+                            failureClass == fd::kFailureClassNotReady ||
+                            failureClass == fd::kFailureClassNoticeOnly;
   if (!movesNowhere) {
     failureReroutes = 0;
   } else if (++failureReroutes > fd::kFailureReroutesMax) {
@@ -536,15 +538,15 @@ void FrontEndScreen::HandleCommandFailure() {
     EngineLog().warn("front-end screen: command failure of class {} routed {} frames; going back",
                      failureClass, failureReroutes - 1);
     failureReroutes = 0;
-    failureClass = 3;
+    failureClass = fd::kFailureClassNoticeThenBack;
   }
   switch (failureClass) {
-    case 1:
+    case fd::kFailureClassResume:
       ClosePanel();
       HoldCode(fd::kStepIdle);
       LeaveStep();
       break;
-    case 2:
+    case fd::kFailureClassNotice:
       stepHeld = 0;
       if (PostScreenCode(fd::kStepFailureNotice) != 0) {
         ClosePanel();
@@ -553,15 +555,15 @@ void FrontEndScreen::HandleCommandFailure() {
         RaiseStepRootWord(GameRootPart::kFailureNoticeFlag);
       }
       break;
-    case 3:
+    case fd::kFailureClassNoticeThenBack:
       ShowNoticeThenBack(GetOnlineFailureTextId(gFrontEndCommandObject));
       break;
-    case 4:
+    case fd::kFailureClassJoinFailed:
       ClosePanel();
       stepHeld = 0;
       StartJoinFailedNotice();
       break;
-    case 5:
+    case fd::kFailureClassEntryQuestion:
       ClosePanel();
       stepHeld = 0;
       StartEntryQuestion();
@@ -585,17 +587,17 @@ void AwaitCommandThen(FrontEndScreen* s, int32_t successCode, bool closePanelOnF
 
 }  // namespace
 
-void FrontEndScreen::AwaitCommandResultA() { AwaitCommandThen(this, 18, false); }
-void FrontEndScreen::AwaitCommandResultB() { AwaitCommandThen(this, 20, false); }
-void FrontEndScreen::AwaitCommandResultC() { AwaitCommandThen(this, 22, false); }
-void FrontEndScreen::AwaitCheckFlowResult() { AwaitCommandThen(this, 24, true); }
-void FrontEndScreen::AwaitCommandResultD() { AwaitCommandThen(this, 26, false); }
+void FrontEndScreen::AwaitCommandResultA() { AwaitCommandThen(this, fd::kStepCommandDoneA, false); }
+void FrontEndScreen::AwaitCommandResultB() { AwaitCommandThen(this, fd::kStepCommandDoneB, false); }
+void FrontEndScreen::AwaitCommandResultC() { AwaitCommandThen(this, fd::kStepCommandDoneC, false); }
+void FrontEndScreen::AwaitCheckFlowResult() { AwaitCommandThen(this, fd::kStepCheckFlowDone, true); }
+void FrontEndScreen::AwaitCommandResultD() { AwaitCommandThen(this, fd::kStepCommandDoneD, false); }
 
 void FrontEndScreen::AwaitCommandForUserOp() {
   const int32_t pending = CommandPending();
   if (pending == fp::kFailed) {
     stepHeld = 0;
-    if (GetOnlineFailureClass(gFrontEndCommandObject) == 3) {
+    if (GetOnlineFailureClass(gFrontEndCommandObject) == fd::kFailureClassNoticeThenBack) {
       ShowNoticeThenBack(GetOnlineFailureTextId(gFrontEndCommandObject));
     } else {
       HandleCommandFailure();
@@ -603,7 +605,7 @@ void FrontEndScreen::AwaitCommandForUserOp() {
   } else if (pending == fp::kIdle) {
     if (AskOnlineTableReady() == 0) return;
     StartFrontEndUserOp(gFrontEndState);
-    HoldCode(28);
+    HoldCode(fd::kStepUserOpRunning);
   }
 }
 
@@ -613,13 +615,13 @@ void FrontEndScreen::AwaitCommandForSession() {
     ClosePanel();
     stepHeld = 0;
     switch (GetOnlineFailureClass(gFrontEndCommandObject)) {
-      case 3:
+      case fd::kFailureClassNoticeThenBack:
         ShowNoticeThenBack(GetOnlineFailureTextId(gFrontEndCommandObject));
         break;
-      case 4:
+      case fd::kFailureClassJoinFailed:
         StartJoinFailedNotice();
         break;
-      case 5:
+      case fd::kFailureClassEntryQuestion:
         StartEntryQuestion();
         break;
       default:
@@ -638,7 +640,7 @@ void FrontEndScreen::AwaitCommandForSession() {
     const int32_t ok = AskOnlineTableReady();
     ClosePanel();
     if (ok != 0) {
-      HoldCode(32);
+      HoldCode(fd::kStepSessionEntryReady);
     } else {
       stepHeld = 0;
       StartJoinFailedNotice();

@@ -221,23 +221,32 @@ struct SigninRun {
   bool resultOnSignIn;
 };
 
+// The run's steps, from `ask` on.
+enum SigninRunOffset : uint32_t {
+  kSigninAsk = 0,       // the "not signed in" question
+  kSigninDeclined = 1,  // its answer: a decline ends, else a retry
+  kSigninShow = 2,      // the sign-in screen shown
+  kSigninHidden = 3,    // until it has closed
+  kSigninClose = 4,     // the listener's close
+};
+
 // One step of the run; false when the step is not one of it.
 bool SigninRunStep(SystemFlowController* c, const SigninRun& run) {
   if (c->flowStep < run.ask) return false;
   switch (c->flowStep - run.ask) {
-    case 0:
-      SigninAskStep(c, run.ask + 1, run.ask + 2);
+    case kSigninAsk:
+      SigninAskStep(c, run.ask + kSigninDeclined, run.ask + kSigninShow);
       return true;
-    case 1:
+    case kSigninDeclined:
       DeclineOrRetryStep(c, run.end, run.retry);
       return true;
-    case 2:
-      SigninShowStep(c, run.ask + 3, run.ask + 4);
+    case kSigninShow:
+      SigninShowStep(c, run.ask + kSigninHidden, run.ask + kSigninClose);
       return true;
-    case 3:
-      SigninHiddenStep(c, run.ask + 4);
+    case kSigninHidden:
+      SigninHiddenStep(c, run.ask + kSigninClose);
       return true;
-    case 4:
+    case kSigninClose:
       SigninCloseStep(c, run.signedIn, run.retry, run.resultOnSignIn);
       return true;
     default:
@@ -334,7 +343,8 @@ void MarkLoaded() {
 // selector.
 void AfterProfiles(SystemFlowController* c) {
   DeleteReader(c);
-  c->flowStep = (c->flowCode == 6 && ManagerDevice() != 0) ? kLoadReadNotice : kLoadChooseDevice;
+  c->flowStep =
+      (c->flowCode == md::kFlowAutoLoad && ManagerDevice() != 0) ? kLoadReadNotice : kLoadChooseDevice;
 }
 
 // The load's read result: the read image is checked and applied, or the
@@ -393,7 +403,7 @@ void LoadFlow(SystemFlowController* c) {
     case kLoadSignedIn:
       if (SignedIn()) {
         c->flowStep = kLoadReadProfiles;
-      } else if (c->flowCode == 6) {
+      } else if (c->flowCode == md::kFlowAutoLoad) {
         SetSignInPrompt(1);
       } else {
         Box(c, 2, md::kMsgNotSignedInGoOn);
@@ -434,7 +444,7 @@ void LoadFlow(SystemFlowController* c) {
     }
     case kLoadChooseDevice:
       StorageSetRequiredBytes(gStorageManager, 0);
-      if (Post(106)) c->flowStep = kLoadDeviceChosen;
+      if (Post(kStorageSelectDevice)) c->flowStep = kLoadDeviceChosen;
       break;
     case kLoadDeviceChosen:
       if (!StorageIdle()) break;
@@ -454,7 +464,7 @@ void LoadFlow(SystemFlowController* c) {
     case kLoadReadPost:
       if (HubBusy(c)) break;
       StorageSetReadBuffer(gStorageManager, c->buffer, c->LoadSize());
-      PostHeld(c, 103, md::kCountdownShort, kLoadReadHeld);
+      PostHeld(c, kStorageLoadMain, md::kCountdownShort, kLoadReadHeld);
       break;
     case kLoadReadHeld:
       if (HeldSettled(c)) c->flowStep = kLoadReadResult;
@@ -529,7 +539,7 @@ void LoadFlow(SystemFlowController* c) {
       }
       c->PrepareData();
       StorageSetWriteBuffer(gStorageManager, c->buffer, c->SaveSize());
-      PostHeld(c, 101, md::kCountdownLong, kLoadCreateHeld);
+      PostHeld(c, kStorageSaveMain, md::kCountdownLong, kLoadCreateHeld);
       break;
     case kLoadCreateHeld:
       if (!HeldSettled(c)) break;
@@ -614,7 +624,7 @@ void LoadFlowMachine(SystemFlowController* c) {
       break;
     case kAskedLoadChooseDevice:
       StorageSetRequiredBytes(gStorageManager, 0);
-      if (Post(106)) c->flowStep = kAskedLoadDeviceChosen;
+      if (Post(kStorageSelectDevice)) c->flowStep = kAskedLoadDeviceChosen;
       break;
     case kAskedLoadDeviceChosen:
       if (!StorageIdle()) break;
@@ -640,7 +650,7 @@ void LoadFlowMachine(SystemFlowController* c) {
     case kAskedLoadReadPost:
       if (HeldByHub(c)) break;
       StorageSetReadBuffer(gStorageManager, c->buffer, SaveImageLength());
-      PostHeld(c, 103, md::kCountdownShort, kAskedLoadReadHeld);
+      PostHeld(c, kStorageLoadMain, md::kCountdownShort, kAskedLoadReadHeld);
       break;
     case kAskedLoadReadHeld:
       if (HeldSettled(c)) c->flowStep = kAskedLoadReadResult;
@@ -724,7 +734,7 @@ void SigninLoadFlowMachine(SystemFlowController* c) {
       break;
     case kSilentLoadChooseDevice:
       StorageSetRequiredBytes(gStorageManager, 0);
-      if (Post(108)) c->flowStep = kSilentLoadDeviceChosen;
+      if (Post(kStorageAutoSelectMain)) c->flowStep = kSilentLoadDeviceChosen;
       break;
     case kSilentLoadDeviceChosen:
       if (!StorageIdle()) break;
@@ -732,7 +742,7 @@ void SigninLoadFlowMachine(SystemFlowController* c) {
       break;
     case kSilentLoadReadPost:
       StorageSetReadBuffer(gStorageManager, c->buffer, SaveImageLength());
-      if (Post(103)) {
+      if (Post(kStorageLoadMain)) {
         SetTitleControlFlag(md::kHoldStorage);
         c->flowStep = kSilentLoadReadResult;
       }
@@ -758,7 +768,7 @@ void SigninLoadFlowMachine(SystemFlowController* c) {
       break;
     case kSilentLoadScanRecords:
       StorageSetSlotTable(gStorageManager, &c->contentList);
-      if (Post(131)) c->flowStep = kSilentLoadScanDone;
+      if (Post(kStorageScanGroupD)) c->flowStep = kSilentLoadScanDone;
       break;
     case kSilentLoadScanDone:
       if (!StorageIdle()) break;
@@ -774,7 +784,7 @@ void SigninLoadFlowMachine(SystemFlowController* c) {
       StorageSetReadBuffer(gStorageManager, c->buffer, RecordImageLength());
       c->storageBlock = SlotCheckMarks{};
       StorageSetSlotMarks(gStorageManager, &c->storageBlock);
-      if (Post(138)) c->flowStep = kSilentLoadRecordCheckWait;
+      if (Post(kStorageCheckGroupD)) c->flowStep = kSilentLoadRecordCheckWait;
       break;
     case kSilentLoadRecordCheckWait:
       if (!StorageIdle()) break;

@@ -88,14 +88,14 @@ void ContentUpdateFlowMachine(SystemFlowController* c) {
       StorageSetSlotName(gStorageManager, md::kContentUpdateName);
       StorageSetPrefixMode(gStorageManager, 0);
       StorageSetPrefixVariant(gStorageManager, 0);
-      if (Post(120)) c->flowStep = kUpdateOpenWait;
+      if (Post(kStorageOpenGroupB)) c->flowStep = kUpdateOpenWait;
       break;
     }
     case kUpdateOpenWait:
       if (StorageIdle() && SlotOpened(c, kUpdateFailure)) c->flowStep = kUpdateDeletePost;
       break;
     case kUpdateDeletePost:
-      if (Post(124)) c->flowStep = kUpdateDeleteWait;
+      if (Post(kStorageDeleteContent)) c->flowStep = kUpdateDeleteWait;
       break;
     case kUpdateDeleteWait:
       if (!StorageIdle() || !SlotDeleted(c, kUpdateFailure)) break;
@@ -116,7 +116,7 @@ void ContentUpdateFlowMachine(SystemFlowController* c) {
     case kUpdateDoneAnswer:
     case kUpdateFailedAnswer:
       if (IsSystemFlowOpDone(c) == 0) break;
-      if (Post(140)) c->flowStep = kUpdateReleaseWait;
+      if (Post(kStorageCloseIgnoringFailure)) c->flowStep = kUpdateReleaseWait;
       break;
     case kUpdateReleaseWait:
       if (StorageIdle()) c->flowStep = kUpdateFinish;
@@ -134,7 +134,8 @@ void FreeSpaceFlowMachine(SystemFlowController* c) {
   switch (c->flowStep) {
     case kFreeSpaceChooseDevice:
       StorageSetRequiredBytes(gStorageManager, 0);
-      if (Post(c->useSelector != 0 ? 107 : 109)) c->flowStep = kFreeSpaceDeviceChosen;
+      if (Post(c->useSelector != 0 ? kStorageSelectDeviceThenData : kStorageReadDeviceData))
+        c->flowStep = kFreeSpaceDeviceChosen;
       break;
     case kFreeSpaceDeviceChosen:
       if (!StorageIdle()) break;
@@ -167,7 +168,8 @@ void StorageCommandFlowMachine(SystemFlowController* c) {
   switch (c->flowStep) {
     case kCommandPost:
       StorageSetSeekOffset(gStorageManager, int32_t(c->storageCommand));
-      if (Post(c->flowCode == 38 ? 110 : 111)) c->flowStep = kCommandWait;
+      if (Post(c->flowCode == md::kFlowStorageCommand ? kStorageSeekFromCurrent : kStorageSeekFromStart))
+        c->flowStep = kCommandWait;
       break;
     case kCommandWait:
       if (StorageIdle()) c->flowStep = kCommandResult;
@@ -224,8 +226,10 @@ void RunSingleRequest(SystemFlowController* c, uint32_t code, bool waitIdle) {
 
 }  // namespace
 
-void RunRecordCheckRequest(SystemFlowController* c) { RunSingleRequest(c, 138, false); }
-void RunRecordDeleteRequest(SystemFlowController* c) { RunSingleRequest(c, 139, true); }
+void RunRecordCheckRequest(SystemFlowController* c) { RunSingleRequest(c, kStorageCheckGroupD, false); }
+void RunRecordDeleteRequest(SystemFlowController* c) {
+  RunSingleRequest(c, kStorageDeleteUnreadableGroupD, true);
+}
 
 namespace {
 
@@ -270,7 +274,7 @@ void SaveMessageStep(SystemFlowController* c, const SaveMessageSteps& steps) {
     c->flowStep = steps.show;
   } else if (c->flowStep == steps.failedAnswer) {
     if (IsSystemFlowOpDone(c) == 0) return;
-    if (Post(140)) c->flowStep = steps.releaseWait;
+    if (Post(kStorageCloseIgnoringFailure)) c->flowStep = steps.releaseWait;
   } else if (c->flowStep == steps.releaseWait) {
     if (StorageIdle()) c->flowStep = steps.afterRelease;
   }
@@ -312,7 +316,7 @@ void ScheduleLongNotice(SystemFlowController* c, uint32_t textId, uint32_t next,
 void PostImageWrite(SystemFlowController* c, uint32_t length, uint32_t next) {
   if (HubBusy(c)) return;
   StorageSetWriteBuffer(gStorageManager, c->buffer, length);
-  PostHeld(c, 101, md::kCountdownLong, next);
+  PostHeld(c, kStorageSaveMain, md::kCountdownLong, next);
 }
 
 }  // namespace
@@ -327,7 +331,7 @@ void SaveFlowMachine(SystemFlowController* c) {
         Schedule(c, 1, Alt(c, md::kMsgNoFreeSpaceKbNeeded, md::kMsgNoFreeSpace), c->pending.numberText, 1,
                  kImageSaveFailedAnswer);
         c->flowStep = kImageSaveShowMessage;
-      } else if (c->flowCode == 34) {
+      } else if (c->flowCode == md::kFlowContentSave) {
         c->flowStep = kImageSaveNotice;
       } else {
         Schedule(c, 2, SlotInUse(c) ? md::kMsgPlaceInUseQuestion : md::kMsgEmptyPlaceQuestion, nullptr, 0,
@@ -360,14 +364,14 @@ void SaveFlowMachine(SystemFlowController* c) {
                          kImageSaveShowMessage);
       break;
     case kImageSaveSlotPost:
-      if (!HubBusy(c)) PostSlotCommand(c, 132, kImageSaveSlotWait);
+      if (!HubBusy(c)) PostSlotCommand(c, kStorageCreateGroupD, kImageSaveSlotWait);
       break;
     case kImageSaveSlotWait:
       if (CountedDown(c) && StorageIdle()) FirstWriteResult(c, kImageSaveDataPost, false);
       break;
     case kImageSaveDataPost:
       StorageSetWriteBuffer(gStorageManager, c->transferBuffer, c->transferLength);
-      if (Post(135)) c->flowStep = kImageSaveDataWait;
+      if (Post(kStorageWriteGroupD)) c->flowStep = kImageSaveDataWait;
       break;
     case kImageSaveDataWait:
       if (StorageIdle()) c->flowStep = kImageSaveDataResult;
@@ -376,7 +380,7 @@ void SaveFlowMachine(SystemFlowController* c) {
       FirstWriteResult(c, kImageSaveClosePost, true);
       break;
     case kImageSaveClosePost:
-      if (Post(134)) c->flowStep = kImageSaveCloseResult;
+      if (Post(kStorageCloseGroupD)) c->flowStep = kImageSaveCloseResult;
       break;
     case kImageSaveCloseResult:
       if (!StorageIdle()) break;
@@ -438,7 +442,8 @@ namespace {
 
 // The four content kinds' flow codes: each kind's six machines have the
 // codes from its first one on, in this order.
-constexpr int32_t kKindFirstCode[4] = {8, 14, 21, 27};
+constexpr int32_t kKindFirstCode[4] = {md::kFlowFirstDeviceSelect, md::kFlowSecondDeviceSelect,
+                                       md::kFlowThirdDeviceSelect, md::kFlowFourthDeviceSelect};
 enum KindMachine : int32_t {
   kDeviceSelect,
   kItemStore,
@@ -537,7 +542,7 @@ bool MessageTailStep(SystemFlowController* c, const MessageTail& tail) {
       return true;
     case kTailRelease:
       if (tail.endAfterRelease == nullptr) return false;
-      if (Post(140)) c->flowStep = tail.pending + kTailReleaseWait;
+      if (Post(kStorageCloseIgnoringFailure)) c->flowStep = tail.pending + kTailReleaseWait;
       return true;
     case kTailReleaseWait:
       if (tail.endAfterRelease == nullptr) return false;
@@ -581,7 +586,7 @@ bool CommandDone(SystemFlowController* c, uint32_t done, uint32_t deviceGone, ui
 
 void DeviceSelectFlowMachine(SystemFlowController* c) {
   const int32_t kind = KindOf(c->flowCode, kDeviceSelect);
-  const bool spaceCheck = c->flowCode == 21 && c->auxWord != 0;
+  const bool spaceCheck = c->flowCode == md::kFlowThirdDeviceSelect && c->auxWord != 0;
   switch (c->flowStep) {
     case kSelectStart:
       c->savedDevice = ManagerDevice();
@@ -595,7 +600,9 @@ void DeviceSelectFlowMachine(SystemFlowController* c) {
     case kSelectPost: {
       StorageSetRequiredBytes(gStorageManager,
                               c->byteCount != 0 ? CalcContentSize(gStorageManager, c->byteCount) : 0);
-      const bool posted = c->useSelector != 0 ? Post(spaceCheck ? 107 : 106) : PostFor(109, ListingUser());
+      const bool posted = c->useSelector != 0
+                              ? Post(spaceCheck ? kStorageSelectDeviceThenData : kStorageSelectDevice)
+                              : PostFor(kStorageReadDeviceData, ListingUser());
       if (posted) c->flowStep = kSelectResult;
       break;
     }
@@ -704,13 +711,13 @@ void ContentReadFlowMachine(SystemFlowController* c) {
     case kTransferPost:
       StorageSetReadBuffer(gStorageManager, c->transferBuffer, c->transferLength);
       if (PostTransfer(c, kind, md::kReadRequest)) {
-        if (c->flowCode == 19) SetTitleControlFlag(md::kHoldStorage);
+        if (c->flowCode == md::kFlowSecondContentRead) SetTitleControlFlag(md::kHoldStorage);
         c->flowStep = kTransferWait;
       }
       break;
     case kTransferWait:
       if (!StorageIdle()) break;
-      if (c->flowCode == 19) ClearTitleControlFlag(md::kHoldStorage);
+      if (c->flowCode == md::kFlowSecondContentRead) ClearTitleControlFlag(md::kHoldStorage);
       c->flowStep = kTransferResult;
       break;
     case kTransferResult:
@@ -797,7 +804,7 @@ void ItemStoreRemoveFlow(SystemFlowController* c) {
       StorageSetSlotNumber(gStorageManager, c->slot);
       StorageSetPrefixVariant(gStorageManager, c->storageParams[1]);
       if (Post(md::kRemoveRequest[kind])) {
-        if (c->flowCode != 16) SetTitleControlFlag(md::kHoldStorage);
+        if (c->flowCode != md::kFlowSecondItemRemove) SetTitleControlFlag(md::kHoldStorage);
         c->flowStep = kItemRemoveResult;
       }
       break;
@@ -826,7 +833,9 @@ void ItemDeleteResaveFlow(SystemFlowController* c) {
       c->flowStep = kResaveAsk;
       break;
     case kResaveAsk:
-      Schedule(c, 2, c->flowCode == 36 ? md::kMsgDeleteAllContentQuestion : md::kMsgDeleteContentQuestion,
+      Schedule(c, 2,
+               c->flowCode == md::kFlowAllItemsDeleteResave ? md::kMsgDeleteAllContentQuestion
+                                                            : md::kMsgDeleteContentQuestion,
                nullptr, 0, kResaveAnswer);
       c->flowStep = kResaveShowMessage;
       break;
@@ -846,13 +855,13 @@ void ItemDeleteResaveFlow(SystemFlowController* c) {
       ScheduleLongNotice(c, md::kMsgDeleting, kResaveOpenPost, kResaveShowMessage);
       break;
     case kResaveOpenPost:
-      if (!HubBusy(c)) PostSlotCommand(c, 133, kResaveOpenWait);
+      if (!HubBusy(c)) PostSlotCommand(c, kStorageOpenGroupD, kResaveOpenWait);
       break;
     case kResaveOpenWait:
       if (CountedDown(c) && StorageIdle() && SlotOpened(c, kDeleteFailure)) c->flowStep = kResaveDeletePost;
       break;
     case kResaveDeletePost:
-      if (Post(137)) c->flowStep = kResaveDeleteWait;
+      if (Post(kStorageDeleteContentAlt)) c->flowStep = kResaveDeleteWait;
       break;
     case kResaveDeleteWait:
       if (!StorageIdle() || !SlotDeleted(c, kDeleteFailure)) break;

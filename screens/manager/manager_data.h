@@ -262,11 +262,65 @@ inline constexpr int32_t kSubPanelHeap = 39;
 // --- The system flow controller ---------------------------------------------
 inline constexpr int32_t kFlowFrameGroup = 3;
 inline constexpr int32_t kFlowJobGroup = 88;
-inline constexpr int32_t kMaxFlowCode = 42;
+// The flow codes (`flowCode`, 0 when no flow runs). The saves: code 1 asks
+// first, code 2 does not; the loads.
+inline constexpr int32_t kFlowNone = 0;
+inline constexpr int32_t kFlowSaveAsked = 1;
+inline constexpr int32_t kFlowSave = 2;
+inline constexpr int32_t kFlowLoadMachine = 3;
+inline constexpr int32_t kFlowLoad = 4;
+inline constexpr int32_t kFlowSigninLoad = 5;
+inline constexpr int32_t kFlowAutoLoad = 6;
+inline constexpr int32_t kFlowSignInCheck = 7;
+// The four content kinds' six machines each, from the kind's first code on:
+// device select, item store, item remove, content request, write, read.
+inline constexpr int32_t kFlowFirstDeviceSelect = 8;
+inline constexpr int32_t kFlowFirstItemStore = 9;
+inline constexpr int32_t kFlowFirstItemRemove = 10;
+inline constexpr int32_t kFlowFirstContentRequest = 11;
+inline constexpr int32_t kFlowFirstContentWrite = 12;
+inline constexpr int32_t kFlowFirstContentRead = 13;
+inline constexpr int32_t kFlowSecondDeviceSelect = 14;
+inline constexpr int32_t kFlowSecondItemStore = 15;
+inline constexpr int32_t kFlowSecondItemRemove = 16;
+inline constexpr int32_t kFlowSecondContentRequest = 17;
+inline constexpr int32_t kFlowSecondContentWrite = 18;
+inline constexpr int32_t kFlowSecondContentRead = 19;
+inline constexpr int32_t kFlowContentUpdate = 20;
+inline constexpr int32_t kFlowThirdDeviceSelect = 21;
+inline constexpr int32_t kFlowThirdItemStore = 22;
+inline constexpr int32_t kFlowThirdItemRemove = 23;
+inline constexpr int32_t kFlowThirdContentRequest = 24;
+inline constexpr int32_t kFlowThirdContentWrite = 25;
+inline constexpr int32_t kFlowThirdContentRead = 26;
+inline constexpr int32_t kFlowFourthDeviceSelect = 27;
+inline constexpr int32_t kFlowFourthItemStore = 28;
+inline constexpr int32_t kFlowFourthItemRemove = 29;
+inline constexpr int32_t kFlowFourthContentRequest = 30;
+inline constexpr int32_t kFlowFourthContentWrite = 31;
+inline constexpr int32_t kFlowFourthContentRead = 32;
+// The content save (33 asks first), the item delete and re-save (36 of
+// every item), the free-space check, the storage command (38 seeks from the
+// current place, 39 from the start), the verified save and the two spare
+// operations of the controller.
+inline constexpr int32_t kFlowContentSaveAsked = 33;
+inline constexpr int32_t kFlowContentSave = 34;
+inline constexpr int32_t kFlowItemDeleteResave = 35;
+inline constexpr int32_t kFlowAllItemsDeleteResave = 36;
+inline constexpr int32_t kFlowFreeSpace = 37;
+inline constexpr int32_t kFlowStorageCommand = 38;
+inline constexpr int32_t kFlowStorageCommandFromStart = 39;
+inline constexpr int32_t kFlowVerifiedSave = 40;
+inline constexpr int32_t kFlowSpareA = 41;
+inline constexpr int32_t kFlowSpareB = 42;
+inline constexpr int32_t kMaxFlowCode = kFlowSpareB;
 // The flows that write the saved game (the saves, the image saves, the item
 // delete and re-save, the verified save) and their write's request: a close
 // lets such a flow's write be performed first.
-inline constexpr int32_t kSavedGameWriteFlows[] = {1, 2, 33, 34, 35, 36, 40};
+inline constexpr int32_t kSavedGameWriteFlows[] = {kFlowSaveAsked,        kFlowSave,
+                                                   kFlowContentSaveAsked, kFlowContentSave,
+                                                   kFlowItemDeleteResave, kFlowAllItemsDeleteResave,
+                                                   kFlowVerifiedSave};
 inline constexpr uint32_t kSavedGameWriteRequest = 101;
 inline constexpr uint32_t kHoldStorage = 1;  // hold bit while a storage command runs
 inline constexpr uint32_t kHoldSignin = 2;   // hold bit while the sign-in screen is up

@@ -175,82 +175,82 @@ void DispatchSystemFlow(SystemFlowController* c) {
   const int32_t code = c->flowCode;
   if (code <= 0 || code > md::kMaxFlowCode) return;
   switch (code) {
-    case 1:
-    case 2:
+    case md::kFlowSaveAsked:
+    case md::kFlowSave:
       SaveFlow(c);
       break;
-    case 3:
+    case md::kFlowLoadMachine:
       LoadFlowMachine(c);
       break;
-    case 4:
-    case 6:
+    case md::kFlowLoad:
+    case md::kFlowAutoLoad:
       LoadFlow(c);
       break;
-    case 5:
+    case md::kFlowSigninLoad:
       SigninLoadFlowMachine(c);
       break;
-    case 7:
+    case md::kFlowSignInCheck:
       SignInCheckFlow(c);
       break;
-    case 8:
-    case 14:
-    case 21:
-    case 27:
+    case md::kFlowFirstDeviceSelect:
+    case md::kFlowSecondDeviceSelect:
+    case md::kFlowThirdDeviceSelect:
+    case md::kFlowFourthDeviceSelect:
       DeviceSelectFlowMachine(c);
       break;
-    case 9:
-    case 10:
-    case 15:
-    case 16:
-    case 22:
-    case 23:
-    case 28:
-    case 29:
+    case md::kFlowFirstItemStore:
+    case md::kFlowFirstItemRemove:
+    case md::kFlowSecondItemStore:
+    case md::kFlowSecondItemRemove:
+    case md::kFlowThirdItemStore:
+    case md::kFlowThirdItemRemove:
+    case md::kFlowFourthItemStore:
+    case md::kFlowFourthItemRemove:
       ItemStoreRemoveFlow(c);
       break;
-    case 11:
-    case 17:
-    case 24:
-    case 30:
+    case md::kFlowFirstContentRequest:
+    case md::kFlowSecondContentRequest:
+    case md::kFlowThirdContentRequest:
+    case md::kFlowFourthContentRequest:
       ContentRequestFlowMachine(c);
       break;
-    case 12:
-    case 18:
-    case 25:
-    case 31:
+    case md::kFlowFirstContentWrite:
+    case md::kFlowSecondContentWrite:
+    case md::kFlowThirdContentWrite:
+    case md::kFlowFourthContentWrite:
       ContentWriteFlowMachine(c);
       break;
-    case 13:
-    case 19:
-    case 26:
-    case 32:
+    case md::kFlowFirstContentRead:
+    case md::kFlowSecondContentRead:
+    case md::kFlowThirdContentRead:
+    case md::kFlowFourthContentRead:
       ContentReadFlowMachine(c);
       break;
-    case 20:
+    case md::kFlowContentUpdate:
       ContentUpdateFlowMachine(c);
       break;
-    case 33:
-    case 34:
+    case md::kFlowContentSaveAsked:
+    case md::kFlowContentSave:
       SaveFlowMachine(c);
       break;
-    case 35:
-    case 36:
+    case md::kFlowItemDeleteResave:
+    case md::kFlowAllItemsDeleteResave:
       ItemDeleteResaveFlow(c);
       break;
-    case 37:
+    case md::kFlowFreeSpace:
       FreeSpaceFlowMachine(c);
       break;
-    case 38:
-    case 39:
+    case md::kFlowStorageCommand:
+    case md::kFlowStorageCommandFromStart:
       StorageCommandFlowMachine(c);
       break;
-    case 40:
+    case md::kFlowVerifiedSave:
       c->RunVerifiedSaveFlow();
       break;
-    case 41:
+    case md::kFlowSpareA:
       c->EndSpareFlowA();
       break;
-    case 42:
+    case md::kFlowSpareB:
       c->EndSpareFlowB();
       break;
     default:
@@ -273,7 +273,7 @@ namespace {
 // flight, its buffer, device and hold bits: it is refused.
 bool MayStart(SystemFlowController* c, int32_t code) {
   if (c == nullptr) return false;
-  if (c->flowCode != 0) {
+  if (c->flowCode != md::kFlowNone) {
     EngineLog().warn("system flow {}: refused while flow {} runs (step {})", code, c->flowCode, c->flowStep);
     return false;
   }
@@ -327,8 +327,8 @@ uint32_t StartSystemFlow(SystemFlowController* c, int32_t code) {
 }
 
 uint32_t StartSaveFlowViaHub(SystemFlowController* c) {
-  if (!MayStart(c, 1)) return 0;
-  Begin(c, 1);
+  if (!MayStart(c, md::kFlowSaveAsked)) return 0;
+  Begin(c, md::kFlowSaveAsked);
   c->hubMode = 1;
   c->deviceMustMatch = 0;
   c->altTexts = 0;
@@ -352,17 +352,17 @@ uint32_t StartDeviceFlow(SystemFlowController* c, int32_t code, uint32_t viaHub,
 }  // namespace
 
 uint32_t StartFirstContentDeviceSelect(SystemFlowController* c, uint32_t viaHub, uint32_t itemSize) {
-  return StartDeviceFlow(c, 8, viaHub, itemSize);
+  return StartDeviceFlow(c, md::kFlowFirstDeviceSelect, viaHub, itemSize);
 }
 
 uint32_t StartSecondContentDeviceSelect(SystemFlowController* c, uint32_t viaHub, uint32_t itemSize) {
-  return StartDeviceFlow(c, 14, viaHub, itemSize);
+  return StartDeviceFlow(c, md::kFlowSecondDeviceSelect, viaHub, itemSize);
 }
 
 uint32_t StartItemStoreOrRemoveFlow(SystemFlowController* c, uint32_t viaHub, int32_t itemIndex,
                                     uint32_t store, const char* text, uint32_t itemSize, uint32_t paramA,
                                     uint32_t paramB, uint32_t paramC) {
-  const int32_t code = store != 0 ? 28 : 29;
+  const int32_t code = store != 0 ? md::kFlowFourthItemStore : md::kFlowFourthItemRemove;
   if (!MayStart(c, code)) return 0;
   CopyNameOrItemText(c, text);
   Begin(c, code);
@@ -377,27 +377,27 @@ uint32_t StartItemStoreOrRemoveFlow(SystemFlowController* c, uint32_t viaHub, in
 }
 
 uint32_t StartSignInCheckFlow(SystemFlowController* c) {
-  if (!MayStart(c, 7)) return 0;
+  if (!MayStart(c, md::kFlowSignInCheck)) return 0;
   c->settled = 0;
   c->result = 0;
-  Begin(c, 7);
+  Begin(c, md::kFlowSignInCheck);
   c->hubMode = 1;
   return 1;
 }
 
 uint32_t StartAutoLoadFlow(SystemFlowController* c) {
-  if (!MayStart(c, 6)) return 0;
+  if (!MayStart(c, md::kFlowAutoLoad)) return 0;
   PrepareServiceOperation(c);
   // The preparation may have ended the operation (no gated word); the flow
   // then starts nothing.
   if (c->settled != 0) return 0;
-  c->flowCode = 6;
+  c->flowCode = md::kFlowAutoLoad;
   return 1;
 }
 
 uint32_t StartSecondContentStoreOrRemove(SystemFlowController* c, uint32_t hub, int32_t slot, uint32_t number,
                                          const char* name, uint32_t byteCount) {
-  const int32_t code = number != 0 ? 15 : 16;
+  const int32_t code = number != 0 ? md::kFlowSecondItemStore : md::kFlowSecondItemRemove;
   if (!MayStart(c, code)) return 0;
   Begin(c, code);
   c->hubMode = hub;
@@ -421,8 +421,8 @@ uint32_t StartSecondContentStoreOrRemove(SystemFlowController* c, uint32_t hub, 
 }
 
 uint32_t StartContentUpdateFlow(SystemFlowController* c, uint32_t hub, int32_t slot) {
-  if (!MayStart(c, 20)) return 0;
-  Begin(c, 20);
+  if (!MayStart(c, md::kFlowContentUpdate)) return 0;
+  Begin(c, md::kFlowContentUpdate);
   c->hubMode = hub;
   c->slot = slot;
   TakeOverDevice(c);
@@ -431,13 +431,13 @@ uint32_t StartContentUpdateFlow(SystemFlowController* c, uint32_t hub, int32_t s
 
 uint32_t StartThirdContentDeviceSelect(SystemFlowController* c, uint32_t hub, uint32_t byteCount,
                                        uint32_t aux) {
-  if (StartDeviceFlow(c, 21, hub, byteCount) == 0) return 0;
+  if (StartDeviceFlow(c, md::kFlowThirdDeviceSelect, hub, byteCount) == 0) return 0;
   c->auxWord = aux;
   return 1;
 }
 
 uint32_t StartFourthContentDeviceSelect(SystemFlowController* c, uint32_t hub, uint32_t byteCount) {
-  if (StartDeviceFlow(c, 27, hub, byteCount) == 0) return 0;
+  if (StartDeviceFlow(c, md::kFlowFourthDeviceSelect, hub, byteCount) == 0) return 0;
   c->auxWord = 0;
   return 1;
 }
@@ -446,7 +446,7 @@ uint32_t StartContentSaveFlow(SystemFlowController* c, uint32_t hub, int32_t slo
                               uint32_t transferLength, const char* name, uint32_t storageParamA,
                               uint32_t storageParamB, uint32_t altTexts, uint32_t overwrite,
                               uint32_t storageParamC, uint32_t, uint32_t saveArgument) {
-  const int32_t code = overwrite == 0 ? 33 : 34;
+  const int32_t code = overwrite == 0 ? md::kFlowContentSaveAsked : md::kFlowContentSave;
   if (!MayStart(c, code)) return 0;
   c->hubMode = hub;
   c->slot = slot;
@@ -464,8 +464,8 @@ uint32_t StartContentSaveFlow(SystemFlowController* c, uint32_t hub, int32_t slo
 }
 
 uint32_t StartFreeSpaceFlow(SystemFlowController* c, uint32_t byteCount) {
-  if (!MayStart(c, 37)) return 0;
-  Begin(c, 37);
+  if (!MayStart(c, md::kFlowFreeSpace)) return 0;
+  Begin(c, md::kFlowFreeSpace);
   c->auxWord = byteCount;
   c->hubMode = 1;
   c->useSelector = 0;
@@ -474,16 +474,16 @@ uint32_t StartFreeSpaceFlow(SystemFlowController* c, uint32_t byteCount) {
 }
 
 uint32_t StartStorageCommandFlow(SystemFlowController* c, uint32_t viaHub, uint32_t word) {
-  if (!MayStart(c, 38)) return 0;
-  Begin(c, 38);
+  if (!MayStart(c, md::kFlowStorageCommand)) return 0;
+  Begin(c, md::kFlowStorageCommand);
   c->hubMode = viaHub;
   c->storageCommand = word;
   return 1;
 }
 
 uint32_t StartVerifiedSaveFlow(SystemFlowController* c) {
-  if (!MayStart(c, 40)) return 0;
-  Begin(c, 40);
+  if (!MayStart(c, md::kFlowVerifiedSave)) return 0;
+  Begin(c, md::kFlowVerifiedSave);
   c->storageBlock = SlotCheckMarks{};
   if (gStorageManager != nullptr) StorageSetSlotMarks(gStorageManager, &c->storageBlock);
   return 1;

@@ -26,27 +26,28 @@ namespace {
 
 // The unlock store's questions about downloaded content, answered by the
 // hub's record table while the hub exists.
-uint32_t AskKind1Ready(uint32_t id) {
-  return gSystemServiceHub ? HubRecordKind1Ready(gSystemServiceHub, id) : 0;
+uint32_t AskReadySlotAvailable(uint32_t id) {
+  return gSystemServiceHub ? HubRecordReadySlotAvailable(gSystemServiceHub, id) : 0;
 }
-uint32_t AskKind3Ready(uint32_t id) {
-  return gSystemServiceHub ? HubRecordKind3Ready(gSystemServiceHub, id) : 0;
+uint32_t AskListedSlotAAvailable(uint32_t id) {
+  return gSystemServiceHub ? HubRecordListedSlotAAvailable(gSystemServiceHub, id) : 0;
 }
-uint32_t AskKind3Known(uint32_t id) {
-  return gSystemServiceHub ? HubRecordKind3Known(gSystemServiceHub, id) : 0;
+uint32_t AskListedSlotAListed(uint32_t id) {
+  return gSystemServiceHub ? HubRecordListedSlotAListed(gSystemServiceHub, id) : 0;
 }
-uint32_t AskKind5Ready(uint32_t id) {
-  return gSystemServiceHub ? HubRecordKind5Ready(gSystemServiceHub, id) : 0;
+uint32_t AskListedSlotBAvailable(uint32_t id) {
+  return gSystemServiceHub ? HubRecordListedSlotBAvailable(gSystemServiceHub, id) : 0;
 }
-uint32_t AskKind5Known(uint32_t id) {
-  return gSystemServiceHub ? HubRecordKind5Known(gSystemServiceHub, id) : 0;
+uint32_t AskListedSlotBListed(uint32_t id) {
+  return gSystemServiceHub ? HubRecordListedSlotBListed(gSystemServiceHub, id) : 0;
 }
 
 }  // namespace
 
 SystemServiceHub::SystemServiceHub() : FrameHandler(kSystemServiceGroup) {
   gSystemServiceHub = this;
-  InstallContentRecordQuestions({AskKind1Ready, AskKind3Ready, AskKind3Known, AskKind5Ready, AskKind5Known});
+  InstallContentRecordQuestions({AskReadySlotAvailable, AskListedSlotAAvailable, AskListedSlotAListed,
+                                 AskListedSlotBAvailable, AskListedSlotBListed});
   InitEntryList(&entryList);
   InitContentRecordTable(&recordTable);
   entryFactory = CreateEntryFactory();
@@ -91,10 +92,10 @@ void SystemServiceHub::Run() {
   if (taskSet != nullptr && TaskSetAdvanceCurrent(taskSet) != 0) {
     if (taskSet->current != nullptr) {
       lastTaskResult = static_cast<int32_t>(taskSet->current->status);
-      if (scanState == 1)
-        scanState = 2;
-      else if (scanState == 3)
-        scanState = 0;
+      if (scanState == kScanRunning)
+        scanState = kScanReady;
+      else if (scanState == kScanReleasing)
+        scanState = kScanIdle;
     }
     taskSet->current = nullptr;
   }

@@ -24,10 +24,13 @@ class SystemServiceHub final : public FrameHandler {
   void Run() override;
 
   uint32_t bootFileReleased = 0;
-  // The content side (screens/services/tasks/hub_content.h): scan state (0 idle,
-  // 1 running, 2 ready, 3 releasing), the entries the scans made and the
-  // sorted table of the accepted ones.
-  int32_t scanState = 0;
+  // The content side (screens/services/tasks/hub_content.h): the scan state,
+  // the entries the scans made and the sorted table of the accepted ones.
+  static constexpr int32_t kScanIdle = 0;
+  static constexpr int32_t kScanRunning = 1;
+  static constexpr int32_t kScanReady = 2;
+  static constexpr int32_t kScanReleasing = 3;
+  int32_t scanState = kScanIdle;
   ContentEntry* extraEntry = nullptr;
   ContentEntryFactory* entryFactory = nullptr;  // owned; null when it could not be made
   ContentEntryList entryList;                   // owns its entries

@@ -92,11 +92,11 @@ PlayerDataFlow* DeletePlayerDataFlow(PlayerDataFlow* flow, uint32_t flags) {
 
 int32_t PlayerDataFlow::StepActiveFlow() {
   switch (activeKind) {
-    case 1:
+    case kKindSelect:
       return StepSelectFlow();
-    case 2:
+    case kKindSave:
       return StepSaveFlow();
-    case 3:
+    case kKindSignIn:
       return StepSignInFlow();
     default:
       return 0;
@@ -108,27 +108,36 @@ uint32_t PlayerDataFlow::IsAnyFlowRunningFromJob() {
   return save != 0 ? save : IsSignInFlowRunning();
 }
 
-uint32_t PlayerDataFlow::IsFlowIdle() { return activeKind == 0 ? 1 : 0; }
+uint32_t PlayerDataFlow::IsFlowIdle() { return activeKind == kKindNone ? 1 : 0; }
 
 uint32_t PlayerDataFlow::IsFlowBusy() {
   return IsSaveFlowRunning() != 0 || IsSignInFlowRunning() != 0 || IsSelectFlowRunning() != 0 ? 1 : 0;
 }
 
-uint32_t PlayerDataFlow::IsSaveFlowRunning() { return saveState != 0 && IsSaveFlowFinished() == 0 ? 1 : 0; }
+uint32_t PlayerDataFlow::IsSaveFlowRunning() {
+  return saveState != kSaveNone && IsSaveFlowFinished() == 0 ? 1 : 0;
+}
 uint32_t PlayerDataFlow::IsSignInFlowRunning() {
-  return signInState != 0 && IsSignInFlowFinished() == 0 ? 1 : 0;
+  return signInState != kSignInNone && IsSignInFlowFinished() == 0 ? 1 : 0;
 }
 uint32_t PlayerDataFlow::IsSelectFlowRunning() {
-  return selectState != 0 && IsSelectFlowWaiting() == 0 && IsSelectFlowEnded() == 0 ? 1 : 0;
+  return selectState != kSelectNone && IsSelectFlowWaiting() == 0 && IsSelectFlowEnded() == 0 ? 1 : 0;
 }
-uint32_t PlayerDataFlow::IsSaveFlowFinished() { return saveState == 10 ? 1 : 0; }
-uint32_t PlayerDataFlow::IsSignInFlowFinished() { return signInState == 3 || signInState == 4 ? 1 : 0; }
-uint32_t PlayerDataFlow::IsSelectFlowWaiting() { return selectState == 4 ? 1 : 0; }
-uint32_t PlayerDataFlow::IsSelectFlowEnded() { return selectState >= 10 && selectState <= 14 ? 1 : 0; }
-uint32_t PlayerDataFlow::IsSelectFlowLoaded() { return selectState == 14 ? 1 : 0; }
+uint32_t PlayerDataFlow::IsSaveFlowFinished() { return saveState == kSaveFinished ? 1 : 0; }
+uint32_t PlayerDataFlow::IsSignInFlowFinished() {
+  return signInState == kSignInEnded || signInState == kSignInChecked ? 1 : 0;
+}
+uint32_t PlayerDataFlow::IsSelectFlowWaiting() { return selectState == kSelectAwaitChoice ? 1 : 0; }
+uint32_t PlayerDataFlow::IsSelectFlowEnded() {
+  return selectState >= kSelectEnded && selectState <= kSelectLoaded ? 1 : 0;
+}
+uint32_t PlayerDataFlow::IsSelectFlowLoaded() { return selectState == kSelectLoaded ? 1 : 0; }
 
 uint32_t IsSaveFlowClosing(const PlayerDataFlow* flow) {
-  return flow != nullptr && flow->saveState >= 6 && flow->saveState <= 10 ? 1 : 0;
+  return flow != nullptr && flow->saveState >= PlayerDataFlow::kSaveClosing &&
+                 flow->saveState <= PlayerDataFlow::kSaveFinished
+             ? 1
+             : 0;
 }
 int32_t GetFlowArgument(const PlayerDataFlow* flow) { return flow != nullptr ? flow->flowArgument : 0; }
 int32_t GetRecordActive(const PlayerDataFlow* flow, int32_t i) {
@@ -143,24 +152,24 @@ int32_t GetRecordPresent(const PlayerDataFlow* flow, int32_t i) {
 
 uint32_t PlayerDataFlow::StartSelectFlow() {
   if (IsFlowBusy() != 0) return 0;
-  activeKind = 1;
-  selectState = 1;
+  activeKind = kKindSelect;
+  selectState = kSelectStart;
   flowArgument = 0;
   return 1;
 }
 
 uint32_t PlayerDataFlow::StartSaveFlow(int32_t argument) {
   if (IsFlowBusy() != 0) return 0;
-  activeKind = 2;
-  saveState = 3;
+  activeKind = kKindSave;
+  saveState = kSaveBegin;
   flowArgument = argument;
   return 1;
 }
 
 uint32_t PlayerDataFlow::StartSignInFlow() {
   if (IsFlowBusy() != 0) return 0;
-  activeKind = 3;
-  signInState = 1;
+  activeKind = kKindSignIn;
+  signInState = kSignInStart;
   flowArgument = 0;
   return 1;
 }
@@ -168,18 +177,18 @@ uint32_t PlayerDataFlow::StartSignInFlow() {
 uint32_t FinishSaveFlow(PlayerDataFlow* flow) {
   if (flow == nullptr) return 0;
   flow->BeforeSaveHook();
-  flow->saveState = 10;
+  flow->saveState = PlayerDataFlow::kSaveFinished;
   return 1;
 }
 
 uint32_t PlayerDataFlow::ChooseRecord(int32_t player) {
-  if (activeKind != 1 || selectState != 4) return 0;
+  if (activeKind != kKindSelect || selectState != kSelectAwaitChoice) return 0;
   SetControllerAuxWord(1);
   SetControllerPlayer(player);
   SetControllerNameIndex(0);
   SetRootCategoryOffset(GetControllerPlayer());
   SetRecordPlayer(player);
-  selectState = 5;
+  selectState = kSelectCopySaved;
   return 1;
 }
 
@@ -195,7 +204,7 @@ uint32_t PlayerDataFlow::PrepareRecordUse(int32_t player) {
 uint32_t PlayerDataFlow::LoadPlayerRecordCopy(int32_t) {
   CopySavedBlock(this, GetControllerPlayer());
   RecordLoadedHook();
-  selectState = 14;
+  selectState = kSelectLoaded;
   return 1;
 }
 
@@ -293,15 +302,15 @@ int32_t PlayerDataFlow::StepSelectFlow() {
   auto ended = [this] { return IsFlowSettled(&flowController) != 0; };
   auto ok = [this] { return GetFlowResult(&flowController) != 0; };
   switch (selectState) {
-    case 1:
-      selectState = 3;
+    case kSelectStart:
+      selectState = kSelectListRecords;
       break;
-    case 2:
+    case kSelectAwaitCheck:
       if (!ended()) return 0;
-      selectState = ok() ? 3 : 11;
+      selectState = ok() ? kSelectListRecords : kSelectCheckFailed;
       break;
-    case 3:
-      selectState = 4;
+    case kSelectListRecords:
+      selectState = kSelectAwaitChoice;
       for (int32_t k = 0; k < 7; ++k) {
         const int32_t a = IsPlayerRecordActive(k);
         recordActive[k] = a;
@@ -309,38 +318,38 @@ int32_t PlayerDataFlow::StepSelectFlow() {
         recordPresent[k] = a != 0 ? 1 : 0;
       }
       break;
-    case 5:
+    case kSelectCopySaved:
       CopySavedBlock(this, i);
-      selectState = 9;
+      selectState = kSelectCheckRecord;
       break;
-    case 6:
+    case kSelectAwaitOpen:
       if (!ended()) return 0;
       if (!ok()) {
-        selectState = 12;
+        selectState = kSelectReadFailed;
       } else {
         BeginFlowRead(&flowController, 1, record.data(), kRecordBytes);
-        selectState = 7;
+        selectState = kSelectAwaitRead;
       }
       break;
-    case 7:
+    case kSelectAwaitRead:
       if (!ended()) return 0;
       if (!ok()) {
-        selectState = 12;
+        selectState = kSelectReadFailed;
       } else {
         BeginFlowFinish(&flowController, 1);
-        selectState = 8;
+        selectState = kSelectAwaitFinish;
       }
       break;
-    case 8:
+    case kSelectAwaitFinish:
       if (!ended()) return 0;
-      selectState = ok() ? 9 : 12;
+      selectState = ok() ? kSelectCheckRecord : kSelectReadFailed;
       break;
-    case 9:
+    case kSelectCheckRecord:
       if (CheckPlayerStateRecord(record.data()) != 0) {
         RecordLoadedHook();
-        selectState = 14;
+        selectState = kSelectLoaded;
       } else {
-        selectState = 13;
+        selectState = kSelectRecordRefused;
       }
       break;
     default:
@@ -353,15 +362,15 @@ int32_t PlayerDataFlow::StepSaveFlow() {
   auto ended = [this] { return IsFlowSettled(&flowController) != 0; };
   auto ok = [this] { return GetFlowResult(&flowController) != 0; };
   switch (saveState) {
-    case 1:
+    case kSavePrepare:
       BeginFlowPrepare(&flowController, 1, kRecordBytes);
-      saveState = 2;
+      saveState = kSaveAwaitPrepare;
       break;
-    case 2:
+    case kSaveAwaitPrepare:
       if (!ended()) return 0;
-      saveState = ok() ? 3 : 7;
+      saveState = ok() ? kSaveBegin : kSavePrepareFailed;
       break;
-    case 3: {
+    case kSaveBegin: {
       flowController.argument = SaveArgumentHook();
       BeforeSaveHook();
       (void)GetControllerPlayer();
@@ -372,30 +381,30 @@ int32_t PlayerDataFlow::StepSaveFlow() {
       } else {
         ServiceRequestBegin(&flowController, 0);
       }
-      saveState = 4;
+      saveState = kSaveAwaitCheck;
       break;
     }
-    case 4:
+    case kSaveAwaitCheck:
       if (!ended()) return 0;
-      saveState = ok() ? 5 : 8;
+      saveState = ok() ? kSaveAwaitWrite : kSaveWriteFailed;
       break;
-    case 5:
+    case kSaveAwaitWrite:
       if (!ended()) return 0;
       if (!ok()) {
-        saveState = 8;
+        saveState = kSaveWriteFailed;
       } else {
         EngineLog().info(LOGLINE_PLAYER_DATA_SAVED);
         SaveSucceededHook();
-        saveState = 10;
+        saveState = kSaveFinished;
       }
       break;
-    case 6:
-    case 7:
-    case 8:
-    case 9:
+    case kSaveClosing:
+    case kSavePrepareFailed:
+    case kSaveWriteFailed:
+    case kSaveFailed:
       EngineLog().info(LOGLINE_PLAYER_DATA_NOT_SAVED);
       SaveFailedHook();
-      saveState = 10;
+      saveState = kSaveFinished;
       break;
     default:
       break;
@@ -405,14 +414,14 @@ int32_t PlayerDataFlow::StepSaveFlow() {
 
 int32_t PlayerDataFlow::StepSignInFlow() {
   switch (signInState) {
-    case 1:
+    case kSignInStart:
       CheckRecordsSignIn(&flowController);
-      signInState = 2;
+      signInState = kSignInAwaitCheck;
       break;
-    case 2:
+    case kSignInAwaitCheck:
       if (IsFlowSettled(&flowController) == 0) return 0;
       SetProfileChanged(0);
-      signInState = 4;
+      signInState = kSignInChecked;
       break;
     default:
       break;

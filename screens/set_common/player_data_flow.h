@@ -96,10 +96,54 @@ class PlayerDataFlow : public ManagerFramePart, public ManagerJobPart {
   // the next save point (the record chooser's) writes the data.
   void NotePlayerDataChanged() { SetProfileChanged(1); }
 
-  int32_t activeKind = 0;
-  int32_t saveState = 0;
-  int32_t signInState = 0;
-  int32_t selectState = 0;
+  // The flow running (`activeKind`), each with its state word; 0 in a state
+  // word is a flow never started.
+  static constexpr int32_t kKindNone = 0;
+  static constexpr int32_t kKindSelect = 1;
+  static constexpr int32_t kKindSave = 2;
+  static constexpr int32_t kKindSignIn = 3;
+  // The record selection (`selectState`): the check, the records listed, the
+  // player's choice awaited, the chosen record's saved data read and
+  // checked; 10 to 14 are its ends.
+  static constexpr int32_t kSelectNone = 0;
+  static constexpr int32_t kSelectStart = 1;
+  static constexpr int32_t kSelectAwaitCheck = 2;
+  static constexpr int32_t kSelectListRecords = 3;
+  static constexpr int32_t kSelectAwaitChoice = 4;
+  static constexpr int32_t kSelectCopySaved = 5;
+  static constexpr int32_t kSelectAwaitOpen = 6;
+  static constexpr int32_t kSelectAwaitRead = 7;
+  static constexpr int32_t kSelectAwaitFinish = 8;
+  static constexpr int32_t kSelectCheckRecord = 9;
+  static constexpr int32_t kSelectEnded = 10;
+  static constexpr int32_t kSelectCheckFailed = 11;
+  static constexpr int32_t kSelectReadFailed = 12;
+  static constexpr int32_t kSelectRecordRefused = 13;
+  static constexpr int32_t kSelectLoaded = 14;
+  // The save (`saveState`): prepared, begun with the records check, the
+  // write awaited; 6 to 9 close a save that failed, 10 is its end.
+  static constexpr int32_t kSaveNone = 0;
+  static constexpr int32_t kSavePrepare = 1;
+  static constexpr int32_t kSaveAwaitPrepare = 2;
+  static constexpr int32_t kSaveBegin = 3;
+  static constexpr int32_t kSaveAwaitCheck = 4;
+  static constexpr int32_t kSaveAwaitWrite = 5;
+  static constexpr int32_t kSaveClosing = 6;
+  static constexpr int32_t kSavePrepareFailed = 7;
+  static constexpr int32_t kSaveWriteFailed = 8;
+  static constexpr int32_t kSaveFailed = 9;
+  static constexpr int32_t kSaveFinished = 10;
+  // The sign-in check (`signInState`); 3 and 4 are its ends.
+  static constexpr int32_t kSignInNone = 0;
+  static constexpr int32_t kSignInStart = 1;
+  static constexpr int32_t kSignInAwaitCheck = 2;
+  static constexpr int32_t kSignInEnded = 3;
+  static constexpr int32_t kSignInChecked = 4;
+
+  int32_t activeKind = kKindNone;
+  int32_t saveState = kSaveNone;
+  int32_t signInState = kSignInNone;
+  int32_t selectState = kSelectNone;
   RecordImage<screen_set_common_data::kStateRecordBytes> record;
   PlayerDataFlowController flowController;
   int32_t flowArgument = 0;

@@ -111,7 +111,7 @@ EntrySearchScreen::EntrySearchScreen(Object2D* display, ListStatePanel* panel, M
   if (screenVariant != 1) return;
   for (int32_t id : fd::kRequiredCheckIds) {
     if (UserTableQueryThunk(id) == 0) {
-      searchStep = 0;
+      searchStep = EntrySearchStep::kRequiredChecks;
       RequestHmclState(1);
       return;
     }
@@ -194,21 +194,23 @@ void EntrySearchScreen::CheckFlowEnded() {
   RequestScreenCode(fd::kStepIdle);
   if (passedChecks > 1) {
     ClosePanel();
-    searchStep = 1;
+    searchStep = EntrySearchStep::kShowMenu;
   } else {
-    searchStep = 0;
+    searchStep = EntrySearchStep::kRequiredChecks;
   }
 }
 
 void EntrySearchScreen::OnConfirmPressed() {
-  if (stepCode == fd::kStepIdle && searchStep == 2 && ScreenCanAcceptInput() != 0 && IsScreenActive() != 0)
+  if (stepCode == fd::kStepIdle && searchStep == EntrySearchStep::kMenu && ScreenCanAcceptInput() != 0 &&
+      IsScreenActive() != 0)
     ConfirmSearchItem();
 }
 
 // The menu waits for a choice or for the player to back out; while a
 // search, its list or its card runs, B belongs to them.
 void EntrySearchScreen::OnCancelPressed() {
-  if (stepCode != fd::kStepIdle || searchStep != 2 || ScreenCanAcceptInput() == 0 || IsScreenActive() == 0)
+  if (stepCode != fd::kStepIdle || searchStep != EntrySearchStep::kMenu || ScreenCanAcceptInput() == 0 ||
+      IsScreenActive() == 0)
     return;
   EmitPadButtonFeedback(this, 0x20, 0);
   LeaveScreen();
@@ -221,7 +223,7 @@ void EntrySearchScreen::ConfirmSearchItem() {
     SetSearchModeWord(screenVariant == 1 ? 1 : 2);
     DimOtherSearchItems();
     if (s == 1 && selectionBlock != nullptr) ResetSelectionFromRoot(selectionBlock);
-    searchStep = 3;
+    searchStep = EntrySearchStep::kPrepareSearch;
   } else if (s == 2 || s == 3) {
     SetSearchModeWord(s == 2 ? screenVariant : 3);
     if (selectionBlock != nullptr) ResetSelectionFromRoot(selectionBlock);
@@ -241,7 +243,7 @@ void EntrySearchScreen::PrepareSearch() {
     SetSelectionOptionC(block, int32_t(HubMaxEntryLevel(gSystemServiceHub)));
     SubmitSelectionEntries(block);
   }
-  gatherPhase = 0;
+  gatherPhase = GatherPhase::kList;
   resultCount = 0;
   for (int32_t i = 0; i < kRoom; ++i) {
     ResetOnlineEntry(&results[i]);
@@ -249,7 +251,7 @@ void EntrySearchScreen::PrepareSearch() {
   }
   OpenPanel(fd::kSearchPanelText);
   RequestHmclState(3);
-  searchStep = 4;
+  searchStep = EntrySearchStep::kAwaitSearch;
 }
 
 void EntrySearchScreen::OpenListScreen() {
@@ -259,7 +261,7 @@ void EntrySearchScreen::OpenListScreen() {
   listScreen = NewHeapObject<OnlineEntryListScreen>(auxDisplay, statusPanel, screenVariant);
   SetListEntries(listScreen, choices, availableCount);
   SetListEntryIds(listScreen, choiceIds, availableCount);
-  searchStep = 6;
+  searchStep = EntrySearchStep::kAwaitList;
 }
 
 void EntrySearchScreen::OpenDetailScreen() {
@@ -279,95 +281,95 @@ void EntrySearchScreen::OpenDetailScreen() {
   SetSummaryCardRatio(&block, block.countA, block.countB);
   ScopedThreadHeap heap(LastHeapIndex());
   detailScreen = NewHeapObject<SummaryCardDialog>(auxDisplay, statusPanel, &block, screenVariant);
-  searchStep = 9;
+  searchStep = EntrySearchStep::kAwaitDetail;
 }
 
 void EntrySearchScreen::OnIdleStep() {
-  const int32_t before = searchStep;
+  const EntrySearchStep before = searchStep;
   RunSearchStep();
   if (searchStep != before)
-    EngineLog().debug(LOGLINE_ENTRY_SEARCH_STEP({}) "{}", searchStep, ScriptFrameNote());
+    EngineLog().debug(LOGLINE_ENTRY_SEARCH_STEP({}) "{}", int32_t(searchStep), ScriptFrameNote());
 }
 
 void EntrySearchScreen::RunSearchStep() {
   switch (searchStep) {
-    case 0:
+    case EntrySearchStep::kRequiredChecks:
       if (passedChecks < 0 || passedChecks > 1) break;
       if (StartCheckFlow(fd::kRequiredCheckIds[passedChecks], 0) == 1) ++passedChecks;
       break;
-    case 1:
+    case EntrySearchStep::kShowMenu:
       RequestHmclState(fd::kSearchHmclMenuState);
       modeWord = 1;
       RestoreSearchButtons();
       RequestHmclState(fd::kSearchHmclMenuState);
-      searchStep = 2;
+      searchStep = EntrySearchStep::kMenu;
       break;
-    case 3:
+    case EntrySearchStep::kPrepareSearch:
       PrepareSearch();
       break;
-    case 4: {
+    case EntrySearchStep::kAwaitSearch: {
       const int32_t r = PollSearch();
       if (r == 1) {
         ClosePanel();
         if (GetSelection() == 0) {
-          searchStep = 8;
+          searchStep = EntrySearchStep::kOpenDetail;
         } else if (GetSelection() == 1) {
-          searchStep = 5;
+          searchStep = EntrySearchStep::kOpenList;
         }
       } else if (r == 2) {
         ClosePanel();
         IssueChoiceRequest(fd::kSearchRetryQuestion, nullptr);
         SetServiceChoice(1);
-        searchStep = 7;
+        searchStep = EntrySearchStep::kAwaitRetryAnswer;
       }
       break;
     }
-    case 5:
+    case EntrySearchStep::kOpenList:
       OpenListScreen();
       break;
-    case 6:
+    case EntrySearchStep::kAwaitList:
       // A list screen that could not be made has nothing to pick from.
       if (listScreen == nullptr) {
-        searchStep = 1;
+        searchStep = EntrySearchStep::kShowMenu;
         break;
       }
       if (IsScreenDone(listScreen) == 0) break;
       if (listScreen->WasAccepted() != 0) {
-        searchStep = 8;
+        searchStep = EntrySearchStep::kOpenDetail;
         chosenIndex = listScreen->GetSelection();
       } else {
-        searchStep = 1;
+        searchStep = EntrySearchStep::kShowMenu;
       }
       DeleteHeapObject(listScreen, 1);
       listScreen = nullptr;
       break;
-    case 7: {
+    case EntrySearchStep::kAwaitRetryAnswer: {
       const int32_t a = AwaitRetryAnswer();
       if (a == 1) {
-        searchStep = 3;
+        searchStep = EntrySearchStep::kPrepareSearch;
       } else if (a == 2) {
-        searchStep = 1;
+        searchStep = EntrySearchStep::kShowMenu;
       }
       break;
     }
-    case 8:
+    case EntrySearchStep::kOpenDetail:
       OpenDetailScreen();
       break;
-    case 9:
+    case EntrySearchStep::kAwaitDetail:
       if (detailScreen == nullptr) {
         modeWord = 1;
-        searchStep = 1;
+        searchStep = EntrySearchStep::kShowMenu;
         break;
       }
       if (IsScreenDone(detailScreen) == 0) break;
       if (detailScreen->WasAccepted() != 0) {
-        searchStep = 10;
+        searchStep = EntrySearchStep::kCommit;
       } else {
         modeWord = 1;
-        searchStep = 1;
+        searchStep = EntrySearchStep::kShowMenu;
       }
       break;
-    case 10: {
+    case EntrySearchStep::kCommit: {
       if (GameRootPart* part = FindGameRootPart()) part->words[GameRootPart::kOperationVariant] = 0;
       if (StartEntryFlow() == 0) break;
       const int32_t index = chosenIndex >= 0 && chosenIndex < kRoom ? chosenIndex : 0;
@@ -398,7 +400,7 @@ void EntrySearchScreen::QuestionAnswered() {
   }
   HoldCode(fd::kStepIdle);
   modeWord = 1;
-  searchStep = 1;
+  searchStep = EntrySearchStep::kShowMenu;
 }
 
 void EntrySearchScreen::CommitChosenEntry() {
@@ -520,9 +522,9 @@ int32_t EntrySearchScreen::PollSearch() {
   if (pending == fp::kFailed) {
     ClosePanel();
     const int32_t failureClass = GetOnlineFailureClass(gFrontEndCommandObject);
-    if (failureClass == 1) {
+    if (failureClass == fd::kFailureClassResume) {
       LeaveStep();
-    } else if (failureClass == 3) {
+    } else if (failureClass == fd::kFailureClassNoticeThenBack) {
       ShowNoticeThenBack(GetOnlineFailureTextId(gFrontEndCommandObject));
     } else {
       HandleCommandFailure();
@@ -541,7 +543,7 @@ int32_t EntrySearchScreen::PollSearch() {
 }
 
 int32_t EntrySearchScreen::GatherResults() {
-  if (gatherPhase == 0) {
+  if (gatherPhase == GatherPhase::kList) {
     chosenIndex = 0;
     availableCount = 0;
     // The holders keep 20 results; more reported ones have no holder.
@@ -556,10 +558,10 @@ int32_t EntrySearchScreen::GatherResults() {
       FillJoinRecord(gFrontEndState, &record, i, 0);
       SetOnlineEntryRecord(&results[i], &record);
     }
-    gatherPhase = 1;
+    gatherPhase = GatherPhase::kAwaitReplies;
     return 0;
   }
-  if (gatherPhase != 1) return 1;
+  if (gatherPhase != GatherPhase::kAwaitReplies) return 1;
   availableCount = 0;
   if (ActiveControllerLost()) {
     PrepareJoinRequest(gFrontEndState);
@@ -583,7 +585,7 @@ int32_t EntrySearchScreen::GatherResults() {
                        resultCount - answered, resultCount);
     return 0;
   }
-  gatherPhase = 2;
+  gatherPhase = GatherPhase::kGathered;
   if (availableCount > 0) {
     RankAndFillChoices();
     // The card or the list of what was found opens next: what a player
@@ -625,7 +627,7 @@ void EntrySearchScreen::RankAndFillChoices() {
     if (s == 1) choiceIds[j] = OnlineRecordXuid(&record);
     choiceSource[j] = rankSource[j];
   }
-  if (s == 1) searchStep = 5;
+  if (s == 1) searchStep = EntrySearchStep::kOpenList;
 }
 
 int32_t EntrySearchScreen::AwaitRetryAnswer() {

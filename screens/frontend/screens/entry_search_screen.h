@@ -19,6 +19,21 @@ class OnlineEntryListScreen;
 class SummaryCardDialog;
 struct SelectionBlock;
 
+// The search machine (`searchStep`), run each frame of the idle step code.
+enum class EntrySearchStep : int32_t {
+  kRequiredChecks = 0,    // the check flow of the next required check
+  kShowMenu = 1,          // the menu shown again
+  kMenu = 2,              // the menu waits for a choice or the back button
+  kPrepareSearch = 3,     // the search's selection and its panel
+  kAwaitSearch = 4,       // the search's outcome
+  kOpenList = 5,          // the list screen of the entries found
+  kAwaitList = 6,         // until the list screen is done
+  kAwaitRetryAnswer = 7,  // nothing found: the retry question's answer
+  kOpenDetail = 8,        // the detail card of the chosen entry
+  kAwaitDetail = 9,       // until the card is done
+  kCommit = 10,           // the entry flow joins the chosen entry
+};
+
 class EntrySearchScreen final : public FrontEndScreen {
  public:
   EntrySearchScreen(Object2D* display, ListStatePanel* statusPanel, ModeSetupContext* context, int32_t mode,
@@ -80,12 +95,15 @@ class EntrySearchScreen final : public FrontEndScreen {
   uint64_t choiceIds[kRoom] = {};
   OnlineEntryListScreen* listScreen = nullptr;
   SummaryCardDialog* detailScreen = nullptr;
-  int32_t searchStep = 1;
+  EntrySearchStep searchStep = EntrySearchStep::kShowMenu;
   int32_t frameElement = frontend_data::kSearchFrameParts[0];
   int32_t chosenIndex = 0;
   int32_t availableCount = 0;
-  int32_t gatherPhase = 0;
-  // Frames phase 1 of the gathering has waited for the replies.
+  // The gathering of the search's results (`gatherPhase`): the results
+  // listed, then the hosts' replies awaited, then gathered.
+  enum class GatherPhase : int32_t { kList = 0, kAwaitReplies = 1, kGathered = 2 };
+  GatherPhase gatherPhase = GatherPhase::kList;
+  // Frames the gathering has waited for the replies.
   int32_t gatherWaits = 0;
   int32_t resultCount = 0;
   OnlineEntry results[kRoom];

@@ -68,19 +68,19 @@ ModeSetupContext* FrontEndSetupContext() {
 
 OnlineScreenBase* BuildFrontEndScreen(int32_t kind, const OnlineScreenArgs& args) {
   switch (kind) {
-    case 2:
+    case kChoiceMenuScreenKind:
       return NewHeapObject<ChoiceMenuScreen>(FrontEndStatusPanel(), args.startValue);
-    case 3:
+    case kEntrySearchScreenKind:
       return NewHeapObject<EntrySearchScreen>(
           GetDisplaySlotObject(gDisplaySlotHub, fd::kEntrySearchDisplaySlot), FrontEndStatusPanel(),
           FrontEndSetupContext(), args.sessionKind, args.startValue);
-    case 4:
+    case kRecordSelectScreenKind:
       return NewHeapObject<RecordSelectScreen>(FrontEndStatusPanel(), FrontEndSetupContext(),
                                                args.sessionKind);
-    case 5:
+    case kOnlineSessionScreenKind:
       return NewHeapObject<OnlineSessionScreen>(FrontEndStatusPanel(), FrontEndSetupContext(),
                                                 args.sessionKind);
-    case 6:
+    case kSessionJoinScreenKind:
       return NewHeapObject<SessionJoinScreen>(FrontEndStatusPanel(), FrontEndSetupContext());
     case kOnlineSceneScreenKind:
       return NewHeapObject<SessionExchangeScreen>(FrontEndStatusPanel(), args.sessionKind);

@@ -84,16 +84,16 @@ OnlineScreenBase* BuildOnlineScreen(int32_t kind, const OnlineScreenArgs& a) {
     }
   }
   switch (kind) {
-    case 2:
+    case kChoiceMenuScreenKind:
       return NewHeapObject<BareChoiceMenuScreen>(a.serviceTask, a.startValue);
-    case 3:
+    case kEntrySearchScreenKind:
       return NewHeapObject<BareEntrySearchScreen>(a.scene, a.serviceTask, a.menuData, a.sessionKind,
                                                   a.startValue);
-    case 4:
+    case kRecordSelectScreenKind:
       return NewHeapObject<BareRecordSelectScreen>(a.serviceTask, a.menuData, a.sessionKind);
-    case 5:
+    case kOnlineSessionScreenKind:
       return NewHeapObject<BareSessionScreen>(a.serviceTask, a.menuData, a.sessionKind);
-    case 6:
+    case kSessionJoinScreenKind:
       return NewHeapObject<BareSessionJoinScreen>(a.serviceTask, a.menuData);
     case kOnlineSceneScreenKind:
       return NewHeapObject<OnlineSceneScreen>(a.serviceTask, a.sessionKind);

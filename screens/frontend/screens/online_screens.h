@@ -117,10 +117,15 @@ struct OnlineScreenArgs {
   int32_t sessionKind = 0;
   int32_t startValue = 0;
 };
+// The menu's screen kinds: the three-choice menu, the entry search, the
+// record selection, the online session and the session join.
+inline constexpr int32_t kChoiceMenuScreenKind = 2;
+inline constexpr int32_t kEntrySearchScreenKind = 3;
+inline constexpr int32_t kRecordSelectScreenKind = 4;
+inline constexpr int32_t kOnlineSessionScreenKind = 5;
+inline constexpr int32_t kSessionJoinScreenKind = 6;
 // The online scene's screen kind (its state 6).
 inline constexpr int32_t kOnlineSceneScreenKind = 11;
-// The entry search's kind (BareEntrySearchScreen).
-inline constexpr int32_t kEntrySearchScreenKind = 3;
 // The screen factory the boot installs: builds the screen of a kind (2..6
 // the menu's screens, 11 the online scene's) on the current heap, or
 // answers null for a kind it has no screen for.

@@ -87,109 +87,109 @@ void OnlineSessionScreen::DispatchSessionState() {
 void OnlineSessionScreen::RunSessionStateHandler() {
   // One handler per state; a state outside 0..34 calls nothing.
   switch (sessionState) {
-    case 0:
+    case fd::kSessionStateOpenRecordScreen:
       OpenSessionRecordScreen();
       break;
-    case 1:
+    case fd::kSessionStateRecordScreenOpening:
       WaitSessionRecordScreenOpen();
       break;
-    case 2:
+    case fd::kSessionStateStartEntry:
       StartSessionEntry();
       break;
-    case 3:
+    case fd::kSessionStateEntryWait:
       WaitSessionEntry();
       break;
-    case 4:
+    case fd::kSessionStateSelectEntry:
       SelectSessionEntry();
       break;
-    case 5:
+    case fd::kSessionStateReloadRecordScreen:
       ReloadSessionRecordScreen();
       break;
-    case 6:
+    case fd::kSessionStateSelected:
       HandSessionRecordOn();
       break;
-    case 7:
+    case fd::kSessionStateNoticeThenRetry:
       WaitNoticeThenRetryEntry();
       break;
-    case 8:
+    case fd::kSessionStateNoticeThenLobby:
       WaitNoticeThenLobby();
       break;
-    case 9:
+    case fd::kSessionStateLobbyOpWait:
       WaitLobbyOperation();
       break;
-    case 10:
+    case fd::kSessionStateWaiting:
       WaitInLobby();
       break;
-    case 11:
+    case fd::kSessionStatePlayersReadyWait:
       WaitPlayersReady();
       break;
-    case 12:
+    case fd::kSessionStatePlayersJoinedWait:
       WaitPlayersJoined();
       break;
-    case 13:
+    case fd::kSessionStateMatchReadyWait:
       WaitMatchReady();
       break;
-    case 14:
+    case fd::kSessionStateSubSteps:
       WatchSessionLeave();
       break;
-    case 15:
+    case fd::kSessionStateCountdown:
       PrepareSessionMatch();
       break;
-    case 16:
+    case fd::kSessionStateRoster:
       WaitEntryResetForRoster();
       break;
-    case 17:
+    case fd::kSessionStateRosterRequestWait:
       WaitRosterRequest();
       break;
-    case 18:
+    case fd::kSessionStateRosterPanel:
       ShowRosterPanel();
       break;
-    case 19:
+    case fd::kSessionStateRosterRetryWait:
       WaitRosterRetry();
       break;
-    case 20:
+    case fd::kSessionStateRosterPanelWait:
       WaitRosterPanelReady();
       break;
-    case 21:
+    case fd::kSessionStateRosterConfirm:
       ConfirmRoster();
       break;
-    case 22:
+    case fd::kSessionStateRosterPanelClose:
       CloseRosterPanel();
       break;
-    case 23:
+    case fd::kSessionStateRestart:
       CloseRecordScreen();
       break;
-    case 24:
+    case fd::kSessionStateRecordScreenWait:
       WaitRecordScreenClosed();
       break;
-    case 25:
+    case fd::kSessionStateRecordsSettle:
       WaitRecordsSettled();
       break;
-    case 26:
+    case fd::kSessionStateActorSlotsReset:
       ResetActorSlotsForMatch();
       break;
-    case 27:
+    case fd::kSessionStateMatchPrepare:
       StartMatchOnSlotsReleased();
       break;
-    case 28:
+    case fd::kSessionStateRelease:
       CommitSessionSelection();
       break;
-    case 29:
+    case fd::kSessionStateReleaseSlot:
       ReleaseSlotZero();
       break;
-    case 30:
+    case fd::kSessionStateReleaseWait:
       WaitSlotZeroReleased();
       break;
-    case 31:
+    case fd::kSessionStateSlotSetUp:
       SetUpSlotZeroParams();
       break;
-    case 32:
+    case fd::kSessionStateSlotWait:
       WaitSlotZeroParams();
       break;
-    case 33:
+    case fd::kSessionStateSlotRebuild:
       RebuildSlotZero();
       break;
-    case 34:
+    case fd::kSessionStateSlotRebuildWait:
       WaitSlotZeroRebuilt();
       break;
     default:
@@ -245,7 +245,7 @@ void OnlineSessionScreen::RunSessionOpening() {
     // The host's record screen is up from its record selection: its lobby
     // takes presses at once.
     zorn::xapi::NoteTestEvent(zorn::xapi::TestEvent::kLobbyOpened);
-    sessionState = 2;
+    sessionState = fd::kSessionStateStartEntry;
     ResumeStep();
     return;
   }
@@ -306,13 +306,13 @@ void OnlineSessionScreen::ShowNextTableEvent() {
 void OnlineSessionScreen::StepRosterConfirm() {
   if (GameRootPartWord(GameRootPart::kFailureNoticeFlag) != 0 || CheckProfileNotice() != 0) return;
   switch (sessionState) {
-    case 20:
+    case fd::kSessionStateRosterPanelWait:
       WaitRosterPanelReady();
       break;
-    case 21:
+    case fd::kSessionStateRosterConfirm:
       ConfirmRoster();
       break;
-    case 22:
+    case fd::kSessionStateRosterPanelClose:
       CloseWaitPanel();
       break;
     default:

@@ -122,7 +122,7 @@ void OnlineSessionScreen::WaitBackLeaveRecordPick() {
     GetOnlineFailureClass(object);
   } else if (pending == 0) {
     if (statusPanel != nullptr) CloseListStatePanel(statusPanel);
-    SetBackLeaveStep(5);
+    SetBackLeaveStep(BackLeaveStep::kStartLeaving);
     if (gPlayerRecordSession != nullptr) SessionScreenActionA(gPlayerRecordSession);
   }
 }
@@ -144,7 +144,8 @@ int32_t OnlineSessionScreen::CheckProfileNotice() {
 }
 
 void OnlineSessionScreen::OnLeftTriggerPressed() {
-  if (sessionState > 10 || gPlayerRecordSession == nullptr || SessionEntryReady(gPlayerRecordSession) == 0)
+  if (sessionState > fd::kSessionStateWaiting || gPlayerRecordSession == nullptr ||
+      SessionEntryReady(gPlayerRecordSession) == 0)
     return;
   if (GameRootPartWord(GameRootPart::kOperationVariant) == 0 || SessionCountsEqual()) return;
   const GameRoot* root = GetGameRoot();
@@ -153,7 +154,8 @@ void OnlineSessionScreen::OnLeftTriggerPressed() {
 }
 
 void OnlineSessionScreen::OnRightTriggerPressed() {
-  if (sessionState > 10 || gPlayerRecordSession == nullptr || SessionEntryReady(gPlayerRecordSession) == 0)
+  if (sessionState > fd::kSessionStateWaiting || gPlayerRecordSession == nullptr ||
+      SessionEntryReady(gPlayerRecordSession) == 0)
     return;
   if (!SessionCountsEqual()) return;
   if (BeginPlayerUiForUser(GameRootPartWord(GameRootPart::kOperationVariant) != 0 ? 1 : 0) != 0)
@@ -178,7 +180,7 @@ void OnlineSessionScreen::OpenSessionRecordScreen() {
   const int32_t category = selection != nullptr ? GetSelectionCategory(selection) : 0;
   if (gPlayerRecordSession != nullptr)
     CreateSessionRecordScreen(gPlayerRecordSession, entry, 0, screenVariant, category);
-  sessionState = 1;
+  sessionState = fd::kSessionStateRecordScreenOpening;
 }
 
 void OnlineSessionScreen::WaitSessionRecordScreenOpen() {
@@ -186,7 +188,7 @@ void OnlineSessionScreen::WaitSessionRecordScreenOpen() {
   // The lobby's record screen is up and takes the player's presses: a road
   // in the lobby counts its presses from here, on either console.
   zorn::xapi::NoteTestEvent(zorn::xapi::TestEvent::kLobbyOpened);
-  sessionState = 2;
+  sessionState = fd::kSessionStateStartEntry;
   ResumeStep();
 }
 
@@ -198,7 +200,8 @@ void OnlineSessionScreen::StartSessionEntry() {
       SessionSetPanelValue(gPlayerRecordSession, 1);
   }
   const int32_t fresh = GameRootPartWord(GameRootPart::kOperationVariant) == 0 ? 1 : 0;
-  if (CallTableListOp(GetGlobalContextEntry(), fd::kSessionListEnter, fresh) != 0) sessionState = 3;
+  if (CallTableListOp(GetGlobalContextEntry(), fd::kSessionListEnter, fresh) != 0)
+    sessionState = fd::kSessionStateEntryWait;
 }
 
 void OnlineSessionScreen::WaitSessionEntry() {
@@ -206,11 +209,11 @@ void OnlineSessionScreen::WaitSessionEntry() {
   if (IsOnlineOpDone(table, fd::kSessionOpEnter) == 0) return;
   const int32_t result = GetOnlineOpResult(table, fd::kSessionOpEnter);
   if (result == 1) {
-    sessionState = 4;
+    sessionState = fd::kSessionStateSelectEntry;
   } else if (result == 2) {
     IssueServiceRequest(fd::kNoticeSessionEnterFailed, nullptr);
     auxWord = 0;
-    sessionState = 7;
+    sessionState = fd::kSessionStateNoticeThenRetry;
   }
 }
 
@@ -219,7 +222,7 @@ void OnlineSessionScreen::SelectSessionEntry() {
     if (gPlayerRecordSession != nullptr) SessionRequestQuery(gPlayerRecordSession);
     sessionState = fd::kSessionStateSelected;
   } else {
-    sessionState = 5;
+    sessionState = fd::kSessionStateReloadRecordScreen;
   }
 }
 
@@ -243,7 +246,7 @@ void OnlineSessionScreen::HandSessionRecordOn() {
     routeKind = 1;
     if (session->nameReplaced != 0) {
       IssueServiceRequest(fd::kNoticeSessionNameReplaced, nullptr);
-      sessionState = 8;
+      sessionState = fd::kSessionStateNoticeThenLobby;
     } else {
       sessionState = fd::kSessionStateWaiting;
     }
@@ -257,13 +260,13 @@ void OnlineSessionScreen::HandSessionRecordOn() {
 
 void OnlineSessionScreen::WaitNoticeThenRetryEntry() {
   if (HasServiceChoice() == 0) return;
-  sessionState = 2;
+  sessionState = fd::kSessionStateStartEntry;
   auxWord = 1;
 }
 
 void OnlineSessionScreen::WaitNoticeThenLobby() {
   if (HasServiceChoice() == 0) return;
-  sessionState = 10;
+  sessionState = fd::kSessionStateWaiting;
   auxWord = 1;
 }
 
@@ -275,7 +278,7 @@ void OnlineSessionScreen::WaitLobbyOperation() {
     auxWord = 1;
     sessionState = fd::kSessionStateSelected;
   } else if (result == 2) {
-    sessionState = 10;
+    sessionState = fd::kSessionStateWaiting;
   }
 }
 
@@ -284,13 +287,13 @@ void OnlineSessionScreen::WaitInLobby() {
   routeKind = 0;
   if (gPlayerRecordSession != nullptr && SessionIsWaitingEntryReset(gPlayerRecordSession) != 0) {
     if (CallTableListOp(table, fd::kSessionListSessionReady) != 0)
-      sessionState = 11;
+      sessionState = fd::kSessionStatePlayersReadyWait;
     else if (SessionCountsEqual())
       ShowFadeElement(sessionCaption);
   } else if (CallTableListOp(table, fd::kSessionListRetry) != 0) {
     HideShownFadeElement(sessionCaption);
     UpdateSessionRoute();
-    sessionState = 9;
+    sessionState = fd::kSessionStateLobbyOpWait;
     routeKind = 2;
   }
 }
@@ -298,7 +301,7 @@ void OnlineSessionScreen::WaitInLobby() {
 void OnlineSessionScreen::WaitPlayersReady() {
   if (CallTableListOp(GetGlobalContextEntry(), fd::kSessionListAwaitOthers) == 0) return;
   UpdateSessionRoute();
-  sessionState = 12;
+  sessionState = fd::kSessionStatePlayersJoinedWait;
 }
 
 // A failure goes back to the wait rather than waiting for ever on an
@@ -308,7 +311,7 @@ void OnlineSessionScreen::WaitPlayersJoined() {
   if (IsOnlineOpDone(table, fd::kSessionOpOthers) == 0) return;
   const int32_t result = GetOnlineOpResult(table, fd::kSessionOpOthers);
   if (result == 1)
-    sessionState = 13;
+    sessionState = fd::kSessionStateMatchReadyWait;
   else if (result == 2)
     sessionState = fd::kSessionStateWaiting;
 }
@@ -343,12 +346,12 @@ void OnlineSessionScreen::WaitEntryResetForRoster() {
   if (gPlayerRecordSession != nullptr && SessionIsWaitingEntryReset(gPlayerRecordSession) != 0) {
     if (CallTableListOp(table, fd::kSessionListRoster) == 0) return;
     UpdateSessionRoute();
-    sessionState = 17;
+    sessionState = fd::kSessionStateRosterRequestWait;
     ShowBusyIndicator(busyIndicator);
   } else if (CallTableListOp(table, fd::kSessionListGiveUp) != 0) {
     routeKind = 2;
     UpdateSessionRoute();
-    sessionState = 14;
+    sessionState = fd::kSessionStateSubSteps;
     auxWord = 0;
     sessionSubState = fd::kSessionSubStateLeave;
     if (timedPanel != nullptr) timedPanel->expired = 0;
@@ -360,9 +363,9 @@ void OnlineSessionScreen::WaitRosterRequest() {
   if (IsOnlineOpDone(table, fd::kSessionOpRoster) == 0) return;
   const int32_t result = GetOnlineOpResult(table, fd::kSessionOpRoster);
   if (result == 1) {
-    sessionState = 18;
+    sessionState = fd::kSessionStateRosterPanel;
   } else if (result == 2) {
-    sessionState = 5;
+    sessionState = fd::kSessionStateReloadRecordScreen;
     HideBusyIndicator(busyIndicator);
     UpdateSessionRoute();
   }
@@ -372,12 +375,12 @@ void OnlineSessionScreen::ShowRosterPanel() {
   OnlineLobby* table = GetGlobalContextEntry();
   if (CallTableListOp(table, fd::kSessionListSessionReady) == 0) {
     CallTableListOp(table, fd::kSessionListRosterRetry);
-    sessionState = 19;
+    sessionState = fd::kSessionStateRosterRetryWait;
     return;
   }
   if (CallTableListOp(table, fd::kSessionListRosterReady) == 0 || OpenWaitPanel() == 0) return;
   CopySessionRoster();
-  sessionState = 20;
+  sessionState = fd::kSessionStateRosterPanelWait;
   HideBusyIndicator(busyIndicator);
 }
 
@@ -392,12 +395,13 @@ void OnlineSessionScreen::WaitRosterRetry() {
     auxWord = 0;
     HideBusyIndicator(busyIndicator);
   } else if (result == 2) {
-    sessionState = 18;
+    sessionState = fd::kSessionStateRosterPanel;
   }
 }
 
 void OnlineSessionScreen::WaitRosterPanelReady() {
-  if (CallTableListOp(GetGlobalContextEntry(), fd::kSessionListPanelReady) != 0) sessionState = 21;
+  if (CallTableListOp(GetGlobalContextEntry(), fd::kSessionListPanelReady) != 0)
+    sessionState = fd::kSessionStateRosterConfirm;
 }
 
 // The session's host can be gone while the lobby waits: on the host, its
@@ -435,11 +439,12 @@ void OnlineSessionScreen::ConfirmRoster() {
   OnlineLobby* table = GetGlobalContextEntry();
   if (CallTableListOp(table, fd::kSessionListEntriesReady) == 0) return;
   if (CallRootEntryForUser(gFrontEndState, 0) != -1) {
-    if (CallTableListOp(table, fd::kSessionListPanelClose) != 0) sessionState = 22;
+    if (CallTableListOp(table, fd::kSessionListPanelClose) != 0)
+      sessionState = fd::kSessionStateRosterPanelClose;
     return;
   }
   const int32_t failureClass = GetOnlineFailureClass(gFrontEndCommandObject);
-  if (failureClass == 1 || failureClass == 2) {
+  if (failureClass == fd::kFailureClassResume || failureClass == fd::kFailureClassNotice) {
     HandleCommandFailure();
   } else if (failureClass == fd::kFailureClassNoticeOnly) {
     ShowLobbyNotice(GetOnlineFailureTextId(gFrontEndCommandObject));
@@ -477,11 +482,12 @@ int32_t OnlineSessionScreen::PollSessionLeave() {
   if (result == 1) {
     auxWord = 0;
     if (routeKind == 2 && CallTableListOp(table, fd::kSessionListRetry) != 0)
-      sessionState = 9;
+      sessionState = fd::kSessionStateLobbyOpWait;
     else
       sessionSubState = fd::kSessionSubStateLeft;
   } else if (result == 2) {
-    sessionState = CallTableListOp(table, fd::kSessionListCountdown) != 0 ? 12 : 13;
+    sessionState = CallTableListOp(table, fd::kSessionListCountdown) != 0 ? fd::kSessionStatePlayersJoinedWait
+                                                                          : fd::kSessionStateMatchReadyWait;
   }
   return 0;
 }
@@ -495,11 +501,11 @@ void OnlineSessionScreen::CheckSessionLeave() {
 }
 
 void OnlineSessionScreen::UpdateSessionRoute() {
-  if (sessionState >= 16) {
+  if (sessionState >= fd::kSessionStateRoster) {
     RequestHmclState(fd::kSessionRouteMatch);
     return;
   }
-  if (sessionState >= 11 && sessionState <= 13) {
+  if (sessionState >= fd::kSessionStatePlayersReadyWait && sessionState <= fd::kSessionStateMatchReadyWait) {
     RequestHmclState(fd::kSessionRouteWaitOthers);
     return;
   }

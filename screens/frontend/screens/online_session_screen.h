@@ -21,7 +21,9 @@ class OnlineSessionScreen final : public FrontEndScreen {
   ~OnlineSessionScreen() override;
 
   // Input waits for the first session state to pass.
-  int32_t IsInterruptible() override { return sessionState == 0 ? 0 : ScreenCanAcceptInput(); }
+  int32_t IsInterruptible() override {
+    return sessionState == frontend_data::kSessionStateOpenRecordScreen ? 0 : ScreenCanAcceptInput();
+  }
   // Refused while the actor parameter host is busy; else the session's
   // record screen decides.
   int32_t IsReadyToLeave() override;
@@ -115,7 +117,9 @@ class OnlineSessionScreen final : public FrontEndScreen {
   // players (states 9 to 13). The two notice states (7, 8) go on to one of
   // those once their notice has gone.
   static bool WaitsOnTheSessionsHost(int32_t state) {
-    return (state >= 2 && state <= 6) || (state >= 9 && state <= 13);
+    namespace fd = frontend_data;
+    return (state >= fd::kSessionStateStartEntry && state <= fd::kSessionStateSelected) ||
+           (state >= fd::kSessionStateLobbyOpWait && state <= fd::kSessionStateMatchReadyWait);
   }
   void ShowLobbyNotice(int32_t textId);
   void CloseRosterPanel();

@@ -173,7 +173,7 @@ void RecordSelectScreen::OnUserOpRunning() {
 
 void RecordSelectScreen::FinishScreen() { LeaveWithChoice(); }
 
-void RecordSelectScreen::BeginChoiceLeave() { SetChoiceLeaveStep(3); }
+void RecordSelectScreen::BeginChoiceLeave() { SetChoiceLeaveStep(ChoiceLeaveStep::kStartLeaving); }
 
 void RecordSelectScreen::LeaveWithChoice() {
   if (ownerContext != nullptr) CopySelectionToContext(ownerContext, selection);

@@ -50,7 +50,7 @@ void SessionExchangeScreen::PrepareOpen() {
 void SessionExchangeScreen::OnFirstStep() {
   ForceIdleCode();
   ReenterIdle();
-  exchangePhase = 1;
+  exchangePhase = ExchangePhase::kCheckSessionStart;
 }
 
 void SessionExchangeScreen::ReenterIdle() { OpenIfIdle(); }
@@ -73,8 +73,10 @@ int32_t SessionExchangeScreen::IsReadyToLeave() {
 }
 
 int32_t SessionExchangeScreen::IsInterruptible() {
-  const int32_t p = exchangePhase;
-  if (p < 0 || p == 2 || p == 4 || p > 10) return ScreenCanAcceptInput();
+  const ExchangePhase p = exchangePhase;
+  if (p < ExchangePhase::kNone || p == ExchangePhase::kOpenPanel || p == ExchangePhase::kAwaitExchange ||
+      p > ExchangePhase::kAwaitFlow)
+    return ScreenCanAcceptInput();
   return 0;
 }
 
@@ -88,23 +90,23 @@ void SessionExchangeScreen::CheckSessionStart() {
     }
   }
   if (IsLayerErrorSet(gOnlineLayer) != 0) {
-    exchangePhase = 7;
+    exchangePhase = ExchangePhase::kRecordPick;
     return;
   }
   if (session == nullptr || session->messageWord == 0) {
-    exchangePhase = 3;
+    exchangePhase = ExchangePhase::kCreateExchange;
     OpenPanel(fd::kExchangePanelText);
     return;
   }
   StartServiceMessage(fd::kExchangeMessage, 0);
-  exchangePhase = 2;
+  exchangePhase = ExchangePhase::kOpenPanel;
 }
 
 void SessionExchangeScreen::CreateRecordExchange() {
   ScopedThreadHeap heap(LastHeapIndex());
   recordExchange = NewHeapObject<SessionRecordExchange>(screenVariant);
   if (recordExchange != nullptr) StartStatsSubmitter(recordExchange);
-  exchangePhase = 4;
+  exchangePhase = ExchangePhase::kAwaitExchange;
 }
 
 void SessionExchangeScreen::NoticeUnwrittenResult() {
@@ -127,59 +129,60 @@ void SessionExchangeScreen::OnFailureNoticeStep() {
 
 void SessionExchangeScreen::RunExchangePhase() {
   switch (exchangePhase) {
-    case 1:
+    case ExchangePhase::kCheckSessionStart:
       CheckSessionStart();
       break;
-    case 2:
+    case ExchangePhase::kOpenPanel:
       OpenPanel(fd::kExchangePanelText);
-      exchangePhase = 3;
+      exchangePhase = ExchangePhase::kCreateExchange;
       break;
-    case 3:
+    case ExchangePhase::kCreateExchange:
       CreateRecordExchange();
       break;
-    case 4:
+    case ExchangePhase::kAwaitExchange:
       // An exchange that could not be made has nothing to wait for.
       if (recordExchange == nullptr) {
-        exchangePhase = 5;
+        exchangePhase = ExchangePhase::kStartCommand;
         break;
       }
       StepStatsSubmitter(recordExchange);
       if (IsStatsSubmitterFinished(recordExchange) != 0) {
         if (recordExchange->state != stats_state::kFinished) NoticeUnwrittenResult();
-        exchangePhase = 5;
+        exchangePhase = ExchangePhase::kStartCommand;
       }
       break;
-    case 5:
+    case ExchangePhase::kStartCommand:
       StartCommandVarKindA(gFrontEndCommandObject);
-      exchangePhase = 6;
+      exchangePhase = ExchangePhase::kAwaitCommand;
       break;
-    case 6: {
+    case ExchangePhase::kAwaitCommand: {
       const FrontEndCommandObject* object = gFrontEndCommandObject;
       const int32_t pending = object != nullptr ? object->pending : fp::kFailed;
-      if (pending == fp::kFailed || pending == fp::kIdle) exchangePhase = 7;
+      if (pending == fp::kFailed || pending == fp::kIdle) exchangePhase = ExchangePhase::kRecordPick;
       break;
     }
-    case 7:
+    case ExchangePhase::kRecordPick:
       if (GetOnlineUserState(gFrontEndState) != 0) {
-        if (StartCommandKind53Pick(gFrontEndCommandObject) != 0) exchangePhase = 8;
+        if (StartCommandKind53Pick(gFrontEndCommandObject) != 0)
+          exchangePhase = ExchangePhase::kAwaitRecordPick;
       } else {
         ClosePanel();
-        exchangePhase = 9;
+        exchangePhase = ExchangePhase::kStartFlow;
       }
       break;
-    case 8: {
+    case ExchangePhase::kAwaitRecordPick: {
       const FrontEndCommandObject* object = gFrontEndCommandObject;
       const int32_t pending = object != nullptr ? object->pending : fp::kFailed;
       if (pending == fp::kFailed) {
         HandleCommandFailure();
       } else if (pending == fp::kIdle) {
         ClosePanel();
-        exchangePhase = 9;
+        exchangePhase = ExchangePhase::kStartFlow;
       }
       break;
     }
-    case 9: {
-      exchangePhase = 10;
+    case ExchangePhase::kStartFlow: {
+      exchangePhase = ExchangePhase::kAwaitFlow;
       const uint8_t* statics = GetRecordStoreStatics();
       const uint8_t* stored = statics != nullptr ? statics + RecordStaticsLayout::kDefaultSettings : nullptr;
       if (stored != nullptr && stored[fd::kStoredRulesRecordsByte] != 0) {
@@ -189,10 +192,10 @@ void SessionExchangeScreen::RunExchangePhase() {
       }
       break;
     }
-    case 10:
-      if (IsFlowSettled(&flowController) != 0) exchangePhase = 11;
+    case ExchangePhase::kAwaitFlow:
+      if (IsFlowSettled(&flowController) != 0) exchangePhase = ExchangePhase::kLeave;
       break;
-    case 11:
+    case ExchangePhase::kLeave:
       LeaveScreen();
       break;
     default:

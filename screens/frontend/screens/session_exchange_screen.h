@@ -13,6 +13,23 @@
 
 class SessionRecordExchange;
 
+// The exchange's steps (`exchangePhase`), run each frame of the idle step
+// code.
+enum class ExchangePhase : int32_t {
+  kNone = 0,
+  kCheckSessionStart = 1,  // the layer, the user and the session allow it
+  kOpenPanel = 2,          // the status panel, after the service message
+  kCreateExchange = 3,     // the session record exchange started
+  kAwaitExchange = 4,      // until its statistics are submitted
+  kStartCommand = 5,       // the command object's closing command
+  kAwaitCommand = 6,       // until it has ended or failed
+  kRecordPick = 7,         // a record pick while the user is online
+  kAwaitRecordPick = 8,    // until the pick has ended
+  kStartFlow = 9,          // the closing system flow
+  kAwaitFlow = 10,         // until it has settled
+  kLeave = 11,
+};
+
 class SessionExchangeScreen final : public FrontEndScreen {
  public:
   // The panel closes on both leaves; the screen variant is the session mode.
@@ -48,7 +65,7 @@ class SessionExchangeScreen final : public FrontEndScreen {
   void NoticeUnwrittenResult();
 
   int32_t tableUserIndex = 0;
-  int32_t exchangePhase = 0;
+  ExchangePhase exchangePhase = ExchangePhase::kNone;
   SessionRecordExchange* recordExchange = nullptr;
   SystemFlowController flowController;
 };

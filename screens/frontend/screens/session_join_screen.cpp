@@ -94,7 +94,7 @@ void SessionJoinScreen::RestartJoin() {
 void SessionJoinScreen::StartSettingsFetch() {
   if (StartHandoffCommand(gFrontEndCommandObject) == 0) return;
   OpenPanel(fd::kJoinPanelText);
-  joinPhase = 1;
+  joinPhase = JoinPhase::kAwaitSettings;
 }
 
 int32_t SessionJoinScreen::PollSettingsFetch() {
@@ -115,7 +115,7 @@ int32_t SessionJoinScreen::PollSettingsFetch() {
 }
 
 void SessionJoinScreen::AdvanceToSettingsCheck() {
-  if (RunUserServiceOpB(gFrontEndCommandObject) != 0) joinPhase = 2;
+  if (RunUserServiceOpB(gFrontEndCommandObject) != 0) joinPhase = JoinPhase::kCheckSettings;
 }
 
 int32_t SessionJoinScreen::CheckHeldSettings() {
@@ -159,8 +159,8 @@ int32_t SessionJoinScreen::CheckHeldSettings() {
 }
 
 void SessionJoinScreen::ShowJoinFailure(int32_t consult) {
-  joinPhase = 3;
-  if (consult == 0 || GetOnlineFailureClass(gFrontEndCommandObject) == 3) {
+  joinPhase = JoinPhase::kFailed;
+  if (consult == 0 || GetOnlineFailureClass(gFrontEndCommandObject) == fd::kFailureClassNoticeThenBack) {
     IssueServiceRequest(fd::kJoinFailedNotice, nullptr);
     modeWord = 0;
   } else {
@@ -182,27 +182,27 @@ void SessionJoinScreen::OnFailureNoticeStep() {
 
 void SessionJoinScreen::RunJoinPhase() {
   switch (joinPhase) {
-    case 1: {
+    case JoinPhase::kAwaitSettings: {
       const int32_t r = PollSettingsFetch();
       if (r == 1) {
         AdvanceToSettingsCheck();
       } else if (r == 2) {
         ClosePanel();
-        joinPhase = 0;
+        joinPhase = JoinPhase::kNone;
         ShowJoinFailure(1);
       } else if (r == 3) {
         ClosePanel();
-        joinPhase = 3;
+        joinPhase = JoinPhase::kFailed;
         IssueServiceRequest(fd::kJoinFailedNotice, nullptr);
         modeWord = 0;
       }
       break;
     }
-    case 2: {
+    case JoinPhase::kCheckSettings: {
       const int32_t r = CheckHeldSettings();
       if (r == 1) {
         ClosePanel();
-        joinPhase = 0;
+        joinPhase = JoinPhase::kNone;
         if (GameRootPart* part = FindGameRootPart()) part->words[GameRootPart::kOperationVariant] = 0;
         if (StartEntryFlow() != 0 && RequestJoinEntry(gFrontEndCommandObject, 0) == 0) {
           stepHeld = 0;
@@ -210,13 +210,13 @@ void SessionJoinScreen::RunJoinPhase() {
         }
       } else if (r >= 2 && r <= 5) {
         ClosePanel();
-        joinPhase = 0;
+        joinPhase = JoinPhase::kNone;
         stepHeld = 0;
         ShowScreenNotice(uint32_t(r - 2));
       }
       break;
     }
-    case 3:
+    case JoinPhase::kFailed:
       if (IsServiceMessageShowing() == 0) LeaveAfterJoinFailure();
       break;
     default:

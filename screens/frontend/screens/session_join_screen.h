@@ -13,6 +13,15 @@
 
 class ModeSetupContext;
 
+// The join's steps (`joinPhase`): the settings fetched, then checked; a
+// failed fetch leaves once its notice has gone.
+enum class JoinPhase : int32_t {
+  kNone = 0,
+  kAwaitSettings = 1,  // the fetch command's outcome
+  kCheckSettings = 2,  // the settings against the local state
+  kFailed = 3,         // until the failure's notice has gone, then leave
+};
+
 class SessionJoinScreen final : public FrontEndScreen {
  public:
   // Refuses to start, with a notice, when the record store is not ready or
@@ -63,7 +72,7 @@ class SessionJoinScreen final : public FrontEndScreen {
   void FinishJoin();
 
   int32_t relayWord = 0;
-  int32_t joinPhase = 0;
+  JoinPhase joinPhase = JoinPhase::kNone;
   ModeSetupContext* ownerContext = nullptr;
   OnlineEntry settingsHolder;
   int32_t refusedAtStart = 0;

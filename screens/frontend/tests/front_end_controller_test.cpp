@@ -127,9 +127,9 @@ TEST_F(FrontEndControllerTest, TheLocalSourceFillsOnTheFirstOpenStep) {
   FrontEndController* c = Make();
   SetStatsRecordsHidden(c, 1);
   FinishOpening(c);
-  EXPECT_EQ(c->fetchState, 3);
+  EXPECT_EQ(c->fetchState, FrontEndController::FetchState::kFill);
   c->ObjectFrameRun();
-  EXPECT_EQ(c->fetchState, 4);
+  EXPECT_EQ(c->fetchState, FrontEndController::FetchState::kFilled);
   EXPECT_EQ(c->listenState, 1);
   EXPECT_EQ(GroupHidden(), 0u);
 }
@@ -142,7 +142,7 @@ TEST_F(FrontEndControllerTest, OnlineWithoutStatisticsStaysHiddenUntilTheWatchFi
   EXPECT_EQ(E(fd::kStatsSourceLabelElement).contentId, fd::kStatsSourceTexts[1]);
   EXPECT_EQ(GroupHidden(), 1u);
   FinishOpening(c);
-  EXPECT_EQ(c->fetchState, 2);
+  EXPECT_EQ(c->fetchState, FrontEndController::FetchState::kAwaitOnline);
   EXPECT_EQ(c->listenState, 0);
   EXPECT_EQ(BusyHidden(), 0u);
   EXPECT_EQ(state_.userOperations, 1);
@@ -150,13 +150,13 @@ TEST_F(FrontEndControllerTest, OnlineWithoutStatisticsStaysHiddenUntilTheWatchFi
   EXPECT_EQ(gFrontEndCommandObject->command, frontend_command::kListDone);
   EXPECT_EQ(gFrontEndCommandObject->pending, frontend_pending::kRunning);
   c->ObjectFrameRun();
-  EXPECT_EQ(c->fetchState, 2);  // still pending
+  EXPECT_EQ(c->fetchState, FrontEndController::FetchState::kAwaitOnline);  // still pending
   gFrontEndCommandObject->pending = frontend_pending::kIdle;
   c->ObjectFrameRun();
-  EXPECT_EQ(c->fetchState, 3);
+  EXPECT_EQ(c->fetchState, FrontEndController::FetchState::kFill);
   EXPECT_EQ(BusyHidden(), 1u);
   c->ObjectFrameRun();
-  EXPECT_EQ(c->fetchState, 4);
+  EXPECT_EQ(c->fetchState, FrontEndController::FetchState::kFilled);
   EXPECT_EQ(c->listenState, 1);
   EXPECT_EQ(GroupHidden(), 0u);
 }
@@ -171,7 +171,7 @@ TEST_F(FrontEndControllerTest, OnlineStatisticsAtHandFillWithoutAnOperation) {
   EXPECT_EQ(GroupHidden(), 1u);
   state_.userWords[0] = 1;  // fetched meanwhile
   FinishOpening(c);
-  EXPECT_EQ(c->fetchState, 3);
+  EXPECT_EQ(c->fetchState, FrontEndController::FetchState::kFill);
   EXPECT_EQ(state_.userOperations, 0);
   EXPECT_EQ(BusyHidden(), 1u);
 }
@@ -182,9 +182,11 @@ TEST_F(FrontEndControllerTest, TheSourceTogglesBothWays) {
   struct Step {
     bool next;
     int32_t source;
-    int32_t fetch;
+    FrontEndController::FetchState fetch;
   };
-  for (const Step& s : {Step{true, 1, 2}, Step{true, 0, 3}, Step{false, 1, 2}, Step{false, 0, 3}}) {
+  using Fetch = FrontEndController::FetchState;
+  for (const Step& s : {Step{true, 1, Fetch::kAwaitOnline}, Step{true, 0, Fetch::kFill},
+                        Step{false, 1, Fetch::kAwaitOnline}, Step{false, 0, Fetch::kFill}}) {
     if (s.next) {
       c->OnRightShoulderPressed();
     } else {
@@ -217,17 +219,17 @@ TEST_F(FrontEndControllerTest, AFailedFetchShowsTheNoticeOfTheSignedInUsers) {
     FinishOpening(c);
     state_.userWords[1] = 5;
     c->OnRightShoulderPressed();
-    ASSERT_EQ(c->fetchState, 2);
+    ASSERT_EQ(c->fetchState, FrontEndController::FetchState::kAwaitOnline);
     gFrontEndCommandObject->pending = frontend_pending::kFailed;
     c->ObjectFrameRun();
     if (k.notice == 0) {
-      EXPECT_EQ(c->fetchState, 2);
+      EXPECT_EQ(c->fetchState, FrontEndController::FetchState::kAwaitOnline);
       EXPECT_EQ(BusyHidden(), 0u);
       EXPECT_EQ(state_.userWords[1], 5);
       controller_.reset();
       continue;
     }
-    EXPECT_EQ(c->fetchState, 5);
+    EXPECT_EQ(c->fetchState, FrontEndController::FetchState::kAwaitFailure);
     EXPECT_EQ(gRequestHub->textId, k.notice);
     EXPECT_EQ(BusyHidden(), 1u);
     EXPECT_EQ(c->listenState, 0);
@@ -246,10 +248,10 @@ TEST_F(FrontEndControllerTest, WithoutAStateObjectTheWatchDecides) {
   FrontEndController* c = Make();
   FinishOpening(c);
   c->OnRightShoulderPressed();
-  EXPECT_EQ(c->fetchState, 2);
+  EXPECT_EQ(c->fetchState, FrontEndController::FetchState::kAwaitOnline);
   gFrontEndCommandObject->pending = frontend_pending::kIdle;
   c->ObjectFrameRun();
-  EXPECT_EQ(c->fetchState, 3);
+  EXPECT_EQ(c->fetchState, FrontEndController::FetchState::kFill);
 }
 
 TEST_F(FrontEndControllerTest, ThePageNodeIsDrawnOnlyAboveTheThreshold) {

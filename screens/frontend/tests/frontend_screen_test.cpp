@@ -158,11 +158,11 @@ class FrontEndScreenTest : public manager_test::ManagerFixture {
 TEST_F(FrontEndScreenTest, ANewScreenHoldsCode1InState0) {
   ProbeScreen s(&panel_, 0, 0);
   EXPECT_EQ(s.state, 0);
-  EXPECT_EQ(s.stepCode, 1);
+  EXPECT_EQ(s.stepCode, fd::kStepFirst);
   EXPECT_EQ(s.stepHeld, 1);
   EXPECT_EQ(s.exitCode, 0);
-  EXPECT_EQ(s.choiceLeaveStep, 0);
-  EXPECT_EQ(s.backLeaveStep, 0);
+  EXPECT_EQ(s.choiceLeaveStep, ChoiceLeaveStep::kNone);
+  EXPECT_EQ(s.backLeaveStep, BackLeaveStep::kNone);
   EXPECT_EQ(s.standardScreen, 1);
   EXPECT_EQ(s.GetScreenParam(), 7);
   EXPECT_EQ(s.recordCheck, 0);
@@ -198,7 +198,7 @@ TEST_F(FrontEndScreenTest, RequestingAndPostingCodes) {
   EXPECT_EQ(s.RequestScreenCode(12), 0);  // code 1 held
   s.HoldCode(fd::kStepIdle);
   EXPECT_EQ(s.RequestScreenCode(12), 1);
-  EXPECT_EQ(s.stepCode, 12);
+  EXPECT_EQ(s.stepCode, fd::kStepMessageGone);
 
   struct Case {
     int32_t from, to, accepted, leaveStep;
@@ -214,25 +214,25 @@ TEST_F(FrontEndScreenTest, RequestingAndPostingCodes) {
     EXPECT_EQ(s.stepHeld, c.accepted);
     EXPECT_EQ(s.leaveSteps, c.leaveStep);
   }
-  s.HoldCode(10);
+  s.HoldCode(fd::kStepIdle);
   EXPECT_EQ(s.PostScreenCode(12), 0);  // held
 }
 
 TEST_F(FrontEndScreenTest, DispatcherBuiltInCodes) {
   ProbeScreen s(nullptr, 0, 2);
   SetObjectActive(&s);
-  s.HoldCode(14);
+  s.HoldCode(fd::kStepBackAfterNotice);
   DispatchStepCode(&s);
   EXPECT_EQ(s.state, 4);
   EXPECT_EQ(s.exitCode, screen_exit::kBack);
-  EXPECT_EQ(s.stepCode, 10);  // the same frame
+  EXPECT_EQ(s.stepCode, fd::kStepIdle);  // the same frame
 
   ProbeScreen t(nullptr, 0, 0);
   SetObjectActive(&t);
   for (int32_t code : {12, 43, 45}) {
     t.HoldCode(code);
     DispatchStepCode(&t);
-    EXPECT_EQ(t.stepCode, 10) << code;
+    EXPECT_EQ(t.stepCode, fd::kStepIdle) << code;
   }
   EXPECT_EQ(t.resumes, 3);
   for (int32_t code : {46, -5, 0, 7}) {
@@ -253,16 +253,16 @@ TEST_F(FrontEndScreenTest, LeavingWithAChoiceRunsToTheDoneTest) {
   EXPECT_EQ(s.exitCode, 9);
   s.exitCode = screen_exit::kChoice;
   s.ObjectFrameRun();
-  EXPECT_EQ(s.choiceLeaveStep, 2);
+  EXPECT_EQ(s.choiceLeaveStep, ChoiceLeaveStep::kAwaitReady);
   s.ObjectFrameRun();
-  EXPECT_EQ(s.choiceLeaveStep, 2);  // not ready
+  EXPECT_EQ(s.choiceLeaveStep, ChoiceLeaveStep::kAwaitReady);  // not ready
   s.ready = 1;
   s.ObjectFrameRun();
   s.ObjectFrameRun();
-  EXPECT_EQ(s.choiceLeaveStep, 4);
+  EXPECT_EQ(s.choiceLeaveStep, ChoiceLeaveStep::kAwaitAnimation);
   EXPECT_EQ(s.startLeavings, 1);
   s.ObjectFrameRun();
-  EXPECT_EQ(s.choiceLeaveStep, 4);  // the curve runs
+  EXPECT_EQ(s.choiceLeaveStep, ChoiceLeaveStep::kAwaitAnimation);  // the curve runs
   s.params.elements[0].finished = 1;
   s.ObjectFrameRun();
   s.ObjectFrameRun();
@@ -300,29 +300,29 @@ TEST_F(FrontEndScreenTest, LeavingBackWithTheRecordCommand) {
     if (c.earlierExit != 0) s.exitCode = c.earlierExit;
     s.ObjectFrameRun();
     s.ObjectFrameRun();
-    EXPECT_EQ(s.backLeaveStep, 3);
+    EXPECT_EQ(s.backLeaveStep, BackLeaveStep::kStartRecordPick);
     s.ObjectFrameRun();
-    EXPECT_EQ(s.backLeaveStep, 3);  // refused: tried again next frame
+    EXPECT_EQ(s.backLeaveStep, BackLeaveStep::kStartRecordPick);  // refused: tried again next frame
     releaseSlot();
     s.ObjectFrameRun();
-    EXPECT_EQ(s.backLeaveStep, 4);
+    EXPECT_EQ(s.backLeaveStep, BackLeaveStep::kAwaitRecordPick);
     EXPECT_EQ(panel_.value, c.panelText);
     EXPECT_EQ(s.exitCode, c.exitCode);
     s.ObjectFrameRun();
-    EXPECT_EQ(s.backLeaveStep, 4);  // running
+    EXPECT_EQ(s.backLeaveStep, BackLeaveStep::kAwaitRecordPick);  // running
     command_.pending = 0;
     s.ObjectFrameRun();
-    EXPECT_EQ(s.backLeaveStep, 5);
+    EXPECT_EQ(s.backLeaveStep, BackLeaveStep::kStartLeaving);
     CloseListStatePanel(&panel_);
   }
   // A failed record command leaves too.
   ProbeScreen f(nullptr, 0, 0);
   MakeIdle(f);
-  f.backLeaveStep = 4;
+  f.backLeaveStep = BackLeaveStep::kAwaitRecordPick;
   SetObjectClosingDismissed(&f);
   command_.pending = -1;
   f.ObjectFrameRun();
-  EXPECT_EQ(f.backLeaveStep, 5);
+  EXPECT_EQ(f.backLeaveStep, BackLeaveStep::kStartLeaving);
   // Without a session of the library's user the record steps are skipped.
   library.SetState(0);
   ProbeScreen g(nullptr, 0, 0);
@@ -330,14 +330,14 @@ TEST_F(FrontEndScreenTest, LeavingBackWithTheRecordCommand) {
   g.LeaveScreenBack();
   g.ObjectFrameRun();
   g.ObjectFrameRun();
-  EXPECT_EQ(g.backLeaveStep, 5);
+  EXPECT_EQ(g.backLeaveStep, BackLeaveStep::kStartLeaving);
   EXPECT_EQ(g.exitCode, screen_exit::kBack);
 }
 
 TEST_F(FrontEndScreenTest, ServiceMessageWaitsForTheHub) {
   ProbeScreen s(&panel_, 0, 0);
   MakeIdle(s);
-  s.HoldCode(11);
+  s.HoldCode(fd::kStepServiceMessage);
   EXPECT_EQ(s.StartServiceMessage(30300, 1), 0);
   s.HoldCode(fd::kStepIdle);
   ASSERT_EQ(s.StartServiceMessage(30300, 1), 1);
@@ -346,12 +346,12 @@ TEST_F(FrontEndScreenTest, ServiceMessageWaitsForTheHub) {
   EXPECT_EQ(s.leaveSteps, 1);
   ASSERT_EQ(IsServiceMessageShowing(), 1);
   DispatchStepCode(&s);
-  EXPECT_EQ(s.stepCode, 11);
+  EXPECT_EQ(s.stepCode, fd::kStepServiceMessage);
   gRequestHub->remainingTime = 0;
   DispatchStepCode(&s);
-  EXPECT_EQ(s.stepCode, 12);
+  EXPECT_EQ(s.stepCode, fd::kStepMessageGone);
   DispatchStepCode(&s);
-  EXPECT_EQ(s.stepCode, 10);
+  EXPECT_EQ(s.stepCode, fd::kStepIdle);
   EXPECT_EQ(s.resumes, 1);
 }
 
@@ -378,7 +378,7 @@ TEST_F(FrontEndScreenTest, NoticeThenBackAndThenLeave) {
     DispatchStepCode(&s);
     EXPECT_EQ(s.state, 4);
     EXPECT_EQ(s.exitCode, c.exitCode);
-    EXPECT_EQ(s.stepCode, 10);
+    EXPECT_EQ(s.stepCode, fd::kStepIdle);
   }
 }
 
@@ -388,7 +388,7 @@ TEST_F(FrontEndScreenTest, ScreenNoticesByReason) {
     MakeIdle(s);
     gRequestHub->textId = 0;
     ASSERT_EQ(s.ShowScreenNotice(reason), 1);
-    EXPECT_EQ(s.stepCode, 37);
+    EXPECT_EQ(s.stepCode, fd::kStepScreenNotice);
     EXPECT_EQ(s.leaveSteps, 1);
     EXPECT_EQ(gRequestHub->textId, reason < 6 ? fd::kScreenNoticeTexts[reason] : 0) << reason;
     gRequestHub->remainingTime = 0;
@@ -401,7 +401,7 @@ TEST_F(FrontEndScreenTest, CheckFlowOpensThePanelAndPostsCommand15) {
     ProbeScreen s(&panel_, 0, 0);
     MakeIdle(s);
     ASSERT_EQ(s.StartCheckFlow(44, flag), 1);
-    EXPECT_EQ(s.stepCode, 23);
+    EXPECT_EQ(s.stepCode, fd::kStepCheckFlowWait);
     EXPECT_EQ(panel_.value, flag != 0 ? fd::kPanelTextCheck : fd::kPanelTextCheckPlain);
     EXPECT_EQ(online_.choiceValue, 44);
     EXPECT_EQ(command_.command, frontend_command::kListDone);
@@ -421,7 +421,7 @@ TEST_F(FrontEndScreenTest, ConfirmQuestionAndItsAnswers) {
     ASSERT_EQ(s.AskConfirmQuestion(), 1);
     EXPECT_EQ(gRequestHub->textId, fd::kQuestionConfirm);
     DispatchStepCode(&s);
-    EXPECT_EQ(s.stepCode, 33);  // no answer yet
+    EXPECT_EQ(s.stepCode, fd::kStepConfirmQuestion);  // no answer yet
     AnswerHub(choice);
     DispatchStepCode(&s);
     EXPECT_EQ(s.stepCode, choice == 1 ? 10 : 34);
@@ -441,10 +441,10 @@ TEST_F(FrontEndScreenTest, ProfileNoticeShownOnce) {
   online_.stateWord = 4;
   online_.noticeWord = 5;
   EXPECT_EQ(s.CheckProfileNotice(), 1);  // not interruptible: waits
-  EXPECT_EQ(s.stepCode, 10);
+  EXPECT_EQ(s.stepCode, fd::kStepIdle);
   s.interruptible = 1;
   EXPECT_EQ(s.CheckProfileNotice(), 1);
-  EXPECT_EQ(s.stepCode, 9);
+  EXPECT_EQ(s.stepCode, fd::kStepProfileNotice);
   EXPECT_EQ(gRequestHub->textId, fd::kNoticeProfile);
   EXPECT_EQ(Part()->words[GameRootPart::kNoticeShownFlag], 1u);
 }
@@ -461,7 +461,7 @@ TEST_F(FrontEndScreenTest, SignInChangeStopsThePolls) {
   gOnlineLayer = nullptr;
   s.ObjectFrameRun();
   EXPECT_EQ(s.interruptQueries, 1);
-  EXPECT_EQ(s.stepCode, 10);
+  EXPECT_EQ(s.stepCode, fd::kStepIdle);
 }
 
 // The online failure notice comes when the layer has lost the active
@@ -474,7 +474,7 @@ TEST_F(FrontEndScreenTest, TheFailureNoticeComesOnlyWithTheLayersLostSignIn) {
   MakeIdle(s);
   s.interruptible = 1;
   s.ObjectFrameRun();
-  EXPECT_EQ(s.stepCode, 10);
+  EXPECT_EQ(s.stepCode, fd::kStepIdle);
   EXPECT_EQ(Part()->words[GameRootPart::kFailureNoticeFlag], 0u);
   layer.error = 1;
   s.ObjectFrameRun();
@@ -502,7 +502,7 @@ TEST_F(FrontEndScreenTest, CommandFailuresByClass) {
     online_.outcomes[0].outcomeClass = uint32_t(c.error);
     ProbeScreen s(nullptr, 0, 0);
     MakeIdle(s);
-    s.HoldCode(17);
+    s.HoldCode(fd::kStepCommandWaitA);
     command_.pending = -1;
     DispatchStepCode(&s);
     EXPECT_EQ(s.stepCode, c.code) << c.error;
@@ -526,12 +526,12 @@ TEST_F(FrontEndScreenTest, CommandFailuresByClass) {
 TEST_F(FrontEndScreenTest, AFailureThatMovesNothingIsGivenUpInTime) {
   ProbeScreen s(nullptr, 0, 0);
   MakeIdle(s);
-  s.HoldCode(17);
+  s.HoldCode(fd::kStepCommandWaitA);
   command_.pending = -1;  // the layer is not ready: class 6
   for (int32_t i = 0; i < fd::kFailureReroutesMax; ++i) DispatchStepCode(&s);
-  EXPECT_EQ(s.stepCode, 17);
+  EXPECT_EQ(s.stepCode, fd::kStepCommandWaitA);
   DispatchStepCode(&s);
-  EXPECT_EQ(s.stepCode, 13);  // the notice, then back
+  EXPECT_EQ(s.stepCode, fd::kStepNoticeThenBack);  // the notice, then back
   EXPECT_EQ(gRequestHub->textId, fd::kFailureTextNotReady);
 }
 
@@ -540,10 +540,10 @@ TEST_F(FrontEndScreenTest, Class2WithARefusedPostIssuesNothing) {
   online_.outcomes[0].outcomeClass = 2;
   ProbeScreen s(nullptr, 0, 0);
   MakeIdle(s);
-  s.stepCode = 15;  // a code PostScreenCode refuses to leave
+  s.stepCode = fd::kStepNoticeThenLeave;  // a code PostScreenCode refuses to leave
   s.HandleCommandFailure();
   EXPECT_EQ(s.stepHeld, 0);
-  EXPECT_EQ(s.stepCode, 15);
+  EXPECT_EQ(s.stepCode, fd::kStepNoticeThenLeave);
   EXPECT_EQ(gRequestHub->remainingTime, 0);
   EXPECT_EQ(Part()->words[GameRootPart::kFailureNoticeFlag], 0u);
 }
@@ -560,13 +560,13 @@ TEST_F(FrontEndScreenTest, PlayerInterfaceStaysOpenUntilClosed) {
   // The table's own user needs no profile-viewing privilege.
   ASSERT_EQ(s.BeginPlayerUiForUser(1), 1);
   EXPECT_EQ(profile_.shownXuid, 0xE0001u);
-  EXPECT_EQ(s.stepCode, 38);
+  EXPECT_EQ(s.stepCode, fd::kStepPlayerUi);
   profile_.uiShowing = 1;
   for (int i = 0; i < 3; ++i) s.ObjectFrameRun();
-  EXPECT_EQ(s.stepCode, 38);
+  EXPECT_EQ(s.stepCode, fd::kStepPlayerUi);
   profile_.uiShowing = 0;
   s.ObjectFrameRun();
-  EXPECT_EQ(s.stepCode, 39);
+  EXPECT_EQ(s.stepCode, fd::kStepPlayerUiClosed);
   s.ObjectFrameRun();
   EXPECT_EQ(s.code39Runs, 1);
 }
@@ -578,27 +578,27 @@ TEST_F(FrontEndScreenTest, ProfileRequest42ByVariantAndParty) {
   s.screenVariant = 1;
   profile_.requestA = 1;
   ASSERT_EQ(s.BeginProfileArgRequestA(2), 1);
-  EXPECT_EQ(s.stepCode, 42);
+  EXPECT_EQ(s.stepCode, fd::kStepProfileRequestA);
   EXPECT_EQ(profile_.partyQueries, 0);
 
-  s.HoldCode(10);
+  s.HoldCode(fd::kStepIdle);
   s.screenVariant = 0;
   ASSERT_EQ(s.BeginProfileArgRequestA(2), 1);  // a party of one: straight to the friends screen
   EXPECT_EQ(profile_.partyActions, 0);
   EXPECT_EQ(profile_.friendsCalls, 1);
 
-  s.HoldCode(10);
+  s.HoldCode(fd::kStepIdle);
   profile_.partyMembers = 3;
   profile_.partyAnswer = 1;
   const int32_t leaves = s.leaveSteps;
   ASSERT_EQ(s.BeginProfileArgRequestA(2), 1);
-  EXPECT_EQ(s.stepCode, 10);
+  EXPECT_EQ(s.stepCode, fd::kStepIdle);
   EXPECT_EQ(s.leaveSteps, leaves);
 
   profile_.partyMembers = 1;
   profile_.friendsAnswer = 0;
   EXPECT_EQ(s.BeginProfileArgRequestA(2), 0);
-  EXPECT_EQ(s.stepCode, 10);
+  EXPECT_EQ(s.stepCode, fd::kStepIdle);
   EXPECT_EQ(s.stepHeld, 1);
 }
 
@@ -630,7 +630,7 @@ TEST_F(FrontEndScreenTest, SettlingBeforeDrawing) {
   s.frameCounter = 5;
   EXPECT_EQ(s.CheckScreenSettled(), 0);  // code 1
   EXPECT_EQ(s.frameCounter, 5);
-  s.HoldCode(10);
+  s.HoldCode(fd::kStepIdle);
   s.params.elements[0].current = 1.0f;
   s.params.elements[0].target = 1.0f;
   s.params.elements[0].finished = 1;
@@ -647,7 +647,7 @@ TEST_F(FrontEndScreenTest, ARecordPageAsksForTheProfileNotice) {
   online_.stateWord = 4;
   online_.noticeWord = 7;
   r.ObjectFrameRun();
-  EXPECT_EQ(r.stepCode, 9);
+  EXPECT_EQ(r.stepCode, fd::kStepProfileNotice);
   EXPECT_EQ(r.leaveSteps, 2);  // leaving code 10, then the new step
   // With the failure notice raised only the follow-up runs.
   Part()->words[GameRootPart::kFailureNoticeFlag] = 1;
@@ -655,7 +655,7 @@ TEST_F(FrontEndScreenTest, ARecordPageAsksForTheProfileNotice) {
   MakeIdle(q);
   q.interruptible = 1;
   q.ObjectFrameRun();
-  EXPECT_EQ(q.stepCode, 8);
+  EXPECT_EQ(q.stepCode, fd::kStepFailureNotice);
   // The record flag makes the record check unnecessary.
   Part()->words[GameRootPart::kRecordFlag] = 1;
   RecordPageScreen p;
@@ -675,14 +675,14 @@ TEST_F(FrontEndScreenTest, AProfileSwapOnTheActiveControllerReachesTheScreen) {
   // The screen waits at code 9 while a message is shown.
   IssueServiceRequest(30300, nullptr);
   ASSERT_EQ(IsServiceMessageShowing(), 1);
-  s.HoldCode(9);
+  s.HoldCode(fd::kStepProfileNotice);
   // Another profile takes controller 0.
   zorn::xapi::SetUserXuid(0, 0x0009000000000777ull);
   zorn::xapi::PostNotification(XN_SYS_SIGNINCHANGED, 0);
   UpdateProfileManager(gProfileManager);
   ASSERT_EQ(Part()->words[GameRootPart::kSignInChangeFlag], 1u);
   s.ObjectFrameRun();
-  EXPECT_EQ(s.stepCode, 10);  // the wait was abandoned
+  EXPECT_EQ(s.stepCode, fd::kStepIdle);  // the wait was abandoned
   EXPECT_EQ(s.interruptQueries, 0);
   DestroyProfileManager();
   zorn::xapi::ResetConfigForTests();

@@ -246,19 +246,19 @@ TEST_F(HmclCategoryMenuTest, AcceptingAnUnavailableRowExplainsItOnce) {
     OpenFully();
     // Row 0 is inert: accept does nothing.
     Frame(hd::kMenuAcceptButton);
-    EXPECT_EQ(menu_->pending, 0);
+    EXPECT_EQ(menu_->pending, CategoryMenuOp::kNone);
     EXPECT_NE(menu_->listenState, 0);  // input on (starting or listening)
     Frame(kNext);
     if (c.enable == 0) DisableSystemServices(GetGameRoot());
     Frame(hd::kMenuAcceptButton);
-    EXPECT_EQ(menu_->pending, 5);
+    EXPECT_EQ(menu_->pending, CategoryMenuOp::kAwaitServiceAnswer);
     EXPECT_EQ(menu_->listenState, 0);
     EXPECT_TRUE(HubShows(0, c.text));
     Frame(kNext);  // the list takes no input meanwhile
     EXPECT_EQ(menu_->CurrentRow(), 1);
     Answer(0);
     Frame();
-    EXPECT_EQ(menu_->pending, 0);
+    EXPECT_EQ(menu_->pending, CategoryMenuOp::kNone);
     EXPECT_NE(menu_->listenState, 0);  // input on (starting or listening)
     EXPECT_EQ(menu_->state, 2);
     EnableSystemServices(GetGameRoot());
@@ -280,10 +280,11 @@ TEST_F(HmclCategoryMenuTest, TheCapacityCheckPassesBelowItsLimitsAndAsksAtThem) 
     Make(Setup(9));
     OpenFully();
     Frame(hd::kMenuAcceptButton);
-    EXPECT_EQ(menu_->pending, 1);
+    EXPECT_EQ(menu_->pending, CategoryMenuOp::kCheckCapacity);
     EXPECT_EQ(menu_->listenState, 0);
     Frame();
-    EXPECT_EQ(menu_->pending, c.asks ? 2 : 3);
+    EXPECT_EQ(menu_->pending,
+              c.asks ? CategoryMenuOp::kAwaitCapacityAnswer : CategoryMenuOp::kAwaitListWidget);
     if (c.asks) {
       EXPECT_TRUE(HubShows(2, hd::kCapacityText));
     }
@@ -302,12 +303,12 @@ TEST_F(HmclCategoryMenuTest, TheCapacityAnswerContinuesOrReturnsToTheRows) {
     OpenFully();
     Frame(hd::kMenuAcceptButton);
     Frame();
-    ASSERT_EQ(menu_->pending, 2);
+    ASSERT_EQ(menu_->pending, CategoryMenuOp::kAwaitCapacityAnswer);
     Frame();
-    EXPECT_EQ(menu_->pending, 2);  // no answer yet
+    EXPECT_EQ(menu_->pending, CategoryMenuOp::kAwaitCapacityAnswer);  // no answer yet
     Answer(answer);
     Frame();
-    EXPECT_EQ(menu_->pending, answer == 1 ? 3 : 0);
+    EXPECT_EQ(menu_->pending, answer == 1 ? CategoryMenuOp::kAwaitListWidget : CategoryMenuOp::kNone);
     EXPECT_EQ(menu_->listenState != 0, answer != 1);
     EXPECT_EQ(menu_->listWidget->active, answer == 1 ? 1u : 0u);
     DeleteHmclCategoryMenu(menu_, 1);
@@ -321,9 +322,9 @@ TEST_F(HmclCategoryMenuTest, EveryRowOfTheNineRowMenuStartsTheCheck) {
   for (int32_t row = 0; row < 9; ++row) {
     menu_->cursor = row;
     ChooseCategory(menu_);
-    EXPECT_EQ(menu_->pending, 1) << row;
+    EXPECT_EQ(menu_->pending, CategoryMenuOp::kCheckCapacity) << row;
     EXPECT_EQ(menu_->state, 2);
-    menu_->pending = 0;
+    menu_->pending = CategoryMenuOp::kNone;
   }
 }
 
@@ -332,11 +333,11 @@ TEST_F(HmclCategoryMenuTest, TakingAnEntryClosesTheMenuWithItsValue) {
   OpenFully();
   Frame(hd::kMenuAcceptButton);
   Frame();
-  ASSERT_EQ(menu_->pending, 3);
+  ASSERT_EQ(menu_->pending, CategoryMenuOp::kAwaitListWidget);
   EntryListWidget* list = menu_->listWidget;
   list->cursor = 3;
   Frame();
-  EXPECT_EQ(menu_->pending, 3);  // the list is still busy
+  EXPECT_EQ(menu_->pending, CategoryMenuOp::kAwaitListWidget);  // the list is still busy
   EXPECT_EQ(SelectedEntryRecordId(menu_), 302);
   EXPECT_EQ(SelectedEntryRecordWordA(menu_), 303);
   EXPECT_EQ(SelectedEntryRecordWordB(menu_), 304);
@@ -363,11 +364,11 @@ TEST_F(HmclCategoryMenuTest, LeavingTheListWithoutAnEntryReturnsToTheRows) {
   OpenFully();
   Frame(hd::kMenuAcceptButton);
   Frame();
-  ASSERT_EQ(menu_->pending, 3);
+  ASSERT_EQ(menu_->pending, CategoryMenuOp::kAwaitListWidget);
   EXPECT_EQ(Part(65, 1).hidden, 1u);  // dimmed
   menu_->listWidget->endedWord = 1;
   Frame();
-  EXPECT_EQ(menu_->pending, 0);
+  EXPECT_EQ(menu_->pending, CategoryMenuOp::kNone);
   EXPECT_NE(menu_->listenState, 0);  // input on (starting or listening)
   EXPECT_EQ(menu_->listWidget->active, 0u);
   EXPECT_EQ(Part(65, 1).hidden, 0u);
@@ -380,14 +381,14 @@ TEST_F(HmclCategoryMenuTest, TheEightRowMenusLastRowsCloseOrOpenTheSideObject) {
     OpenFully();
     Frame(hd::kMenuAcceptButton);
     EXPECT_EQ(menu_->state, 3) << row;
-    EXPECT_EQ(menu_->pending, 0);
+    EXPECT_EQ(menu_->pending, CategoryMenuOp::kNone);
     DeleteHmclCategoryMenu(menu_, 1);
     menu_ = nullptr;
   }
   Make(Setup(8, {}, 7));
   OpenFully();
   Frame(hd::kMenuAcceptButton);
-  EXPECT_EQ(menu_->pending, 4);
+  EXPECT_EQ(menu_->pending, CategoryMenuOp::kAwaitSideObject);
   ASSERT_NE(menu_->sideObject, nullptr);
   // Dimmed: the current row's partner in the available colour, the others not.
   EXPECT_EQ(Tint(Part(40 + 7, 1)), Colour(hd::kMenuColourAvailable, hd::kMenuColourScale));
@@ -402,10 +403,10 @@ TEST_F(HmclCategoryMenuTest, TheEightRowMenusLastRowsCloseOrOpenTheSideObject) {
   side->ObjectFrameRun();
   side->ObjectFrameRun();
   Frame();
-  EXPECT_EQ(menu_->pending, 4);
+  EXPECT_EQ(menu_->pending, CategoryMenuOp::kAwaitSideObject);
   side->ObjectFrameRun();
   Frame();
-  EXPECT_EQ(menu_->pending, 0);
+  EXPECT_EQ(menu_->pending, CategoryMenuOp::kNone);
   EXPECT_EQ(menu_->sideObject, nullptr);
   EXPECT_NE(menu_->listenState, 0);  // input on (starting or listening)
   EXPECT_EQ(Tint(Part(40 + 2, 1)), Colour(hd::kMenuColourAvailable, hd::kMenuColourScale));
@@ -492,7 +493,7 @@ TEST_F(HmclCategoryMenuTest, AMenuWithoutItsListWidgetStillRuns) {
   Frame(hd::kMenuAcceptButton);
   Frame();
   Frame();
-  EXPECT_EQ(menu_->pending, 0);
+  EXPECT_EQ(menu_->pending, CategoryMenuOp::kNone);
   EXPECT_NE(menu_->listenState, 0);  // input on (starting or listening)
   // Row 7's side object cannot be had either: it counts as ended without a
   // result and the menu takes input again.
@@ -500,7 +501,7 @@ TEST_F(HmclCategoryMenuTest, AMenuWithoutItsListWidgetStillRuns) {
   Frame(hd::kMenuAcceptButton);
   EXPECT_EQ(menu_->sideObject, nullptr);
   Frame();
-  EXPECT_EQ(menu_->pending, 0);
+  EXPECT_EQ(menu_->pending, CategoryMenuOp::kNone);
   EXPECT_EQ(menu_->sideObjectFailed, 1u);
   EXPECT_EQ(menu_->state, 2);
   EXPECT_NE(menu_->listenState, 0);  // input on (starting or listening)
@@ -536,10 +537,10 @@ TEST_F(HmclCategoryMenuTest, AMenuWithoutASceneStillRuns) {
   menu_->JobRun();
   menu_->cursor = 7;
   Frame(hd::kMenuAcceptButton);
-  EXPECT_EQ(menu_->pending, 4);
+  EXPECT_EQ(menu_->pending, CategoryMenuOp::kAwaitSideObject);
   CloseSidePage(menu_->sideObject);
   Frame();
-  EXPECT_EQ(menu_->pending, 0);
+  EXPECT_EQ(menu_->pending, CategoryMenuOp::kNone);
 }
 
 }  // namespace

@@ -299,7 +299,7 @@ uint32_t ConfirmCategory(HmclCategoryMenu* menu) {
   if (RowState(menu, menu->CurrentRow()) == 1) return 0;
   if (ExplainUnavailableCategory(menu) != 0) {
     menu->listenState = 0;
-    menu->pending = 5;
+    menu->pending = CategoryMenuOp::kAwaitServiceAnswer;
     return 0;
   }
   return 1;
@@ -313,7 +313,7 @@ uint32_t ExplainUnavailableCategory(HmclCategoryMenu* menu) {
 
 void PollCategoryServiceAnswer(HmclCategoryMenu* menu) {
   if (menu == nullptr || !HubDone()) return;
-  menu->pending = 0;
+  menu->pending = CategoryMenuOp::kNone;
   menu->Activate();
 }
 
@@ -376,19 +376,19 @@ void DrawCategoryMenu(HmclCategoryMenu* menu) {
 void RunCategoryMenuOperation(HmclCategoryMenu* menu) {
   if (menu == nullptr) return;
   switch (menu->pending) {
-    case 1:
+    case CategoryMenuOp::kCheckCapacity:
       CheckEntryCapacity(menu);
       break;
-    case 2:
+    case CategoryMenuOp::kAwaitCapacityAnswer:
       WaitCapacityAnswer(menu);
       break;
-    case 3:
+    case CategoryMenuOp::kAwaitListWidget:
       WaitListWidget(menu);
       break;
-    case 4:
+    case CategoryMenuOp::kAwaitSideObject:
       WaitSideObject(menu);
       break;
-    case 5:
+    case CategoryMenuOp::kAwaitServiceAnswer:
       PollCategoryServiceAnswer(menu);
       break;
     default:
@@ -399,27 +399,27 @@ void RunCategoryMenuOperation(HmclCategoryMenu* menu) {
 void ChooseCategory(HmclCategoryMenu* menu) {
   if (menu == nullptr) return;
   if (menu->setup.rowCount != 8) {
-    menu->pending = 1;
+    menu->pending = CategoryMenuOp::kCheckCapacity;
     menu->listenState = 0;
     return;
   }
   const int32_t row = menu->CurrentRow();
   if (row >= 0 && row <= 4) {
-    menu->pending = 1;
+    menu->pending = CategoryMenuOp::kCheckCapacity;
     menu->listenState = 0;
   } else if (row == 5 || row == 6) {
     menu->Close();
   } else if (row == 7) {
     DimCategoriesForAction(menu);
     if (const auto make = GetMenuSideScreens().makeStatisticsPage) menu->sideObject = make();
-    menu->pending = 4;
+    menu->pending = CategoryMenuOp::kAwaitSideObject;
   }
 }
 
 namespace {
 
 void StartListInteraction(HmclCategoryMenu* menu) {
-  menu->pending = 3;
+  menu->pending = CategoryMenuOp::kAwaitListWidget;
   DimCategoriesForAction(menu);
   if (menu->listWidget != nullptr) menu->listWidget->Activate();
 }
@@ -436,7 +436,7 @@ void CheckEntryCapacity(HmclCategoryMenu* menu) {
     return;
   }
   SubmitPlainHubRequest(2, hd::kCapacityText, ActiveUser());
-  menu->pending = 2;
+  menu->pending = CategoryMenuOp::kAwaitCapacityAnswer;
 }
 
 void WaitCapacityAnswer(HmclCategoryMenu* menu) {
@@ -449,7 +449,7 @@ void WaitCapacityAnswer(HmclCategoryMenu* menu) {
     StartListInteraction(menu);
     return;
   }
-  menu->pending = 0;
+  menu->pending = CategoryMenuOp::kNone;
   menu->Activate();
 }
 
@@ -463,7 +463,7 @@ void WaitListWidget(HmclCategoryMenu* menu) {
     return;
   }
   RestoreCategoriesAfterAction(menu);
-  menu->pending = 0;
+  menu->pending = CategoryMenuOp::kNone;
   if (widget != nullptr) widget->Deactivate();
 }
 
@@ -473,14 +473,14 @@ void WaitSideObject(HmclCategoryMenu* menu) {
   if (side == nullptr) {
     // Never opened: ended without a result, the menu takes input again.
     RestoreCategoriesAfterAction(menu);
-    menu->pending = 0;
+    menu->pending = CategoryMenuOp::kNone;
     menu->sideObjectFailed = 1;
     menu->Activate();
     return;
   }
   if (GetMenuSideScreens().isStatisticsPageDone(side) == 0) return;
   RestoreCategoriesAfterAction(menu);
-  menu->pending = 0;
+  menu->pending = CategoryMenuOp::kNone;
   GetMenuSideScreens().deleteStatisticsPage(side, 1);
   menu->sideObject = nullptr;
 }

@@ -43,6 +43,16 @@ static_assert(sizeof(CategoryMenuSetup) == 67 * 4);
 // row states, saved layout, start row and row count 0.
 void InitCategoryMenuSetup(CategoryMenuSetup* setup);
 
+// The one operation the menu runs at a time (`pending`).
+enum class CategoryMenuOp : int32_t {
+  kNone = 0,
+  kCheckCapacity = 1,        // the chosen category's entry capacity
+  kAwaitCapacityAnswer = 2,  // the question when it is full
+  kAwaitListWidget = 3,      // until the list widget is ready
+  kAwaitSideObject = 4,      // until the side object has ended
+  kAwaitServiceAnswer = 5,   // the category service's answer
+};
+
 class HmclCategoryMenu : public StateObject, public NamedParamBlock, public ManagerJobPart {
  public:
   // ConstructHmclCategoryMenu: builds the menu and opens it.
@@ -81,7 +91,7 @@ class HmclCategoryMenu : public StateObject, public NamedParamBlock, public Mana
   FloatParam fade;
   CategoryMenuSetup setup;
   EntryListBlock entryList;
-  int32_t pending = 0;
+  CategoryMenuOp pending = CategoryMenuOp::kNone;
   // The answers, written when the closing fade ends.
   uint32_t finishedWord = 0;
   uint32_t acceptedWord = 0;

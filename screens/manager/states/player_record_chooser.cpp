@@ -145,7 +145,7 @@ void StartClosing(PlayerRecordChooser* chooser) {
 // The choice goes to the scene object's select flow; no presses until the
 // active state has seen it through.
 void HandOffToScene(PlayerRecordChooser* chooser) {
-  chooser->sceneHandoff = 1;
+  chooser->sceneHandoff = PlayerRecordChooser::kHandoffChoose;
   if (chooser->sceneObject != nullptr) ScreenSetScenes().StartSelectFlow(chooser->sceneObject);
   DisablePadInput(chooser);
 }
@@ -196,17 +196,17 @@ void PlayerRecordChooser::OnClosingConfirmed() {
 void PlayerRecordChooser::OnActive() {
   RefreshChooserLists(this);
   switch (sceneHandoff) {
-    case 1:
+    case kHandoffChoose:
       if (sceneObject != nullptr && ScreenSetScenes().IsSelectFlowWaiting(sceneObject) != 0) {
         ScreenSetScenes().ChooseRecord(sceneObject, selectedRecord);
-        sceneHandoff = 2;
+        sceneHandoff = kHandoffAwaitEnd;
       }
       break;
-    case 2:
+    case kHandoffAwaitEnd:
       if (sceneObject != nullptr && ScreenSetScenes().IsSelectFlowEnded(sceneObject) != 0)
         EnterClosingConfirmed();
       break;
-    case 3:
+    case kHandoffPrepareUse:
       if (sceneObject != nullptr) ScreenSetScenes().PrepareRecordUse(sceneObject, selectedRecord);
       EnterClosingConfirmed();
       break;
@@ -217,32 +217,33 @@ void PlayerRecordChooser::OnActive() {
   if (hub == nullptr || hub->Done() == 0) return;
   // The request is taken before its answer is read: each answer is applied once.
   const int32_t k = pendingRequest;
-  pendingRequest = 0;
+  pendingRequest = kRequestNone;
   const bool answered = hub->stateFlag != 0;
   const bool yes = GetServiceResultWord(hub) == 1;
-  if (k != 0)
+  if (k != kRequestNone)
     EngineLog().debug(LOGLINE_RECORD_CHOOSER_ANSWERED({}, {}) "{}{}", k, selectedRecord,
                       !answered ? "not at all"
-                      : k == 1  ? (GetServiceResultWord(hub) == 0 ? "with option 1" : "with option 2")
-                      : yes     ? "yes"
-                                : "no",
+                      : k == kRequestPayOrStep
+                          ? (GetServiceResultWord(hub) == 0 ? "with option 1" : "with option 2")
+                      : yes ? "yes"
+                            : "no",
                       ScriptFrameNote());
   uint8_t* record = GetPlayerRecord(selectedRecord);
   switch (k) {
-    case 1:
+    case kRequestPayOrStep:
       if (!answered) break;
       // The hub's answer word (the option taken), not its set-up argument.
-      PrepareRecordRequest(this, GetServiceResultWord(hub) == 0 ? 2 : 3);
+      PrepareRecordRequest(this, GetServiceResultWord(hub) == 0 ? kRequestPay : kRequestStep);
       hub->flagsWord &= ~hd::kHubAmountMark;
       break;
-    case 2:
-    case 3:
+    case kRequestPay:
+    case kRequestStep:
       if (!answered || !yes) {
-        PrepareRecordRequest(this, 1);
+        PrepareRecordRequest(this, kRequestPayOrStep);
         if (answered) hub->flagsWord |= hd::kHubAmountMark;
         break;
       }
-      if (k == 2) {
+      if (k == kRequestPay) {
         SetRecordStoreBalance(ClampPool(int64_t(GetRecordStoreBalance()) - requestTotal));
         ApplyStepValues(this);
       } else {
@@ -253,11 +254,11 @@ void PlayerRecordChooser::OnActive() {
         ApplyStepValues(this);
         bool raised = false;
         for (int32_t i = 1; i <= 7; ++i) raised = raised || stepValues[i] > 0;
-        if (raised) PrepareRecordRequest(this, 4);
+        if (raised) PrepareRecordRequest(this, kRequestRaisedNotice);
       }
       hub->flagsWord |= hd::kHubAmountMark;
       break;
-    case 5:
+    case kRequestRelease:
       if (!answered || !yes) break;
       FacadePlayCue(hd::kChooserReleaseCue);
       // A fighter still playing the released record loses its link to it.
@@ -352,10 +353,10 @@ void PlayerRecordChooser::Confirm() {
         EnterClosingConfirmed();
         break;
       case 1:
-        PrepareRecordRequest(this, 1);
+        PrepareRecordRequest(this, kRequestPayOrStep);
         break;
       case 2:
-        PrepareRecordRequest(this, 5);
+        PrepareRecordRequest(this, kRequestRelease);
         break;
       default:
         break;
@@ -464,7 +465,7 @@ void SetupRecordChooser(PlayerRecordChooser* c, int32_t mode, int32_t player) {
 }
 
 void RefreshChooserLists(PlayerRecordChooser* c) {
-  if (c == nullptr || c->pendingRequest != 0) return;
+  if (c == nullptr || c->pendingRequest != PlayerRecordChooser::kRequestNone) return;
   c->actionFlags[1] = IsPlayerRecordActive(c->selectedRecord) != 0 &&
                               SumSlotItemValues(GetPlayerRecord(c->selectedRecord), 1, 0) != 0
                           ? 1
@@ -632,7 +633,7 @@ void PrepareRecordRequest(PlayerRecordChooser* c, int32_t kind) {
     c->stepsLeft = 0;
   };
   switch (kind) {
-    case 1:
+    case PlayerRecordChooser::kRequestPayOrStep:
       request.kind = kServiceChoice;
       request.textId = hd::kChooserChoiceText;
       request.choice = 1;
@@ -646,7 +647,7 @@ void PrepareRecordRequest(PlayerRecordChooser* c, int32_t kind) {
       c->optionEnabled[1] = StepAllowance() != 0 ? 1 : 0;
       request.optionValues = c->optionEnabled;
       break;
-    case 2: {
+    case PlayerRecordChooser::kRequestPay: {
       questionWords(hd::kChooserPayText);
       clearWork();
       copyName();
@@ -677,7 +678,7 @@ void PrepareRecordRequest(PlayerRecordChooser* c, int32_t kind) {
       FormatInteger(c->textBuffers[2], int32_t(uint32_t(storedPool) - uint32_t(c->requestTotal)));
       break;
     }
-    case 3: {
+    case PlayerRecordChooser::kRequestStep: {
       questionWords(hd::kChooserStepText);
       clearWork();
       for (int32_t i = 1; i <= 7; ++i) c->stepValues[i] = int32_t(GetSlotEntryValue(record, 1, i));
@@ -711,11 +712,11 @@ void PrepareRecordRequest(PlayerRecordChooser* c, int32_t kind) {
       FormatString(c->textBuffers[3], hd::kChooserTextBytes, hd::kPanelNumberFormatA, c->stepsLeft);
       break;
     }
-    case 4:
+    case PlayerRecordChooser::kRequestRaisedNotice:
       request.kind = kServiceSpecialPanel;
       request.textId = hd::kChooserNoticeText;
       break;
-    case 5:
+    case PlayerRecordChooser::kRequestRelease:
       questionWords(hd::kChooserSummaryText);
       c->recordTotal = 0;
       copyName();

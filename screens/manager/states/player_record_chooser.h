@@ -57,8 +57,23 @@ class PlayerRecordChooser final : public HmclStateClass, public NamedParamBlock,
   int32_t heapIndex;
   int32_t mode = 0;
   int32_t tableSelect = 0;
-  int32_t sceneHandoff = 0;
-  int32_t pendingRequest = 0;
+  // The hand-off of a chosen record to the scene object's select flow
+  // (`sceneHandoff`).
+  static constexpr int32_t kHandoffNone = 0;
+  static constexpr int32_t kHandoffChoose = 1;      // the choice, once the flow waits for it
+  static constexpr int32_t kHandoffAwaitEnd = 2;    // until the flow has ended
+  static constexpr int32_t kHandoffPrepareUse = 3;  // a new record made ready for use
+  // The hub requests the chooser asks (`pendingRequest`): the choice of
+  // paying or stepping, the payment, the steps, the notice of raised values
+  // and the record's release.
+  static constexpr int32_t kRequestNone = 0;
+  static constexpr int32_t kRequestPayOrStep = 1;
+  static constexpr int32_t kRequestPay = 2;
+  static constexpr int32_t kRequestStep = 3;
+  static constexpr int32_t kRequestRaisedNotice = 4;
+  static constexpr int32_t kRequestRelease = 5;
+  int32_t sceneHandoff = kHandoffNone;
+  int32_t pendingRequest = kRequestNone;
   int32_t outcome = 0;
   int32_t playerArgument;
   int32_t selectedRecord = 0;

@@ -1,10 +1,18 @@
 #include "screens/services/tasks/content_record_table.h"
 
+#include <iterator>
+
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
 #include "screens/services/tasks/content_entry.h"
 
 namespace {
+
+// The record kinds the unlock store asks of: the item slots whose items
+// the content may make available (slot 1) or list as well (slots 3 and 5).
+constexpr uint32_t kReadySlot = 1;
+constexpr uint32_t kListedSlotA = 3;
+constexpr uint32_t kListedSlotB = 5;
 
 // The kind a catalog item's type code stands for (0: none) and whether its
 // sub-id is the item's value 1 (its second value).
@@ -13,35 +21,18 @@ struct ContentTypeMapping {
   bool subIdFromSecondValue;
 };
 
+// By type code: the codes from 11 on are the same kinds as those below
+// them (6 is a second code of kind 5, 16 one of kind 10); 0, 9 and codes
+// above 17 stand for none. Kind 7 takes its sub-id from the second value.
+constexpr ContentTypeMapping kContentTypeMappings[18] = {
+    {0, false}, {1, false}, {2, false}, {3, false}, {4, false},  {5, false},
+    {5, false}, {7, true},  {8, false}, {0, false}, {10, false}, {1, false},
+    {2, false}, {3, false}, {4, false}, {5, false}, {10, false}, {7, true},
+};
+
 ContentTypeMapping MapContentTypeCode(uint32_t typeCode) {
-  switch (typeCode) {
-    case 1:
-    case 11:
-      return {1, false};
-    case 2:
-    case 12:
-      return {2, false};
-    case 3:
-    case 13:
-      return {3, false};
-    case 4:
-    case 14:
-      return {4, false};
-    case 5:
-    case 6:
-    case 15:
-      return {5, false};
-    case 7:
-    case 17:
-      return {7, true};
-    case 8:
-      return {8, false};
-    case 10:
-    case 16:
-      return {10, false};
-    default:
-      return {0, false};
-  }
+  return typeCode < std::size(kContentTypeMappings) ? kContentTypeMappings[typeCode]
+                                                    : ContentTypeMapping{0, false};
 }
 
 void FreeContentRecords(ContentRecordTable* table) {
@@ -119,18 +110,18 @@ uint32_t RecordTableQuery(const ContentRecordTable* table, uint32_t kind, bool n
                        : (r->state != kContentRecordUnlisted ? 1 : 0);
 }
 
-uint32_t RecordTableKind1Ready(const ContentRecordTable* table, uint32_t id) {
-  return RecordTableQuery(table, 1, true, id);
+uint32_t RecordTableReadySlotAvailable(const ContentRecordTable* table, uint32_t id) {
+  return RecordTableQuery(table, kReadySlot, true, id);
 }
-uint32_t RecordTableKind3Ready(const ContentRecordTable* table, uint32_t id) {
-  return RecordTableQuery(table, 3, true, id);
+uint32_t RecordTableListedSlotAAvailable(const ContentRecordTable* table, uint32_t id) {
+  return RecordTableQuery(table, kListedSlotA, true, id);
 }
-uint32_t RecordTableKind3Known(const ContentRecordTable* table, uint32_t id) {
-  return RecordTableQuery(table, 3, false, id);
+uint32_t RecordTableListedSlotAListed(const ContentRecordTable* table, uint32_t id) {
+  return RecordTableQuery(table, kListedSlotA, false, id);
 }
-uint32_t RecordTableKind5Ready(const ContentRecordTable* table, uint32_t id) {
-  return RecordTableQuery(table, 5, true, id);
+uint32_t RecordTableListedSlotBAvailable(const ContentRecordTable* table, uint32_t id) {
+  return RecordTableQuery(table, kListedSlotB, true, id);
 }
-uint32_t RecordTableKind5Known(const ContentRecordTable* table, uint32_t id) {
-  return RecordTableQuery(table, 5, false, id);
+uint32_t RecordTableListedSlotBListed(const ContentRecordTable* table, uint32_t id) {
+  return RecordTableQuery(table, kListedSlotB, false, id);
 }

@@ -39,8 +39,8 @@ const ContentRecord* FindContentRecord(const ContentRecordTable* table, const Co
 // The item's record of the kind with sub-id 0: with needAvailable, 1 only
 // when it is available; otherwise 1 when it is listed at all.
 uint32_t RecordTableQuery(const ContentRecordTable* table, uint32_t kind, bool needAvailable, uint32_t id);
-uint32_t RecordTableKind1Ready(const ContentRecordTable* table, uint32_t id);
-uint32_t RecordTableKind3Ready(const ContentRecordTable* table, uint32_t id);
-uint32_t RecordTableKind3Known(const ContentRecordTable* table, uint32_t id);
-uint32_t RecordTableKind5Ready(const ContentRecordTable* table, uint32_t id);
-uint32_t RecordTableKind5Known(const ContentRecordTable* table, uint32_t id);
+uint32_t RecordTableReadySlotAvailable(const ContentRecordTable* table, uint32_t id);
+uint32_t RecordTableListedSlotAAvailable(const ContentRecordTable* table, uint32_t id);
+uint32_t RecordTableListedSlotAListed(const ContentRecordTable* table, uint32_t id);
+uint32_t RecordTableListedSlotBAvailable(const ContentRecordTable* table, uint32_t id);
+uint32_t RecordTableListedSlotBListed(const ContentRecordTable* table, uint32_t id);

@@ -25,20 +25,20 @@ uint32_t HubBeginScan(SystemServiceHub* hub, int32_t parameter) {
   hub->contentRejected = 0;
   if (hub->taskSet == nullptr) return 0;
   uint32_t started = 0;
-  if (hub->scanState == 0)
+  if (hub->scanState == SystemServiceHub::kScanIdle)
     started = TaskSetStartScan(hub->taskSet);
-  else if (hub->scanState == 2)
+  else if (hub->scanState == SystemServiceHub::kScanReady)
     started = TaskSetStartRescan(hub->taskSet);
   if (started == 0) return 0;
-  hub->scanState = 1;
+  hub->scanState = SystemServiceHub::kScanRunning;
   return 1;
 }
 
 uint32_t HubEndScan(SystemServiceHub* hub) {
   hub->lastTaskResult = 0;
-  if (hub->scanState != 2 || hub->taskSet == nullptr) return 0;
+  if (hub->scanState != SystemServiceHub::kScanReady || hub->taskSet == nullptr) return 0;
   if (TaskSetStartRelease(hub->taskSet) == 0) return 0;
-  hub->scanState = 3;
+  hub->scanState = SystemServiceHub::kScanReleasing;
   return 1;
 }
 
@@ -179,18 +179,18 @@ int32_t HubGetScanParameter(const SystemServiceHub* hub) { return hub->scanParam
 void HubSetRejectedFlag(SystemServiceHub* hub, int32_t value) { hub->contentRejected = value; }
 int32_t HubGetRejectedFlag(const SystemServiceHub* hub) { return hub->contentRejected; }
 
-uint32_t HubRecordKind1Ready(const SystemServiceHub* hub, uint32_t id) {
-  return RecordTableKind1Ready(&hub->recordTable, id);
+uint32_t HubRecordReadySlotAvailable(const SystemServiceHub* hub, uint32_t id) {
+  return RecordTableReadySlotAvailable(&hub->recordTable, id);
 }
-uint32_t HubRecordKind3Ready(const SystemServiceHub* hub, uint32_t id) {
-  return RecordTableKind3Ready(&hub->recordTable, id);
+uint32_t HubRecordListedSlotAAvailable(const SystemServiceHub* hub, uint32_t id) {
+  return RecordTableListedSlotAAvailable(&hub->recordTable, id);
 }
-uint32_t HubRecordKind3Known(const SystemServiceHub* hub, uint32_t id) {
-  return RecordTableKind3Known(&hub->recordTable, id);
+uint32_t HubRecordListedSlotAListed(const SystemServiceHub* hub, uint32_t id) {
+  return RecordTableListedSlotAListed(&hub->recordTable, id);
 }
-uint32_t HubRecordKind5Ready(const SystemServiceHub* hub, uint32_t id) {
-  return RecordTableKind5Ready(&hub->recordTable, id);
+uint32_t HubRecordListedSlotBAvailable(const SystemServiceHub* hub, uint32_t id) {
+  return RecordTableListedSlotBAvailable(&hub->recordTable, id);
 }
-uint32_t HubRecordKind5Known(const SystemServiceHub* hub, uint32_t id) {
-  return RecordTableKind5Known(&hub->recordTable, id);
+uint32_t HubRecordListedSlotBListed(const SystemServiceHub* hub, uint32_t id) {
+  return RecordTableListedSlotBListed(&hub->recordTable, id);
 }

@@ -54,11 +54,11 @@ ContentEntry* HubGetListEntry(const SystemServiceHub* hub, uint32_t index);
 int32_t HubGetScanParameter(const SystemServiceHub* hub);
 void HubSetRejectedFlag(SystemServiceHub* hub, int32_t value);
 int32_t HubGetRejectedFlag(const SystemServiceHub* hub);
-uint32_t HubRecordKind1Ready(const SystemServiceHub* hub, uint32_t id);
-uint32_t HubRecordKind3Ready(const SystemServiceHub* hub, uint32_t id);
-uint32_t HubRecordKind3Known(const SystemServiceHub* hub, uint32_t id);
-uint32_t HubRecordKind5Ready(const SystemServiceHub* hub, uint32_t id);
-uint32_t HubRecordKind5Known(const SystemServiceHub* hub, uint32_t id);
+uint32_t HubRecordReadySlotAvailable(const SystemServiceHub* hub, uint32_t id);
+uint32_t HubRecordListedSlotAAvailable(const SystemServiceHub* hub, uint32_t id);
+uint32_t HubRecordListedSlotAListed(const SystemServiceHub* hub, uint32_t id);
+uint32_t HubRecordListedSlotBAvailable(const SystemServiceHub* hub, uint32_t id);
+uint32_t HubRecordListedSlotBListed(const SystemServiceHub* hub, uint32_t id);
 
 // Loads an entry's pack data when its level is above 1 (the value chooses
 // the pack file); 1.

@@ -117,14 +117,14 @@ TEST_F(ContentEntryTest, TheRecordTableCondensesTheCatalogs) {
   ASSERT_NE(seven, nullptr);
   EXPECT_EQ(seven->state, kContentRecordAvailable);
   EXPECT_EQ(FindContentRecord(&table_, {7, 4, 0}), nullptr);  // sub-id 0 does not find it
-  EXPECT_EQ(RecordTableKind3Ready(&table_, 12), 1u);
-  EXPECT_EQ(RecordTableKind5Known(&table_, 30), 1u);
-  EXPECT_EQ(RecordTableKind5Ready(&table_, 30), 0u);  // listed, not available
-  EXPECT_EQ(RecordTableKind1Ready(&table_, 40), 1u);
-  EXPECT_EQ(RecordTableKind3Known(&table_, 99), 0u);
+  EXPECT_EQ(RecordTableListedSlotAAvailable(&table_, 12), 1u);
+  EXPECT_EQ(RecordTableListedSlotBListed(&table_, 30), 1u);
+  EXPECT_EQ(RecordTableListedSlotBAvailable(&table_, 30), 0u);  // listed, not available
+  EXPECT_EQ(RecordTableReadySlotAvailable(&table_, 40), 1u);
+  EXPECT_EQ(RecordTableListedSlotAListed(&table_, 99), 0u);
   ResetContentRecordTable(&table_);
   EXPECT_EQ(table_.records, nullptr);
-  EXPECT_EQ(RecordTableKind1Ready(&table_, 40), 0u);
+  EXPECT_EQ(RecordTableReadySlotAvailable(&table_, 40), 0u);
 }
 
 TEST_F(ContentEntryTest, AnEmptyEntryArrayOrAFullHeapLeavesTheTableEmpty) {
@@ -139,7 +139,7 @@ TEST_F(ContentEntryTest, AnEmptyEntryArrayOrAFullHeapLeavesTheTableEmpty) {
   heaps_.Refill();
   EXPECT_EQ(table_.records, nullptr);
   EXPECT_EQ(table_.capacity, 0u);
-  EXPECT_EQ(RecordTableKind3Known(&table_, 12), 0u);
+  EXPECT_EQ(RecordTableListedSlotAListed(&table_, 12), 0u);
 }
 
 }  // namespace

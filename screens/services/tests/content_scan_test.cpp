@@ -144,15 +144,15 @@ TEST_F(ContentScanTest, ScanRescanAndReleaseOfTwoPackages) {
   WriteBarePackage("PKG_C");
   const uint32_t filesBefore = MemoryFileCount();
 
-  EXPECT_EQ(hub_->scanState, 0);
+  EXPECT_EQ(hub_->scanState, SystemServiceHub::kScanIdle);
   ASSERT_EQ(HubBeginScan(hub_, 0), 1u);
-  EXPECT_EQ(hub_->scanState, 1);
+  EXPECT_EQ(hub_->scanState, SystemServiceHub::kScanRunning);
   EXPECT_EQ(HubIsTaskRunning(hub_), 1u);
   EXPECT_EQ(HubBeginScan(hub_, 7), 0u);  // refused while it runs, the parameter kept
   EXPECT_EQ(HubGetScanParameter(hub_), 7);
   hub_->scanParameter = 0;
   RunHub();
-  EXPECT_EQ(hub_->scanState, 2);
+  EXPECT_EQ(hub_->scanState, SystemServiceHub::kScanReady);
   EXPECT_EQ(HubGetLastTaskResult(hub_), 0);
   EXPECT_EQ(HubGetRejectedFlag(hub_), 0);
   EXPECT_EQ(TableKeys(), (std::vector<int32_t>{3, 4}));
@@ -164,7 +164,7 @@ TEST_F(ContentScanTest, ScanRescanAndReleaseOfTwoPackages) {
   const std::string pathA = SegmentPath(a);
   EXPECT_NE(LookupFileByName(pathA.c_str(), nullptr), 0) << pathA;
   EXPECT_NE(LookupFileByName(SegmentPath(b).c_str(), nullptr), 0);
-  EXPECT_EQ(HubRecordKind3Ready(hub_, 12), 1u);
+  EXPECT_EQ(HubRecordListedSlotAAvailable(hub_, 12), 1u);
   EXPECT_EQ(KeyStampMask(), (1u << 3) | (1u << 4));
   EXPECT_EQ(KeyStampLevel(), 2u);
   // The bare package's item is the only one closed; the entries' stay open.
@@ -185,9 +185,9 @@ TEST_F(ContentScanTest, ScanRescanAndReleaseOfTwoPackages) {
   ASSERT_NE(record, nullptr);
   record[5] = 0x5A;
   ASSERT_EQ(HubBeginScan(hub_, 1), 1u);
-  EXPECT_EQ(hub_->scanState, 1);
+  EXPECT_EQ(hub_->scanState, SystemServiceHub::kScanRunning);
   RunHub();
-  EXPECT_EQ(hub_->scanState, 2);
+  EXPECT_EQ(hub_->scanState, SystemServiceHub::kScanReady);
   EXPECT_EQ(HubGetLastTaskResult(hub_), 0);
   EXPECT_EQ(TableKeys(), (std::vector<int32_t>{3, 4}));
   a = TableEntryWithKey(4);
@@ -204,14 +204,14 @@ TEST_F(ContentScanTest, ScanRescanAndReleaseOfTwoPackages) {
   EXPECT_EQ(HubBeginScan(hub_, 0), 1u);  // state 2 starts a rescan...
   RunHub();
   ASSERT_EQ(HubEndScan(hub_), 1u);  // ...and a release follows it
-  EXPECT_EQ(hub_->scanState, 3);
+  EXPECT_EQ(hub_->scanState, SystemServiceHub::kScanReleasing);
   EXPECT_EQ(HubEndScan(hub_), 0u);
   RunHub();
-  EXPECT_EQ(hub_->scanState, 0);
+  EXPECT_EQ(hub_->scanState, SystemServiceHub::kScanIdle);
   EXPECT_EQ(HubHasEntries(hub_), 0u);
   EXPECT_EQ(hub_->entryList.count, 0u);
   EXPECT_EQ(MemoryFileCount(), filesBefore);
-  EXPECT_EQ(HubRecordKind3Ready(hub_, 12), 0u);
+  EXPECT_EQ(HubRecordListedSlotAAvailable(hub_, 12), 0u);
   EXPECT_EQ(HubEndScan(hub_), 0u);  // only from state 2
 }
 
@@ -253,13 +253,13 @@ TEST_F(ContentScanTest, ScanFailures) {
     ASSERT_EQ(HubBeginScan(hub_, 0), 1u);
     RunHub();
     xa::ClearInjectedErrors();
-    EXPECT_EQ(hub_->scanState, 2);
+    EXPECT_EQ(hub_->scanState, SystemServiceHub::kScanReady);
     EXPECT_EQ(static_cast<uint32_t>(HubGetLastTaskResult(hub_)), c.result);
     EXPECT_EQ(TableKeys(), c.keys);
     EXPECT_EQ(HubGetRejectedFlag(hub_), c.rejected);
     ASSERT_EQ(HubEndScan(hub_), 1u);
     RunHub();
-    EXPECT_EQ(hub_->scanState, 0);
+    EXPECT_EQ(hub_->scanState, SystemServiceHub::kScanIdle);
     EXPECT_EQ(hub_->entryList.count, 0u);
   }
 }
@@ -430,7 +430,7 @@ TEST_F(ContentScanTest, TheSystemOperationRunsAsATaskOfTheHub) {
   EXPECT_EQ(result, 0);
   EXPECT_EQ(CallSystemTaskManager(hub_), 1u);
   EXPECT_EQ(GetWordAFlag(hub_), 0u);
-  EXPECT_EQ(hub_->scanState, 2);  // the operation leaves the scan state alone
+  EXPECT_EQ(hub_->scanState, SystemServiceHub::kScanReady);  // the operation leaves the scan state alone
 
   // A failing operation, scripted to stay pending for two steps.
   gSystemTaskScript = SystemTaskScript{2, 5, 1};

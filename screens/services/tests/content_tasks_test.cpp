@@ -136,7 +136,9 @@ TEST_F(ContentTasksTest, TheTaskSetRunsOneTaskAtATimeThroughTheHub) {
   const struct {
     int32_t before;
     int32_t after;
-  } scanStates[] = {{1, 2}, {3, 0}, {2, 2}};
+  } scanStates[] = {{SystemServiceHub::kScanRunning, SystemServiceHub::kScanReady},
+                    {SystemServiceHub::kScanReleasing, SystemServiceHub::kScanIdle},
+                    {SystemServiceHub::kScanReady, SystemServiceHub::kScanReady}};
   for (const auto& s : scanStates) {
     hub_->scanState = s.before;
     if (set->current == nullptr) {

@@ -150,13 +150,13 @@ TEST_F(HubContentTest, TheRecordTableAnswersTheFacadeUntilTheRelease) {
   locked.contentId = 99;  // not installed: listed only
   ContentEntry* e = Listed(0, 4, 1, {gear, locked});
   Rebuild({e});
-  EXPECT_EQ(HubRecordKind3Ready(hub_, 12), 1u);
-  EXPECT_EQ(HubRecordKind5Known(hub_, 12), 1u);
-  EXPECT_EQ(HubRecordKind5Ready(hub_, 12), 0u);
-  EXPECT_EQ(HubRecordKind1Ready(hub_, 12), 0u);
+  EXPECT_EQ(HubRecordListedSlotAAvailable(hub_, 12), 1u);
+  EXPECT_EQ(HubRecordListedSlotBListed(hub_, 12), 1u);
+  EXPECT_EQ(HubRecordListedSlotBAvailable(hub_, 12), 0u);
+  EXPECT_EQ(HubRecordReadySlotAvailable(hub_, 12), 0u);
   EXPECT_EQ(HubReleaseEntries(hub_), 1u);
   EXPECT_EQ(HubHasEntries(hub_), 0u);
-  EXPECT_EQ(HubRecordKind3Ready(hub_, 12), 0u);
+  EXPECT_EQ(HubRecordListedSlotAAvailable(hub_, 12), 0u);
   EXPECT_EQ(hub_->pollerState->state, kPollerStopped);
   EXPECT_EQ(HubGetListEntry(hub_, 0), e);  // still listed
   EXPECT_EQ(HubGetListEntry(hub_, 32), nullptr);

@@ -75,7 +75,7 @@ TEST_F(ChoiceMenuTest, AConstructedMenuWaitsClosedAtItsFirstStep) {
   SetListStateArg(&panel_, 16001);
   ChoiceMenuScreen s(&panel_, 0);
   EXPECT_EQ(s.state, 0);
-  EXPECT_EQ(s.stepCode, 1);
+  EXPECT_EQ(s.stepCode, fdc::kStepFirst);
   EXPECT_EQ(s.stepHeld, 1);
   EXPECT_EQ(panel_.state, ListStatePanel::kClosed);
   EXPECT_EQ(s.buttonMask, fdc::kChoiceMenuButtons);
@@ -84,7 +84,7 @@ TEST_F(ChoiceMenuTest, AConstructedMenuWaitsClosedAtItsFirstStep) {
   Open(s);
   ASSERT_NE(s.attachedList, nullptr);
   EXPECT_EQ(s.attachedList->count, 3);
-  EXPECT_EQ(s.stepCode, 10);
+  EXPECT_EQ(s.stepCode, fdc::kStepIdle);
 }
 
 // A pad script's wait for the online menu ends on the frame after its fade
@@ -158,7 +158,7 @@ TEST_F(ChoiceMenuTest, LockedChoicesRefuseWithTheirNotice) {
     gChoiceFeedback.clear();
     s.ConfirmChoice();
     EXPECT_EQ(s.state, 2);  // neither leaves nor opens anything
-    EXPECT_EQ(s.stepCode, 11);
+    EXPECT_EQ(s.stepCode, fdc::kStepServiceMessage);
     EXPECT_EQ(gRequestHub->textId, c.notice);
     EXPECT_EQ(gChoiceFeedback, std::vector<int32_t>{FeedbackIdTable[fdc::kErrorFeedback]});
     ResetRequestHub(gRequestHub);
@@ -262,7 +262,7 @@ TEST_F(ChoiceMenuTest, TheProfileButtonNeedsTheRequest) {
   gChoiceFeedback.clear();
   s.OpenPlayerProfileButton();  // no profile manager: refused
   EXPECT_EQ(gChoiceFeedback, std::vector<int32_t>{FeedbackIdTable[fdc::kErrorFeedback]});
-  EXPECT_EQ(s.stepCode, 10);
+  EXPECT_EQ(s.stepCode, fdc::kStepIdle);
 }
 
 // The menu's node groups on a display object of its own: groups 74..79

@@ -98,16 +98,16 @@ TEST_F(EntrySearchTest, RequiredChecksOfVariant1) {
   online_.userWords[0] = 0;
   EntrySearchScreen a(0, &panel_, &context_, 1, 0);
   EXPECT_EQ(a.passedChecks, 0);
-  EXPECT_EQ(a.searchStep, 0);
+  EXPECT_EQ(a.searchStep, EntrySearchStep::kRequiredChecks);
   online_.userWords[0] = 1;
   EntrySearchScreen b(0, &panel_, &context_, 1, 0);
   EXPECT_EQ(b.passedChecks, 2);
-  EXPECT_EQ(b.searchStep, 1);
+  EXPECT_EQ(b.searchStep, EntrySearchStep::kShowMenu);
   // Outside variant 1 no check runs.
   online_.userWords[0] = 0;
   EntrySearchScreen c(0, &panel_, &context_, 2, 0);
   EXPECT_EQ(c.passedChecks, 0);
-  EXPECT_EQ(c.searchStep, 1);
+  EXPECT_EQ(c.searchStep, EntrySearchStep::kShowMenu);
 }
 
 TEST_F(EntrySearchTest, ItemsTwoAndThreeStoreTheirModeAndFinish) {
@@ -115,7 +115,7 @@ TEST_F(EntrySearchTest, ItemsTwoAndThreeStoreTheirModeAndFinish) {
     EntrySearchScreen s(nullptr, &panel_, &context_, 2, item);
     Open(s);
     s.ObjectFrameRun();  // step 1: the menu
-    ASSERT_EQ(s.searchStep, 2);
+    ASSERT_EQ(s.searchStep, EntrySearchStep::kMenu);
     s.ConfirmSearchItem();
     EXPECT_EQ(GetGameRootPart()->words[GameRootPart::kSessionKind], item == 2 ? 2u : 3u);
     EXPECT_EQ(s.state, 3);
@@ -132,16 +132,16 @@ TEST_F(EntrySearchTest, BOnTheMenuLeavesWithoutAChoice) {
   s.OnCancelPressed();  // the menu is not shown yet (step 1)
   EXPECT_EQ(s.state, 2);
   s.ObjectFrameRun();  // step 1: the menu
-  ASSERT_EQ(s.searchStep, 2);
-  s.searchStep = 4;  // a search running
+  ASSERT_EQ(s.searchStep, EntrySearchStep::kMenu);
+  s.searchStep = EntrySearchStep::kAwaitSearch;  // a search running
   s.OnCancelPressed();
   EXPECT_EQ(s.state, 2);
-  s.searchStep = 2;
+  s.searchStep = EntrySearchStep::kMenu;
   s.OnCancelPressed();
   EXPECT_EQ(s.state, 4);
   EXPECT_EQ(s.exitCode, 1);
   EXPECT_EQ(s.WasAccepted(), 0);
-  EXPECT_EQ(s.searchStep, 2);  // nothing chosen, nothing searched
+  EXPECT_EQ(s.searchStep, EntrySearchStep::kMenu);  // nothing chosen, nothing searched
 }
 
 TEST_F(EntrySearchTest, RankingOrdersTheAvailableResults) {
@@ -166,7 +166,7 @@ TEST_F(EntrySearchTest, RankingOrdersTheAvailableResults) {
     s.RankAndFillChoices();
     EXPECT_EQ(std::vector<int32_t>(s.choiceSource, s.choiceSource + c.choices.size()), c.choices);
     if (c.item == 1) {
-      EXPECT_EQ(s.searchStep, 5);
+      EXPECT_EQ(s.searchStep, EntrySearchStep::kOpenList);
     }
   }
 }
@@ -181,7 +181,7 @@ TEST_F(EntrySearchTest, GatheringWaitsForEveryAnswer) {
   EntrySearchScreen s(nullptr, &panel_, &context_, 2, 0);
   EXPECT_EQ(s.GatherResults(), 0);  // the two listed sessions
   EXPECT_EQ(s.resultCount, 2);
-  EXPECT_EQ(s.gatherPhase, 1);
+  EXPECT_EQ(s.gatherPhase, EntrySearchScreen::GatherPhase::kAwaitReplies);
   EXPECT_EQ(s.results[1].record.id, 1);  // each holder names its listed session
   EXPECT_EQ(s.results[1].record.xuid, 0x77u);
   listed.Answer(0, 1, 0);
@@ -189,7 +189,7 @@ TEST_F(EntrySearchTest, GatheringWaitsForEveryAnswer) {
   EXPECT_EQ(s.gatherWaits, 1);
   listed.Answer(1, 1, 0);
   EXPECT_EQ(s.GatherResults(), 2);  // answered, none available
-  EXPECT_EQ(s.gatherPhase, 2);
+  EXPECT_EQ(s.gatherPhase, EntrySearchScreen::GatherPhase::kGathered);
   EXPECT_EQ(s.GatherResults(), 1);  // phase 2 touches nothing
   // More results than the holders: only 20 are gathered.
   listed.List(std::vector<OnlineUserRecord>(fds::kSearchResultRoom + 5, found));
@@ -226,7 +226,7 @@ TEST_F(EntrySearchTest, ALostControllerEndsTheGathering) {
   EXPECT_EQ(t.GatherResults(), 0);
   GetRegistryEntry(0)->SetConnected(0);
   EXPECT_EQ(t.GatherResults(), 0);
-  EXPECT_EQ(t.gatherPhase, 1);
+  EXPECT_EQ(t.gatherPhase, EntrySearchScreen::GatherPhase::kAwaitReplies);
   EXPECT_EQ(gRequestHub->textId, fds::kSearchEndedNotice);
   ReleasePadHolders();
   DeleteIndexedRegistry(gIndexedRegistry, 1);
@@ -240,15 +240,15 @@ TEST_F(EntrySearchTest, ASearchWithItem0JoinsTheBestEntry) {
   Open(s);
   s.ObjectFrameRun();  // the menu
   s.ConfirmSearchItem();
-  EXPECT_EQ(s.searchStep, 3);
+  EXPECT_EQ(s.searchStep, EntrySearchStep::kPrepareSearch);
   EXPECT_EQ(GetGameRootPart()->words[GameRootPart::kSessionKind], 2u);
   s.ObjectFrameRun();  // prepare: the user-entries command
-  EXPECT_EQ(s.searchStep, 4);
+  EXPECT_EQ(s.searchStep, EntrySearchStep::kAwaitSearch);
   EXPECT_EQ(command_.command, frontend_command::kUserEntries);
   EXPECT_EQ(GetUserRequestHandle(0).kind, 16u);  // the library's search
   EXPECT_EQ(panel_.value, fds::kSearchPanelText);
   s.ObjectFrameRun();
-  EXPECT_EQ(s.searchStep, 4);  // still running
+  EXPECT_EQ(s.searchStep, EntrySearchStep::kAwaitSearch);  // still running
   // The search lists one session, which has answered and is available.
   OnlineUserRecord found;
   ResetRecordFromDefaults(&found);
@@ -261,22 +261,22 @@ TEST_F(EntrySearchTest, ASearchWithItem0JoinsTheBestEntry) {
   command_.Run();      // command 6, follow-up
   s.ObjectFrameRun();  // fetched
   s.ObjectFrameRun();  // answered and ranked
-  EXPECT_EQ(s.searchStep, 8);
+  EXPECT_EQ(s.searchStep, EntrySearchStep::kOpenDetail);
   s.ObjectFrameRun();
   ASSERT_NE(s.detailScreen, nullptr);
-  EXPECT_EQ(s.searchStep, 9);
+  EXPECT_EQ(s.searchStep, EntrySearchStep::kAwaitDetail);
   // The detail screen shows the entry; it is left with its choice and done.
   SummaryCardDialog* d = s.detailScreen;
   EXPECT_EQ(d->card.countA, found.entries[11]);
   d->exitCode = screen_exit::kChoice;
   d->state = 5;
   d->params.elements[0].finished = 1;
-  d->HoldCode(10);
+  d->HoldCode(fds::kStepIdle);
   d->frameCounter = 3;
   s.ObjectFrameRun();
-  EXPECT_EQ(s.searchStep, 10);
+  EXPECT_EQ(s.searchStep, EntrySearchStep::kCommit);
   s.ObjectFrameRun();  // the entry flow and the join
-  EXPECT_EQ(s.stepCode, 29);
+  EXPECT_EQ(s.stepCode, fds::kStepEntryJoinWait);
   EXPECT_EQ(command_.command, frontend_command::kJoinEntry);
   // The library's join of the listed session, which became the settings.
   EXPECT_EQ(GetUserRequestHandle(0).kind, 18u);
@@ -287,11 +287,11 @@ TEST_F(EntrySearchTest, ASearchWithItem0JoinsTheBestEntry) {
 TEST_F(EntrySearchTest, NothingFoundAsksToSearchAgain) {
   EntrySearchScreen s(nullptr, &panel_, &context_, 2, 0);
   Open(s);
-  s.searchStep = 4;
+  s.searchStep = EntrySearchStep::kAwaitSearch;
   command_.pending = 2;
   command_.command = frontend_command::kFollowUpNo;
   s.ObjectFrameRun();
-  EXPECT_EQ(s.searchStep, 7);
+  EXPECT_EQ(s.searchStep, EntrySearchStep::kAwaitRetryAnswer);
   EXPECT_EQ(gRequestHub->textId, fds::kSearchRetryQuestion);
   EXPECT_EQ(s.AwaitRetryAnswer(), 0);  // no answer yet
 }
@@ -441,11 +441,11 @@ TEST_F(EntrySearchTest, TheListPickOpensTheDetailOfThePickedEntry) {
     const float ranks[3] = {3.0f, 1.0f, 2.0f};
     for (uint32_t i = 0; i < 3; ++i) listed.Answer(i, 1, 1, ranks[i]);
     ASSERT_EQ(s.GatherResults(), 1);  // ranked: results 1, 2, 0
-    ASSERT_EQ(s.searchStep, 5);
+    ASSERT_EQ(s.searchStep, EntrySearchStep::kOpenList);
     Open(s);
-    s.searchStep = 5;
+    s.searchStep = EntrySearchStep::kOpenList;
     s.ObjectFrameRun();  // the list screen
-    ASSERT_EQ(s.searchStep, 6);
+    ASSERT_EQ(s.searchStep, EntrySearchStep::kAwaitList);
     OnlineEntryListScreen* list = s.listScreen;
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->entryCount, 3);
@@ -469,10 +469,10 @@ TEST_F(EntrySearchTest, TheListPickOpensTheDetailOfThePickedEntry) {
     s.ObjectFrameRun();
     EXPECT_EQ(s.listScreen, nullptr);
     if (!c.pick) {
-      EXPECT_EQ(s.searchStep, 1);
+      EXPECT_EQ(s.searchStep, EntrySearchStep::kShowMenu);
       continue;
     }
-    EXPECT_EQ(s.searchStep, 8);
+    EXPECT_EQ(s.searchStep, EntrySearchStep::kOpenDetail);
     EXPECT_EQ(s.chosenIndex, 1);
     s.ObjectFrameRun();  // the detail screen of the picked entry
     ASSERT_NE(s.detailScreen, nullptr);
@@ -496,11 +496,11 @@ TEST_F(EntrySearchTest, AFailedJoinsNoticeGivesTheMenuBack) {
     EntrySearchScreen s(nullptr, &panel_, &context_, 2, 0);
     Open(s);
     s.ObjectFrameRun();
-    ASSERT_EQ(s.searchStep, 2);
-    s.searchStep = 10;
+    ASSERT_EQ(s.searchStep, EntrySearchStep::kMenu);
+    s.searchStep = EntrySearchStep::kCommit;
     online_.stateWord = 4;
     online_.outcomes[0].outcomeClass = c.outcomeClass;
-    s.HoldCode(29);
+    s.HoldCode(fds::kStepEntryJoinWait);
     command_.command = frontend_command::kJoinEntry;
     command_.pending = frontend_pending::kFailed;
     s.ObjectFrameRun();
@@ -509,15 +509,15 @@ TEST_F(EntrySearchTest, AFailedJoinsNoticeGivesTheMenuBack) {
     gRequestHub->state = 2;  // showing
     for (int i = 0; i < 3; ++i) s.ObjectFrameRun();
     EXPECT_EQ(s.stepCode, c.stepCode);
-    EXPECT_EQ(s.searchStep, 10);
+    EXPECT_EQ(s.searchStep, EntrySearchStep::kCommit);
     gRequestHub->remainingTime = 0;
     gRequestHub->state = 5;  // gone
     s.ObjectFrameRun();
     EXPECT_EQ(s.stepCode, fds::kStepIdle);
     s.ObjectFrameRun();
-    EXPECT_EQ(s.searchStep, 2);  // the menu again
+    EXPECT_EQ(s.searchStep, EntrySearchStep::kMenu);  // the menu again
     s.ConfirmSearchItem();
-    EXPECT_EQ(s.searchStep, 3);  // a new search
+    EXPECT_EQ(s.searchStep, EntrySearchStep::kPrepareSearch);  // a new search
     gRequestHub->state = 0;
   }
 }
@@ -535,25 +535,25 @@ TEST_F(EntrySearchTest, AJoinWhoseLobbyCannotBeGreetedLeavesTheJoinedSession) {
   EntrySearchScreen s(nullptr, &panel_, &context_, 2, 0);
   Open(s);
   s.ObjectFrameRun();
-  ASSERT_EQ(s.searchStep, 2);
-  s.searchStep = 10;
+  ASSERT_EQ(s.searchStep, EntrySearchStep::kMenu);
+  s.searchStep = EntrySearchStep::kCommit;
   // The join command has ended well and the library is in the session; the
   // screens have no lobby to greet.
   GetUserManager()->sessionState = 1;
-  s.HoldCode(29);
+  s.HoldCode(fds::kStepEntryJoinWait);
   command_.command = frontend_command::kJoinEntry;
   command_.pending = frontend_pending::kIdle;
   s.ObjectFrameRun();
-  EXPECT_EQ(s.stepCode, 31);
+  EXPECT_EQ(s.stepCode, fds::kStepJoinFailedNotice);
   EXPECT_EQ(gRequestHub->textId, fds::kNoticeJoinFailed);
   gRequestHub->state = 2;  // showing
   s.ObjectFrameRun();
-  EXPECT_EQ(s.stepCode, 31);
+  EXPECT_EQ(s.stepCode, fds::kStepJoinFailedNotice);
   gRequestHub->remainingTime = 0;
   gRequestHub->state = 5;  // gone
   s.ObjectFrameRun();
   EXPECT_EQ(s.stepCode, fds::kStepBackAfterNotice);
-  EXPECT_EQ(s.searchStep, 10);  // not the menu
+  EXPECT_EQ(s.searchStep, EntrySearchStep::kCommit);  // not the menu
   s.ObjectFrameRun();
   EXPECT_EQ(s.state, 4);
   for (int i = 0; i < 3 && command_.command == frontend_command::kJoinEntry; ++i) s.ObjectFrameRun();
@@ -569,18 +569,18 @@ TEST_F(EntrySearchTest, ALobbyThatCannotBeGreetedWithoutASessionGivesTheMenuBack
   EntrySearchScreen s(nullptr, &panel_, &context_, 2, 0);
   Open(s);
   s.ObjectFrameRun();
-  s.searchStep = 10;
-  s.HoldCode(29);
+  s.searchStep = EntrySearchStep::kCommit;
+  s.HoldCode(fds::kStepEntryJoinWait);
   command_.command = frontend_command::kJoinEntry;
   command_.pending = frontend_pending::kIdle;
   s.ObjectFrameRun();
-  EXPECT_EQ(s.stepCode, 31);
+  EXPECT_EQ(s.stepCode, fds::kStepJoinFailedNotice);
   gRequestHub->remainingTime = 0;
   gRequestHub->state = 5;  // gone
   s.ObjectFrameRun();
   EXPECT_EQ(s.stepCode, fds::kStepIdle);
   s.ObjectFrameRun();
-  EXPECT_EQ(s.searchStep, 2);
+  EXPECT_EQ(s.searchStep, EntrySearchStep::kMenu);
   gRequestHub->state = 0;
 }
 

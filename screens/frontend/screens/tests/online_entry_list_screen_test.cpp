@@ -118,7 +118,7 @@ TEST_F(OnlineEntryListTest, ConstructionByKind) {
     EXPECT_EQ(s.entries, nullptr);
     EXPECT_EQ(s.entryIds, nullptr);
     EXPECT_EQ(s.buttonMask, fd::kEntryListButtons);
-    EXPECT_EQ(s.stepCode, 1);
+    EXPECT_EQ(s.stepCode, fd::kStepFirst);
   }
 }
 

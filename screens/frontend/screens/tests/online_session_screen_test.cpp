@@ -10,7 +10,7 @@ namespace {
 
 TEST_F(OnlineSessionScreenTest, ConstructionWritesTheModeAndMakesItsPanels) {
   OnlineSessionScreen s(nullptr, nullptr, 2);
-  EXPECT_EQ(s.sessionState, 0);
+  EXPECT_EQ(s.sessionState, fd::kSessionStateOpenRecordScreen);
   EXPECT_EQ(s.sessionSubState, 0);
   EXPECT_EQ(s.routeKind, 0);
   EXPECT_EQ(s.screenVariant, 2);
@@ -128,9 +128,9 @@ TEST_F(OnlineSessionScreenTest, TheClosedPlayerCardResumesWithTheSelectedEntry) 
   for (const int32_t entryState : {int32_t(kRecordEntryChoosing), int32_t(kRecordEntryDone)}) {
     entry->entryState = entryState;
     entry->listenState = 0;  // the card took the player's presses
-    s.sessionState = 10;
+    s.sessionState = fd::kSessionStateWaiting;
     s.stepHeld = 1;
-    s.stepCode = 39;
+    s.stepCode = fd::kStepPlayerUiClosed;
     DispatchStepCode(&s);
     EXPECT_EQ(s.stepCode, fd::kStepIdle);
     EXPECT_EQ(s.stepHeld, 1);
@@ -211,7 +211,7 @@ TEST_F(OnlineSessionScreenTest, APadScriptsWaitForTheLobbyEndsOnceItTakesPresses
         // The record screen answers from frame 3 on.
         if (frame == 3) ScriptRecordScreen(gPlayerRecordSession)->answersQuery = 1;
         s.WaitSessionRecordScreenOpen();
-        if (s.sessionState == 2 && openedOn < 0) openedOn = int(frame);
+        if (s.sessionState == fd::kSessionStateStartEntry && openedOn < 0) openedOn = int(frame);
       }
       zorn::xapi::EndTestFrame(frame);
     }
@@ -226,30 +226,30 @@ TEST_F(OnlineSessionScreenTest, APadScriptsWaitForTheLobbyEndsOnceItTakesPresses
 TEST_F(OnlineSessionScreenTest, OpeningStatesOpenTheRecordScreenAndEnterTheSession) {
   OnlineSessionScreen s(nullptr, nullptr, 2);
   s.OpenSessionRecordScreen();
-  EXPECT_EQ(s.sessionState, 1);
+  EXPECT_EQ(s.sessionState, fd::kSessionStateRecordScreenOpening);
   ASSERT_NE(gPlayerRecordSession->screen, nullptr);
   ScriptedRecordScreen* screen = ScriptRecordScreen(gPlayerRecordSession);
   EXPECT_EQ(task_->stateMachine.currentState, fd::kSessionRouteAll);
   // The record screen has not answered yet.
   s.WaitSessionRecordScreenOpen();
-  EXPECT_EQ(s.sessionState, 1);
+  EXPECT_EQ(s.sessionState, fd::kSessionStateRecordScreenOpening);
   screen->answersQuery = 1;
   s.WaitSessionRecordScreenOpen();
-  EXPECT_EQ(s.sessionState, 2);
+  EXPECT_EQ(s.sessionState, fd::kSessionStateStartEntry);
   // The lobby's Join does not go out: the state waits; then it does.
   s.StartSessionEntry();
-  EXPECT_EQ(s.sessionState, 2);
+  EXPECT_EQ(s.sessionState, fd::kSessionStateStartEntry);
   EXPECT_EQ(JoinSlotWord(), 1u);  // no record handed on: record 1 is claimed
   Allow(lobby_wire::kJoin);
   s.StartSessionEntry();
-  EXPECT_EQ(s.sessionState, 3);
+  EXPECT_EQ(s.sessionState, fd::kSessionStateEntryWait);
   s.WaitSessionEntry();
-  EXPECT_EQ(s.sessionState, 3);
+  EXPECT_EQ(s.sessionState, fd::kSessionStateEntryWait);
   table_.Answer(fd::kSessionOpEnter, 1);
   s.WaitSessionEntry();
-  EXPECT_EQ(s.sessionState, 4);
+  EXPECT_EQ(s.sessionState, fd::kSessionStateSelectEntry);
   s.SelectSessionEntry();
-  EXPECT_EQ(s.sessionState, 5);
+  EXPECT_EQ(s.sessionState, fd::kSessionStateReloadRecordScreen);
   s.ReloadSessionRecordScreen();
   EXPECT_EQ(s.sessionState, fd::kSessionStateSelected);
 }
@@ -259,30 +259,30 @@ TEST_F(OnlineSessionScreenTest, AHandedOnRecordQueriesInsteadOfReloading) {
   OnlineSessionScreen s(nullptr, nullptr, 2);
   s.StartSessionEntry();
   EXPECT_EQ(JoinSlotWord(), 0u);
-  s.sessionState = 4;
+  s.sessionState = fd::kSessionStateSelectEntry;
   s.SelectSessionEntry();
   EXPECT_EQ(s.sessionState, fd::kSessionStateSelected);
 }
 
 TEST_F(OnlineSessionScreenTest, AFailedEntryWaitsForTheNoticeThenRetries) {
   OnlineSessionScreen s(nullptr, nullptr, 1);
-  s.sessionState = 3;
+  s.sessionState = fd::kSessionStateEntryWait;
   s.auxWord = 1;
   table_.Answer(fd::kSessionOpEnter, 2);
   s.WaitSessionEntry();
-  EXPECT_EQ(s.sessionState, 7);
+  EXPECT_EQ(s.sessionState, fd::kSessionStateNoticeThenRetry);
   EXPECT_EQ(s.auxWord, 0);
   s.WaitNoticeThenRetryEntry();
-  EXPECT_EQ(s.sessionState, 7);  // not answered yet
+  EXPECT_EQ(s.sessionState, fd::kSessionStateNoticeThenRetry);  // not answered yet
   AnswerHub(0);
   ASSERT_EQ(gRequestHub->state, 5);  // the failure message was shown and answered
   s.WaitNoticeThenRetryEntry();
-  EXPECT_EQ(s.sessionState, 2);
+  EXPECT_EQ(s.sessionState, fd::kSessionStateStartEntry);
   EXPECT_EQ(s.auxWord, 1);
-  s.sessionState = 8;
+  s.sessionState = fd::kSessionStateNoticeThenLobby;
   s.auxWord = 0;
   s.WaitNoticeThenLobby();  // the answer is still there
-  EXPECT_EQ(s.sessionState, 10);
+  EXPECT_EQ(s.sessionState, fd::kSessionStateWaiting);
   EXPECT_EQ(s.auxWord, 1);
 }
 
@@ -296,7 +296,7 @@ TEST_F(OnlineSessionScreenTest, TheRetryOperationsResults) {
   };
   for (const Case& c : cases) {
     OnlineSessionScreen s(nullptr, nullptr, 2);
-    s.sessionState = 9;
+    s.sessionState = fd::kSessionStateLobbyOpWait;
     table_.lobby.requestSlots[fd::kSessionOpRetry] = LobbyRequestSlot{uint32_t(c.status), uint32_t(c.result)};
     s.WaitLobbyOperation();
     EXPECT_EQ(s.sessionState, c.state);
@@ -306,19 +306,19 @@ TEST_F(OnlineSessionScreenTest, TheRetryOperationsResults) {
 
 TEST_F(OnlineSessionScreenTest, WaitingForTheOtherPlayers) {
   OnlineSessionScreen s(nullptr, nullptr, 2);
-  s.sessionState = 11;
+  s.sessionState = fd::kSessionStatePlayersReadyWait;
   s.WaitPlayersReady();
-  EXPECT_EQ(s.sessionState, 11);
+  EXPECT_EQ(s.sessionState, fd::kSessionStatePlayersReadyWait);
   Allow(lobby_wire::kLock);
   s.WaitPlayersReady();
-  EXPECT_EQ(s.sessionState, 12);
+  EXPECT_EQ(s.sessionState, fd::kSessionStatePlayersJoinedWait);
   EXPECT_EQ(task_->stateMachine.currentState, fd::kSessionRouteWaitOthers);
   // An unfinished operation keeps the state.
   s.WaitPlayersJoined();
-  EXPECT_EQ(s.sessionState, 12);
+  EXPECT_EQ(s.sessionState, fd::kSessionStatePlayersJoinedWait);
   table_.Answer(fd::kSessionOpOthers, 1);
   s.WaitPlayersJoined();
-  EXPECT_EQ(s.sessionState, 13);
+  EXPECT_EQ(s.sessionState, fd::kSessionStateMatchReadyWait);
 }
 
 // The session's host gone while the lobby enters the session or waits for
@@ -373,35 +373,35 @@ TEST_F(OnlineSessionScreenTest, TheHostGoneWhileTheLobbyWaitsShowsTheNoticeAndGo
 TEST_F(OnlineSessionScreenTest, TheRosterRequestWhileTheSessionWaits) {
   OnlineSessionScreen s(nullptr, nullptr, 2);
   gPlayerRecordSession->state = PlayerRecordSession::kWaitEntryReset;
-  s.sessionState = 16;
+  s.sessionState = fd::kSessionStateRoster;
   s.WaitEntryResetForRoster();
-  EXPECT_EQ(s.sessionState, 16);
+  EXPECT_EQ(s.sessionState, fd::kSessionStateRoster);
   Allow(lobby_wire::kCommit);
   s.WaitEntryResetForRoster();
-  EXPECT_EQ(s.sessionState, 17);
+  EXPECT_EQ(s.sessionState, fd::kSessionStateRosterRequestWait);
   EXPECT_EQ(task_->stateMachine.currentState, fd::kSessionRouteMatch);
   EXPECT_EQ(table_.link.CountTried(lobby_wire::kUnlock), 0u);
   s.WaitRosterRequest();
-  EXPECT_EQ(s.sessionState, 17);
+  EXPECT_EQ(s.sessionState, fd::kSessionStateRosterRequestWait);
   table_.Answer(fd::kSessionOpRoster, 2);
   s.WaitRosterRequest();
-  EXPECT_EQ(s.sessionState, 5);  // a failed roster goes back to the reload
-  s.sessionState = 17;
+  EXPECT_EQ(s.sessionState, fd::kSessionStateReloadRecordScreen);  // a failed roster goes back to the reload
+  s.sessionState = fd::kSessionStateRosterRequestWait;
   table_.Answer(fd::kSessionOpRoster, 1);
   s.WaitRosterRequest();
-  EXPECT_EQ(s.sessionState, 18);
+  EXPECT_EQ(s.sessionState, fd::kSessionStateRosterPanel);
 }
 
 TEST_F(OnlineSessionScreenTest, GivingUpTheWaitLeavesThroughState14) {
   OnlineSessionScreen s(nullptr, nullptr, 2);
-  s.sessionState = 16;
+  s.sessionState = fd::kSessionStateRoster;
   s.auxWord = 1;
   s.timedPanel->expired = 7;
   Allow(lobby_wire::kCommit);  // not asked: the session is not waiting
   Allow(lobby_wire::kUnlock);
   s.WaitEntryResetForRoster();
   EXPECT_EQ(table_.link.CountTried(lobby_wire::kCommit), 0u);
-  EXPECT_EQ(s.sessionState, 14);
+  EXPECT_EQ(s.sessionState, fd::kSessionStateSubSteps);
   EXPECT_EQ(s.routeKind, 2);
   EXPECT_EQ(s.auxWord, 0);
   EXPECT_EQ(s.sessionSubState, fd::kSessionSubStateLeave);
@@ -410,12 +410,12 @@ TEST_F(OnlineSessionScreenTest, GivingUpTheWaitLeavesThroughState14) {
 
 TEST_F(OnlineSessionScreenTest, ThePanelReadyMovesOnToState21) {
   OnlineSessionScreen s(nullptr, nullptr, 3);
-  s.sessionState = 20;
+  s.sessionState = fd::kSessionStateRosterPanelWait;
   s.WaitRosterPanelReady();
-  EXPECT_EQ(s.sessionState, 20);
+  EXPECT_EQ(s.sessionState, fd::kSessionStateRosterPanelWait);
   table_.link.lobbyRequest = 1;  // the lobby's service request begins
   s.WaitRosterPanelReady();
-  EXPECT_EQ(s.sessionState, 21);
+  EXPECT_EQ(s.sessionState, fd::kSessionStateRosterConfirm);
   EXPECT_EQ(table_.lobby.stage, 21u);
 }
 
@@ -464,7 +464,7 @@ TEST_F(OnlineSessionScreenTest, AReplacedNameIsNoticedBeforeTheWait) {
   gPlayerRecordSession->nameReplaced = 1;
   s.sessionState = fd::kSessionStateSelected;
   s.HandSessionRecordOn();
-  EXPECT_EQ(s.sessionState, 8);
+  EXPECT_EQ(s.sessionState, fd::kSessionStateNoticeThenLobby);
   // A record was handed on: the option list was not reset.
   EXPECT_EQ(gPlayerRecordSession->screen->optionList->listenState, 1);
   AnswerHub(0);
@@ -499,11 +499,11 @@ TEST_F(OnlineSessionScreenTest, TheLeaveQuestionAnsweredNoGoesBackToTheRecordsCh
   s.stepCode = fd::kStepIdle;  // idle: the lobby takes presses
   online_test::LibraryInSession library(1);
   s.HandSessionRecordOn();
-  ASSERT_EQ(s.stepCode, 33);
+  ASSERT_EQ(s.stepCode, fd::kStepConfirmQuestion);
   EXPECT_EQ(gRequestHub->textId, fd::kQuestionConfirm);
   AnswerHub(0);
   DispatchStepCode(&s);
-  EXPECT_EQ(s.stepCode, 34);
+  EXPECT_EQ(s.stepCode, fd::kStepConfirmDeclined);
   DispatchStepCode(&s);
   EXPECT_EQ(s.stepCode, fd::kStepIdle);
   EXPECT_EQ(s.stepHeld, 1);
@@ -532,7 +532,7 @@ TEST_F(OnlineSessionScreenTest, TheWaitForTheSession) {
   EXPECT_EQ(s.sessionState, fd::kSessionStateWaiting);
   AllAt(lobby_wire::kStateData);
   s.WaitInLobby();
-  EXPECT_EQ(s.sessionState, 11);
+  EXPECT_EQ(s.sessionState, fd::kSessionStatePlayersReadyWait);
   // Without the session's wait the retry list operation moves on to state 9.
   gPlayerRecordSession->state = PlayerRecordSession::kIdle;
   s.sessionState = fd::kSessionStateWaiting;
@@ -540,14 +540,14 @@ TEST_F(OnlineSessionScreenTest, TheWaitForTheSession) {
   EXPECT_EQ(s.sessionState, fd::kSessionStateWaiting);
   Allow(lobby_wire::kUnchoose);
   s.WaitInLobby();
-  EXPECT_EQ(s.sessionState, 9);
+  EXPECT_EQ(s.sessionState, fd::kSessionStateLobbyOpWait);
   EXPECT_EQ(s.routeKind, 2);
   EXPECT_NE(s.sessionCaption->state, 1);
 }
 
 TEST_F(OnlineSessionScreenTest, TheOthersOperationFailingGoesBackToTheWait) {
   OnlineSessionScreen s(nullptr, nullptr, 2);
-  s.sessionState = 12;
+  s.sessionState = fd::kSessionStatePlayersJoinedWait;
   table_.Answer(fd::kSessionOpOthers, 2);
   s.WaitPlayersJoined();
   EXPECT_EQ(s.sessionState, fd::kSessionStateWaiting);
@@ -558,11 +558,11 @@ TEST_F(OnlineSessionScreenTest, TheCountdownRunsNineSecondsOfFrames) {
   for (const uint32_t r : {60u, 50u}) {
     gDisplayTiming.frameRate = r;
     OnlineSessionScreen s(nullptr, nullptr, 2);
-    s.sessionState = 13;
+    s.sessionState = fd::kSessionStateMatchReadyWait;
     gPlayerRecordSession->state = PlayerRecordSession::kWaitEntryReset;
     AllAt(lobby_wire::kStateData);  // ready, not locked
     s.WaitMatchReady();
-    EXPECT_EQ(s.sessionState, 13);
+    EXPECT_EQ(s.sessionState, fd::kSessionStateMatchReadyWait);
     EXPECT_EQ(s.sessionCaption->state, 1);  // the other user has not reached state 11
     AllAt(lobby_wire::kStateLocked);
     s.WaitMatchReady();
@@ -585,7 +585,7 @@ TEST_F(OnlineSessionScreenTest, GivingUpInState13) {
   };
   for (const Case& c : cases) {
     OnlineSessionScreen s(nullptr, nullptr, 2);
-    s.sessionState = 13;
+    s.sessionState = fd::kSessionStateMatchReadyWait;
     s.auxWord = 1;
     // The other user is past the wait; this one too when the session is ready.
     table_.SetState(0, c.readyAnswer != 0 ? 11 : 4);
@@ -593,7 +593,7 @@ TEST_F(OnlineSessionScreenTest, GivingUpInState13) {
     gPlayerRecordSession->state = c.sessionState;
     Refuse(lobby_wire::kUnlock);
     s.WaitMatchReady();
-    EXPECT_EQ(s.sessionState, 13);
+    EXPECT_EQ(s.sessionState, fd::kSessionStateMatchReadyWait);
     EXPECT_NE(s.sessionCaption->state, 1);
     Allow(lobby_wire::kUnlock);
     task_->stateMachine.currentState = 0;
@@ -619,7 +619,7 @@ TEST_F(OnlineSessionScreenTest, TheLeaveOperationsOutcome) {
   };
   for (const Case& c : cases) {
     OnlineSessionScreen s(nullptr, nullptr, 2);
-    s.sessionState = 14;
+    s.sessionState = fd::kSessionStateSubSteps;
     s.auxWord = 1;
     s.routeKind = c.routeKind;
     table_.lobby.requestSlots[fd::kSessionOpLeave] = LobbyRequestSlot{uint32_t(c.status), uint32_t(c.result)};
@@ -637,10 +637,10 @@ TEST_F(OnlineSessionScreenTest, LeavingTheSessionReturnsToTheWait) {
   RecordEntry* entry = OpenSessionEntry(&s);
   ASSERT_NE(entry, nullptr);
   entry->listenState = 0;
-  s.sessionState = 14;
+  s.sessionState = fd::kSessionStateSubSteps;
   AllAt(lobby_wire::kStateData);
   s.CheckSessionLeave();
-  EXPECT_EQ(s.sessionState, 14);
+  EXPECT_EQ(s.sessionState, fd::kSessionStateSubSteps);
   AllAt(lobby_wire::kStateJoined);
   s.CheckSessionLeave();
   EXPECT_EQ(s.sessionState, fd::kSessionStateWaiting);
@@ -650,7 +650,7 @@ TEST_F(OnlineSessionScreenTest, LeavingTheSessionReturnsToTheWait) {
 
 TEST_F(OnlineSessionScreenTest, TheRosterIsCopiedOnceThePanelOpens) {
   OnlineSessionScreen s(nullptr, nullptr, 2);
-  s.sessionState = 18;
+  s.sessionState = fd::kSessionStateRosterPanel;
   s.stepHeld = 0;  // the screen's steps are free to open the panel
   ShowBusyIndicator(s.busyIndicator);
   table_.lobby.localUserSlot = 1;
@@ -662,10 +662,10 @@ TEST_F(OnlineSessionScreenTest, TheRosterIsCopiedOnceThePanelOpens) {
   table_.Join(1, "", 1, 5);
   AllAt(lobby_wire::kStateLocked);  // the session ready, the roster not committed
   s.ShowRosterPanel();
-  EXPECT_EQ(s.sessionState, 18);  // the roster is not ready
+  EXPECT_EQ(s.sessionState, fd::kSessionStateRosterPanel);  // the roster is not ready
   AllAt(lobby_wire::kStateCommitted);
   s.ShowRosterPanel();
-  ASSERT_EQ(s.sessionState, 20);
+  ASSERT_EQ(s.sessionState, fd::kSessionStateRosterPanelWait);
   EXPECT_EQ(GetStepCode(&s), 35);
   ASSERT_NE(gOnlineSessionObject, nullptr);
   const OnlineMatchSession* session = gOnlineSessionObject;
@@ -751,21 +751,21 @@ TEST_F(OnlineSessionScreenTest, TheRosterCopyNeedsANewSessionObjectAndPlayers) {
 
 TEST_F(OnlineSessionScreenTest, TheRosterRetryWhenTheSessionIsNotReady) {
   OnlineSessionScreen s(nullptr, nullptr, 2);
-  s.sessionState = 18;
+  s.sessionState = fd::kSessionStateRosterPanel;
   ShowBusyIndicator(s.busyIndicator);
   s.ShowRosterPanel();
-  EXPECT_EQ(s.sessionState, 19);
+  EXPECT_EQ(s.sessionState, fd::kSessionStateRosterRetryWait);
   EXPECT_EQ(table_.link.CountTried(lobby_wire::kUncommit), 1u);
   s.WaitRosterRetry();
-  EXPECT_EQ(s.sessionState, 19);
+  EXPECT_EQ(s.sessionState, fd::kSessionStateRosterRetryWait);
   table_.Answer(fd::kSessionOpRosterRetry, 2);
   s.WaitRosterRetry();
-  EXPECT_EQ(s.sessionState, 18);
-  s.sessionState = 19;
+  EXPECT_EQ(s.sessionState, fd::kSessionStateRosterPanel);
+  s.sessionState = fd::kSessionStateRosterRetryWait;
   s.auxWord = 1;
   table_.Answer(fd::kSessionOpRosterRetry, 1);
   s.WaitRosterRetry();
-  EXPECT_EQ(s.sessionState, 19);  // the give-up operation has not answered
+  EXPECT_EQ(s.sessionState, fd::kSessionStateRosterRetryWait);  // the give-up operation has not answered
   Allow(lobby_wire::kUnlock);
   s.WaitRosterRetry();
   EXPECT_EQ(s.sessionState, fd::kSessionStateSubSteps);
@@ -777,16 +777,16 @@ TEST_F(OnlineSessionScreenTest, TheUserEntriesReadMovesOnToThePanelClose) {
   FrontEndState online{};
   gFrontEndState = &online;
   OnlineSessionScreen s(nullptr, nullptr, 2);
-  s.sessionState = 21;
+  s.sessionState = fd::kSessionStateRosterConfirm;
   online.requestOutcome = 1;
   table_.lobby.stage = 21;  // the lobby's service request runs
   s.ConfirmRoster();
-  EXPECT_EQ(s.sessionState, 21);  // the entries are not ready
+  EXPECT_EQ(s.sessionState, fd::kSessionStateRosterConfirm);  // the entries are not ready
   EXPECT_EQ(table_.lobby.stage, 21u);
   // It finishes: the close (the lobby's class tag) answers at once.
   table_.link.settle = 1;
   s.ConfirmRoster();
-  EXPECT_EQ(s.sessionState, 22);
+  EXPECT_EQ(s.sessionState, fd::kSessionStateRosterPanelClose);
   EXPECT_EQ(table_.lobby.stage, 22u);
   gFrontEndState = nullptr;
 }
@@ -823,7 +823,7 @@ TEST_F(OnlineSessionScreenTest, AFailedUserEntriesReadByFailureClass) {
     FrontEndCommandObject command;
     FailTheUserEntriesRead(&online, &command, c.error);
     OnlineSessionScreen s(nullptr, nullptr, 2);
-    s.sessionState = 21;
+    s.sessionState = fd::kSessionStateRosterConfirm;
     s.stepHeld = 1;
     s.stepCode = c.stepCode;
     table_.lobby.stage = 0;  // the lobby's request poll answers at once outside stage 21
@@ -849,7 +849,7 @@ TEST_F(OnlineSessionScreenTest, TheLobbyRequestsNoticeGoesBackOnceItHasGone) {
   FrontEndCommandObject command;
   FailTheUserEntriesRead(&online, &command, 8);  // class 7
   OnlineSessionScreen s(nullptr, nullptr, 2);
-  s.sessionState = 21;
+  s.sessionState = fd::kSessionStateRosterConfirm;
   s.stepHeld = 1;
   s.stepCode = fd::kStepIdle;
   table_.lobby.stage = 0;

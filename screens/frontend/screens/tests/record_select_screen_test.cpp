@@ -89,7 +89,7 @@ TEST_F(RecordSelectTest, ConstructionPreparesTheSelectionBlock) {
   EXPECT_EQ(context_.selection->onlineValueB, 0);
   EXPECT_EQ(s.buttonMask, fdr::kRecordSelectButtons);
   EXPECT_EQ(s.ManagerJobPart::group, fdr::kRecordSelectJobGroup);
-  EXPECT_EQ(s.stepCode, 1);
+  EXPECT_EQ(s.stepCode, fdr::kStepFirst);
   ASSERT_NE(s.caption, nullptr);
   EXPECT_EQ(s.IsInterruptible(), 0);  // phase 0
 }
@@ -119,16 +119,16 @@ TEST_F(RecordSelectTest, Code28LeavesWithTheChoiceOnceTheOnlineLayerIsIdle) {
   RecordSelectScreen s(&panel_, &context_, 2);
   ShowFadeElementText(s.caption, fdr::kRecordSelectCaptionOpen);
   SetObjectActive(&s);
-  s.HoldCode(28);
+  s.HoldCode(fdr::kStepUserOpRunning);
   // Operation 0 still running: only the caption closes.
   s.OnUserOpRunning();
-  EXPECT_EQ(s.stepCode, 28);
+  EXPECT_EQ(s.stepCode, fdr::kStepUserOpRunning);
   EXPECT_EQ(s.state, 2);
   EXPECT_EQ(s.caption->state, 2);  // closing
   table_.Answer(0, 0);
   ShowFadeElementText(s.caption, fdr::kRecordSelectCaptionOpen);
   s.OnUserOpRunning();
-  EXPECT_EQ(s.stepCode, 10);
+  EXPECT_EQ(s.stepCode, fdr::kStepIdle);
   EXPECT_EQ(s.stepHeld, 1);
   EXPECT_EQ(s.caption->state, 2);  // closing
   EXPECT_EQ(s.state, 3);
@@ -157,7 +157,7 @@ TEST_F(RecordSelectTest, AHandedOnRecordSetsTheSessionFlagAndTheCategory) {
   s.ObjectFrameRun();
   EXPECT_EQ(GetGameRootPart()->words[GameRootPart::kOperationVariant], 1u);
   EXPECT_EQ(CaptionText(), fdr::kRecordSelectCaptionDone);
-  EXPECT_EQ(s.stepCode, 27);  // the session confirmation
+  EXPECT_EQ(s.stepCode, fdr::kStepUserOpWait);  // the session confirmation
 }
 
 TEST_F(RecordSelectTest, AnEndedRecordScreenLeavesOnceItsEntryIsChecked) {

@@ -50,7 +50,7 @@ class SessionExchangeTest : public manager_test::ManagerFixture {
   // From the first step to the active screen at phase 1.
   static void Open(SessionExchangeScreen& s) {
     s.ObjectFrameRun();
-    ASSERT_EQ(s.exchangePhase, 1);
+    ASSERT_EQ(s.exchangePhase, ExchangePhase::kCheckSessionStart);
     s.params.elements[0].finished = 1;
     s.ObjectFrameRun();
     ASSERT_EQ(s.state, 2);
@@ -76,35 +76,35 @@ TEST_F(SessionExchangeTest, TheWholeFlowToTheLeave) {
   EXPECT_EQ(s.closePanelOnChoice, 1);
   Open(s);
   s.ObjectFrameRun();
-  ASSERT_EQ(s.exchangePhase, 3);
+  ASSERT_EQ(s.exchangePhase, ExchangePhase::kCreateExchange);
   EXPECT_EQ(panel_.value, fdx::kExchangePanelText);
   s.ObjectFrameRun();
   ASSERT_NE(s.recordExchange, nullptr);
   EXPECT_EQ(s.recordExchange->sessionMode, 2);
-  EXPECT_EQ(s.exchangePhase, 4);
+  EXPECT_EQ(s.exchangePhase, ExchangePhase::kAwaitExchange);
   s.ObjectFrameRun();
-  EXPECT_EQ(s.exchangePhase, 4);  // the submitter checks the layer first
+  EXPECT_EQ(s.exchangePhase, ExchangePhase::kAwaitExchange);  // the submitter checks the layer first
   s.ObjectFrameRun();
-  EXPECT_EQ(s.exchangePhase, 5);
+  EXPECT_EQ(s.exchangePhase, ExchangePhase::kStartCommand);
   ASSERT_EQ(BeginLeaveRequestB(&online_), 1u);
   s.ObjectFrameRun();  // refused: phase 6 all the same
-  EXPECT_EQ(s.exchangePhase, 6);
+  EXPECT_EQ(s.exchangePhase, ExchangePhase::kAwaitCommand);
   s.ObjectFrameRun();  // the command object was idle
-  EXPECT_EQ(s.exchangePhase, 7);
+  EXPECT_EQ(s.exchangePhase, ExchangePhase::kRecordPick);
   s.ObjectFrameRun();
-  EXPECT_EQ(s.exchangePhase, 7);  // the leave refused: stay
+  EXPECT_EQ(s.exchangePhase, ExchangePhase::kRecordPick);  // the leave refused: stay
   for (int i = 0; i < 8 && IsUserSlotBusy(0) != 0; ++i) FinishUserRequest(0);
   s.ObjectFrameRun();
-  EXPECT_EQ(s.exchangePhase, 8);
+  EXPECT_EQ(s.exchangePhase, ExchangePhase::kAwaitRecordPick);
   s.ObjectFrameRun();
-  EXPECT_EQ(s.exchangePhase, 8);  // running
+  EXPECT_EQ(s.exchangePhase, ExchangePhase::kAwaitRecordPick);  // running
   command_.pending = 0;
   s.ObjectFrameRun();
-  EXPECT_EQ(s.exchangePhase, 9);
+  EXPECT_EQ(s.exchangePhase, ExchangePhase::kStartFlow);
   s.ObjectFrameRun();
-  EXPECT_EQ(s.exchangePhase, 10);
-  for (int i = 0; i < 5 && s.exchangePhase == 10; ++i) s.ObjectFrameRun();
-  EXPECT_EQ(s.exchangePhase, 11);
+  EXPECT_EQ(s.exchangePhase, ExchangePhase::kAwaitFlow);
+  for (int i = 0; i < 5 && s.exchangePhase == ExchangePhase::kAwaitFlow; ++i) s.ObjectFrameRun();
+  EXPECT_EQ(s.exchangePhase, ExchangePhase::kLeave);
   s.ObjectFrameRun();
   EXPECT_EQ(s.state, 3);
   EXPECT_EQ(s.exitCode, 2);
@@ -121,14 +121,14 @@ TEST_F(SessionExchangeTest, ALayerThatLostTheSignInSkipsTheExchange) {
   SessionExchangeScreen s(&panel_, 1);
   Open(s);
   s.ObjectFrameRun();
-  EXPECT_EQ(s.exchangePhase, 7);
+  EXPECT_EQ(s.exchangePhase, ExchangePhase::kRecordPick);
   EXPECT_EQ(s.recordExchange, nullptr);
   gOnlineLayer->error = 0;
   online_test::LibraryInSession library(1);
   SessionExchangeScreen t(&panel_, 1);
   Open(t);
   t.ObjectFrameRun();
-  EXPECT_EQ(t.exchangePhase, 3);
+  EXPECT_EQ(t.exchangePhase, ExchangePhase::kCreateExchange);
 }
 
 TEST_F(SessionExchangeTest, WithoutAnOnlineUserANoticeGoesBack) {
@@ -138,8 +138,8 @@ TEST_F(SessionExchangeTest, WithoutAnOnlineUserANoticeGoesBack) {
     SessionExchangeScreen s(&panel_, 1);
     Open(s);
     s.ObjectFrameRun();
-    EXPECT_EQ(s.exchangePhase, 1);
-    EXPECT_EQ(s.stepCode, 13);
+    EXPECT_EQ(s.exchangePhase, ExchangePhase::kCheckSessionStart);
+    EXPECT_EQ(s.stepCode, fdx::kStepNoticeThenBack);
     EXPECT_EQ(gRequestHub->textId, choice != 0 ? fdx::kExchangeNoticeChoice : fdx::kExchangeNotice);
   }
 }
@@ -150,8 +150,8 @@ TEST_F(SessionExchangeTest, ASessionMessageIsShownFirst) {
   SessionExchangeScreen s(&panel_, 1);
   Open(s);
   s.ObjectFrameRun();
-  EXPECT_EQ(s.exchangePhase, 2);
-  EXPECT_EQ(s.stepCode, 11);
+  EXPECT_EQ(s.exchangePhase, ExchangePhase::kOpenPanel);
+  EXPECT_EQ(s.stepCode, fdx::kStepServiceMessage);
   EXPECT_EQ(gRequestHub->textId, fdx::kExchangeMessage);
 }
 
@@ -159,7 +159,7 @@ TEST_F(SessionExchangeTest, InputIsTakenOnlyInTheWaitingPhases) {
   SessionExchangeScreen s(&panel_, 1);
   SetObjectActive(&s);
   for (int32_t phase : {-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}) {
-    s.exchangePhase = phase;
+    s.exchangePhase = ExchangePhase(phase);
     const bool asks = phase < 0 || phase == 2 || phase == 4 || phase > 10;
     EXPECT_EQ(s.IsInterruptible(), asks ? 1 : 0) << phase;
   }
@@ -168,10 +168,10 @@ TEST_F(SessionExchangeTest, InputIsTakenOnlyInTheWaitingPhases) {
 TEST_F(SessionExchangeTest, WithoutItsExchangeObjectPhase4GoesOn) {
   SessionExchangeScreen s(&panel_, 1);
   SetObjectActive(&s);
-  s.HoldCode(10);
-  s.exchangePhase = 4;
+  s.HoldCode(fdx::kStepIdle);
+  s.exchangePhase = ExchangePhase::kAwaitExchange;
   s.ObjectFrameRun();
-  EXPECT_EQ(s.exchangePhase, 5);
+  EXPECT_EQ(s.exchangePhase, ExchangePhase::kStartCommand);
 }
 
 TEST_F(SessionExchangeTest, TheLeaveReadyQueryStepsTheExchange) {

@@ -73,12 +73,12 @@ class SessionJoinTest : public manager_test::ManagerFixture {
     ASSERT_EQ(s.state, 1);
     s.params.elements[0].finished = 1;
     s.ObjectFrameRun();  // active, check flow (code 23)
-    ASSERT_EQ(s.stepCode, 23);
+    ASSERT_EQ(s.stepCode, fdj::kStepCheckFlowWait);
     command_.pending = 0;
     s.ObjectFrameRun();  // code 24
     s.ObjectFrameRun();  // RestartJoin: the fetch
-    ASSERT_EQ(s.stepCode, 10);
-    ASSERT_EQ(s.joinPhase, 1);
+    ASSERT_EQ(s.stepCode, fdj::kStepIdle);
+    ASSERT_EQ(s.joinPhase, JoinPhase::kAwaitSettings);
     ASSERT_EQ(command_.command, frontend_command::kHandoff);
     ASSERT_EQ(GetUserRequestHandle(0).kind, 17u);  // the library's hand-off lookup
   }
@@ -112,7 +112,7 @@ TEST_F(SessionJoinTest, RefusedAtStartWithTheStoreOrRecordNotice) {
   SessionJoinScreen a(&panel_, &context_);
   EXPECT_EQ(a.refusedAtStart, 1);
   EXPECT_EQ(a.ownerContext, nullptr);
-  EXPECT_EQ(a.stepCode, 37);
+  EXPECT_EQ(a.stepCode, fdj::kStepScreenNotice);
   EXPECT_EQ(gRequestHub->textId, fdj::kScreenNoticeTexts[5]);
   ResetRequestHub(gRequestHub);
   SetKeyedRecordStoreFlag(1);
@@ -130,16 +130,16 @@ TEST_F(SessionJoinTest, AcceptedSettingsAreAppliedAndTheEntryFlowJoins) {
   StartJoin(s);
   EXPECT_EQ(panel_.value, fdj::kJoinPanelText);
   s.ObjectFrameRun();
-  EXPECT_EQ(s.joinPhase, 1);  // pending: nothing loaded
+  EXPECT_EQ(s.joinPhase, JoinPhase::kAwaitSettings);  // pending: nothing loaded
   EXPECT_EQ(s.settingsHolder.valid, 0);
   Settings(fdj::kJoinSettingsKind, 1);  // the hub's highest level without entries is 1
   command_.Run();
   s.ObjectFrameRun();
-  EXPECT_EQ(s.joinPhase, 2);
+  EXPECT_EQ(s.joinPhase, JoinPhase::kCheckSettings);
   EXPECT_EQ(s.settingsHolder.valid, 1);
   GetGameRootPart()->words[GameRootPart::kOperationVariant] = 1;
   s.ObjectFrameRun();
-  EXPECT_EQ(s.joinPhase, 0);
+  EXPECT_EQ(s.joinPhase, JoinPhase::kNone);
   EXPECT_EQ(GetGameRootPart()->words[GameRootPart::kOperationVariant], 0u);
   EXPECT_EQ(GetGameRootPart()->words[GameRootPart::kSessionKind], 3u);
   EXPECT_EQ(GetGameRootPart()->words[GameRootPart::kModeSixFlag], 6u);
@@ -147,7 +147,7 @@ TEST_F(SessionJoinTest, AcceptedSettingsAreAppliedAndTheEntryFlowJoins) {
   EXPECT_EQ(context_.selection->valid, 1);
   EXPECT_EQ(context_.selection->optionA, 3);
   EXPECT_EQ(context_.record.categoryId, 11);
-  EXPECT_EQ(s.stepCode, 29);  // the entry flow
+  EXPECT_EQ(s.stepCode, fdj::kStepEntryJoinWait);  // the entry flow
   EXPECT_EQ(command_.command, frontend_command::kJoinEntry);
   EXPECT_EQ(GetUserRequestHandle(0).kind, 18u);  // the library's join of the listed session
   EXPECT_EQ(online_.sessionSettings.xuid, 0x55u);
@@ -166,7 +166,7 @@ TEST_F(SessionJoinTest, AJoinThatEndedWellLeavesWithItsChoice) {
   EXPECT_EQ(s.stepCode, frontend_data::kStepIdle);
   // Its leave does not wait: the fade out starts on the third frame.
   for (int i = 0; i < 3; ++i) s.ObjectFrameRun();
-  EXPECT_EQ(s.choiceLeaveStep, 4);
+  EXPECT_EQ(s.choiceLeaveStep, ChoiceLeaveStep::kAwaitAnimation);
 }
 
 TEST_F(SessionJoinTest, SettingsChecksMapToTheirNotices) {
@@ -188,8 +188,8 @@ TEST_F(SessionJoinTest, SettingsChecksMapToTheirNotices) {
     command_.Run();
     s.ObjectFrameRun();
     s.ObjectFrameRun();
-    EXPECT_EQ(s.joinPhase, 0);
-    EXPECT_EQ(s.stepCode, 37);
+    EXPECT_EQ(s.joinPhase, JoinPhase::kNone);
+    EXPECT_EQ(s.stepCode, fdj::kStepScreenNotice);
     EXPECT_EQ(gRequestHub->textId, fdj::kScreenNoticeTexts[c.reason]) << c.kind << " " << c.counter;
   }
 }
@@ -201,7 +201,7 @@ TEST_F(SessionJoinTest, SettingsWithoutTheirSecondWordAnswer3) {
   command_.Run();
   s.ObjectFrameRun();
   s.ObjectFrameRun();
-  EXPECT_EQ(s.stepCode, 37);
+  EXPECT_EQ(s.stepCode, fdj::kStepScreenNotice);
   EXPECT_EQ(gRequestHub->textId, fdj::kScreenNoticeTexts[1]);
   // Nothing was applied: the answer came before the settings were.
   EXPECT_EQ(GetGameRootPart()->words[GameRootPart::kSessionKind], 0u);
@@ -215,7 +215,7 @@ TEST_F(SessionJoinTest, AFetchWithoutSettingsShowsTheFailureAndLeaves) {
   online_test::ListedSessions::SettleUserZero(true);
   command_.Run();
   s.ObjectFrameRun();
-  EXPECT_EQ(s.joinPhase, 3);
+  EXPECT_EQ(s.joinPhase, JoinPhase::kFailed);
   EXPECT_EQ(s.settingsHolder.valid, 0);
   EXPECT_EQ(gRequestHub->textId, fdj::kJoinFailedNotice);
   s.ObjectFrameRun();
@@ -223,10 +223,10 @@ TEST_F(SessionJoinTest, AFetchWithoutSettingsShowsTheFailureAndLeaves) {
   gRequestHub->remainingTime = 0;
   s.ObjectFrameRun();
   EXPECT_EQ(s.state, 4);
-  EXPECT_EQ(s.joinPhase, 3);
+  EXPECT_EQ(s.joinPhase, JoinPhase::kFailed);
   // The screen leaves: its back leave goes on to the fade out.
   for (int i = 0; i < 4; ++i) s.ObjectFrameRun();
-  EXPECT_GE(s.backLeaveStep, 3);
+  EXPECT_GE(s.backLeaveStep, BackLeaveStep::kStartRecordPick);
 }
 
 // The online failure notice on the join screen (class 2: the screen holds

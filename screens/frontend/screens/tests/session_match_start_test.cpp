@@ -173,21 +173,21 @@ TEST_F(SessionMatchStartTest, TheMatchStartClosesTheRecordScreenAndWaitsForTheSl
   s.RestartSession();
   s.CloseRecordScreen();
   EXPECT_EQ(screen->state, 4);
-  EXPECT_EQ(s.sessionState, 24);
+  EXPECT_EQ(s.sessionState, fd::kSessionStateRecordScreenWait);
   s.WaitRecordScreenClosed();
-  EXPECT_EQ(s.sessionState, 24);
+  EXPECT_EQ(s.sessionState, fd::kSessionStateRecordScreenWait);
   screen->state = 5;
   s.WaitRecordScreenClosed();
-  EXPECT_EQ(s.sessionState, 25);
+  EXPECT_EQ(s.sessionState, fd::kSessionStateRecordsSettle);
   // The record screen's entry has not finished: the persistent records stay.
   s.WaitRecordsSettled();
-  EXPECT_EQ(s.sessionState, 25);
+  EXPECT_EQ(s.sessionState, fd::kSessionStateRecordsSettle);
   screen->MarkDone();
   s.WaitRecordsSettled();
-  EXPECT_EQ(s.sessionState, 26);
+  EXPECT_EQ(s.sessionState, fd::kSessionStateActorSlotsReset);
   EXPECT_EQ(GetFighterSlotController(), nullptr);
   s.ResetActorSlotsForMatch();
-  EXPECT_EQ(s.sessionState, 27);
+  EXPECT_EQ(s.sessionState, fd::kSessionStateMatchPrepare);
   // Slot 1 still being released holds the state, also with slot 0 free.
   slots_.releasedPending[1] = 1;
   s.StartMatchOnSlotsReleased();
@@ -196,7 +196,7 @@ TEST_F(SessionMatchStartTest, TheMatchStartClosesTheRecordScreenAndWaitsForTheSl
   s.StartMatchOnSlotsReleased();
   EXPECT_EQ(s.state, 3);  // left with the choice
   EXPECT_EQ(s.exitCode, screen_exit::kChoice);
-  EXPECT_EQ(s.sessionState, 27);
+  EXPECT_EQ(s.sessionState, fd::kSessionStateMatchPrepare);
 }
 
 TEST_F(SessionMatchStartTest, TheSessionCommitGivesBothSlotsTheFirstRecordsCategory) {
@@ -254,11 +254,11 @@ TEST_F(SessionMatchStartTest, WithoutTheSessionFlagSlotZeroIsReleasedAndRebuilt)
   EXPECT_EQ(GetFighterSlotController(), nullptr);
   EXPECT_EQ(s.sessionState, fd::kSessionStateReleaseSlot);
   s.StepSessionRebuild();
-  EXPECT_EQ(s.sessionState, 30);
+  EXPECT_EQ(s.sessionState, fd::kSessionStateReleaseWait);
   // The release still pending keeps state 30.
   slots_.releasedPending[0] = 1;
   s.StepSessionRebuild();
-  EXPECT_EQ(s.sessionState, 30);
+  EXPECT_EQ(s.sessionState, fd::kSessionStateReleaseWait);
   slots_.releasedPending[0] = 0;
   s.StepSessionRebuild();
   EXPECT_EQ(s.sessionState, fd::kSessionStateSlotSetUp);
@@ -335,16 +335,16 @@ TEST_F(SessionMatchStartTest, TheRebuildWaitsForTheNewActor) {
   EXPECT_EQ(s.sessionState, fd::kSessionStateSlotWait);
   params_.shortEntries[0].codeWord = 51200;
   s.StepSessionRebuild();  // the record is empty: ready
-  EXPECT_EQ(s.sessionState, 33);
+  EXPECT_EQ(s.sessionState, fd::kSessionStateSlotRebuild);
   s.StepSessionRebuild();  // an empty record builds nothing
-  EXPECT_EQ(s.sessionState, 34);
+  EXPECT_EQ(s.sessionState, fd::kSessionStateSlotRebuildWait);
   s.StepSessionRebuild();
   EXPECT_EQ(s.state, 5);  // no entry below its ready state, no word A
   // Other states do nothing.
   OnlineSessionScreen t(nullptr, nullptr, 2);
-  t.sessionState = 27;
+  t.sessionState = fd::kSessionStateMatchPrepare;
   t.StepSessionRebuild();
-  EXPECT_EQ(t.sessionState, 27);
+  EXPECT_EQ(t.sessionState, fd::kSessionStateMatchPrepare);
 }
 
 TEST_F(SessionMatchStartTest, TheSelectionsRecordCheckAsksTheHostAndWaits) {
@@ -509,7 +509,7 @@ TEST_F(SessionMatchStartTest, TheOpeningWithAHandedOnRecordGoesStraightToTheSess
   SetSessionFlag(1);
   OnlineSessionScreen s(nullptr, nullptr, 2);
   s.RunSessionOpening();
-  EXPECT_EQ(s.sessionState, 2);
+  EXPECT_EQ(s.sessionState, fd::kSessionStateStartEntry);
   EXPECT_EQ(GetStepCode(&s), fd::kStepIdle);
   EXPECT_EQ(s.state, 1);
 }
@@ -544,7 +544,7 @@ TEST_F(SessionMatchStartTest, OpeningResetsTheCursors) {
 TEST_F(SessionMatchStartTest, TheOpeningWithoutOneRunsTheStates) {
   OnlineSessionScreen s(nullptr, nullptr, 2);
   s.RunSessionOpening();
-  EXPECT_EQ(s.sessionState, 1);  // the record screen was asked for
+  EXPECT_EQ(s.sessionState, fd::kSessionStateRecordScreenOpening);  // the record screen was asked for
   EXPECT_NE(gPlayerRecordSession->screen, nullptr);
 }
 
@@ -552,19 +552,19 @@ TEST_F(SessionMatchStartTest, TheUpdateHoldsTheStatesWhileTheFailureNoticeShows)
   OnlineSessionScreen s(nullptr, nullptr, 2);
   GetGameRootPart()->words[GameRootPart::kFailureNoticeFlag] = 1;
   s.UpdateOnlineSessionScreen();
-  EXPECT_EQ(s.sessionState, 0);
+  EXPECT_EQ(s.sessionState, fd::kSessionStateOpenRecordScreen);
   GetGameRootPart()->words[GameRootPart::kFailureNoticeFlag] = 0;
   s.UpdateOnlineSessionScreen();
-  EXPECT_EQ(s.sessionState, 1);
+  EXPECT_EQ(s.sessionState, fd::kSessionStateRecordScreenOpening);
 }
 
 TEST_F(SessionMatchStartTest, StatesTwentyToTwentyTwoRunWhileThePanelIsOpen) {
   OnlineSessionScreen s(nullptr, nullptr, 2);
-  s.sessionState = 20;
+  s.sessionState = fd::kSessionStateRosterPanelWait;
   table_.link.lobbyRequest = 1;
   s.OnWaitPanelOpen();
-  EXPECT_EQ(s.sessionState, 21);
-  s.sessionState = 22;
+  EXPECT_EQ(s.sessionState, fd::kSessionStateRosterConfirm);
+  s.sessionState = fd::kSessionStateRosterPanelClose;
   s.OnWaitPanelOpen();
   EXPECT_EQ(GetStepCode(&s), 36);
   // The panel closed: the restart into the match start.
@@ -572,9 +572,9 @@ TEST_F(SessionMatchStartTest, StatesTwentyToTwentyTwoRunWhileThePanelIsOpen) {
   EXPECT_EQ(s.sessionState, fd::kSessionStateRestart);
   EXPECT_EQ(GetStepCode(&s), fd::kStepIdle);
   // Other states are left to the idle update.
-  s.sessionState = 19;
+  s.sessionState = fd::kSessionStateRosterRetryWait;
   s.OnWaitPanelOpen();
-  EXPECT_EQ(s.sessionState, 19);
+  EXPECT_EQ(s.sessionState, fd::kSessionStateRosterRetryWait);
 }
 
 namespace {
@@ -604,17 +604,17 @@ TEST_F(SessionMatchStartTest, FromTheFirstStateToTheMatchStart) {
   ModeSetupContext context;
   OnlineSessionScreen s(nullptr, &context, 2);
   s.ObjectFrameRun();
-  ASSERT_EQ(s.sessionState, 1);
+  ASSERT_EQ(s.sessionState, fd::kSessionStateRecordScreenOpening);
   ScriptedRecordScreen* screen = ScriptRecordScreen(gPlayerRecordSession);
   screen->answersQuery = 1;
-  ASSERT_TRUE(RunUntil(s, [&] { return s.sessionState == 2; }));
+  ASSERT_TRUE(RunUntil(s, [&] { return s.sessionState == fd::kSessionStateStartEntry; }));
   // The screen's opening curve has run: it becomes active.
   s.params.elements[0].finished = 1;
   ASSERT_TRUE(RunUntil(s, [&] { return s.state == 2; }));
   EXPECT_EQ(GetStepCode(&s), fd::kStepIdle);
   // The lobby's Join goes out and is accepted: the session is entered.
   Allow(lobby_wire::kJoin);
-  ASSERT_TRUE(RunUntil(s, [&] { return s.sessionState == 3; }));
+  ASSERT_TRUE(RunUntil(s, [&] { return s.sessionState == fd::kSessionStateEntryWait; }));
   table_.Answer(fd::kSessionOpEnter, 1);
   ASSERT_TRUE(RunUntil(s, [&] { return s.sessionState == fd::kSessionStateSelected; }));
   // The record screen hands the record on (its entry done): the wait, then
@@ -628,7 +628,7 @@ TEST_F(SessionMatchStartTest, FromTheFirstStateToTheMatchStart) {
   // records are locked and the countdown runs on.
   AllAt(lobby_wire::kStateData);
   Allow(lobby_wire::kLock);
-  ASSERT_TRUE(RunUntil(s, [&] { return s.sessionState == 12; }));
+  ASSERT_TRUE(RunUntil(s, [&] { return s.sessionState == fd::kSessionStatePlayersJoinedWait; }));
   table_.Answer(fd::kSessionOpOthers, 1);
   AllAt(lobby_wire::kStateLocked);
   ASSERT_TRUE(RunUntil(s, [&] { return s.sessionState == fd::kSessionStateCountdown; }));
@@ -638,10 +638,10 @@ TEST_F(SessionMatchStartTest, FromTheFirstStateToTheMatchStart) {
   // The panel's count comes: the roster request, the roster, its panel.
   s.timedPanel->expired = 1;
   Allow(lobby_wire::kCommit);
-  ASSERT_TRUE(RunUntil(s, [&] { return s.sessionState == 17; }));
+  ASSERT_TRUE(RunUntil(s, [&] { return s.sessionState == fd::kSessionStateRosterRequestWait; }));
   table_.Answer(fd::kSessionOpRoster, 1);
   AllAt(lobby_wire::kStateCommitted);
-  ASSERT_TRUE(RunUntil(s, [&] { return s.sessionState == 20; }));
+  ASSERT_TRUE(RunUntil(s, [&] { return s.sessionState == fd::kSessionStateRosterPanelWait; }));
   EXPECT_EQ(GetStepCode(&s), 35);
   EXPECT_NE(gOnlineSessionObject, nullptr);
   EXPECT_EQ(gOnlineSessionObject->participantCount, 2u);
@@ -649,11 +649,11 @@ TEST_F(SessionMatchStartTest, FromTheFirstStateToTheMatchStart) {
   // The lobby's service request begins and finishes.
   table_.link.lobbyRequest = 1;
   table_.link.settle = 1;
-  ASSERT_TRUE(RunUntil(s, [&] { return s.sessionState == 24; }));
+  ASSERT_TRUE(RunUntil(s, [&] { return s.sessionState == fd::kSessionStateRecordScreenWait; }));
   screen->state = 5;
   screen->MarkDone();
   ASSERT_TRUE(RunUntil(s, [&] { return s.state == 5; }));
-  EXPECT_EQ(s.sessionState, 27);
+  EXPECT_EQ(s.sessionState, fd::kSessionStateMatchPrepare);
   EXPECT_EQ(s.exitCode, screen_exit::kChoice);
   EXPECT_EQ(gPlayerRecordSession->screen, nullptr);  // closed on the way out
   FreeOnlineSessionObject();
@@ -672,6 +672,6 @@ TEST_F(SessionMatchStartTest, LeavingBackRebuildsSlotZeroBeforeTheScreenIsDone) 
   ASSERT_TRUE(RunUntil(s, [&] { return s.sessionState == fd::kSessionStateSlotWait; }));
   EXPECT_EQ(GetFighterSlotController(), nullptr);  // released on the way
   ASSERT_TRUE(RunUntil(s, [&] { return s.state == 5; }));
-  EXPECT_EQ(s.sessionState, 34);
+  EXPECT_EQ(s.sessionState, fd::kSessionStateSlotRebuildWait);
   EXPECT_EQ(s.exitCode, screen_exit::kBack);
 }

@@ -97,7 +97,7 @@ TEST_F(SummaryCardDialogTest, ConstructionCopiesTheCardAndWaitsAtItsFirstStep) {
   EXPECT_EQ(d.kind, 1);
   EXPECT_EQ(d.displayObject, &scene_.object);
   EXPECT_EQ(d.buttonMask, fd::kSummaryCardButtons);
-  EXPECT_EQ(d.stepCode, 1);
+  EXPECT_EQ(d.stepCode, fd::kStepFirst);
   EXPECT_EQ(d.stepHeld, 1);
   EXPECT_EQ(d.attachedList, nullptr);
 }
