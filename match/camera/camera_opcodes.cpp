@@ -247,4 +247,3 @@ void RetargetCameraPair(MatchCamera* c, uint32_t selectorA, uint32_t selectorB, 
   RestartCameraTracks(c, 0);
   LogFraming(c, LOGLINE_CAMERA_PAIR_WORDS, selectorA * 16 + selectorB);
 }
-

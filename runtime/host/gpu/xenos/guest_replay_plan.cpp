@@ -176,8 +176,7 @@ void GuestRenderer::Replay::PlanUnreadCalls() {
     }
     for (uint32_t i = 0; i < e.replaceCount; ++i)
       if (!Holds(unreadPictures, e.replaces[i])) unreadPictures.push_back(e.replaces[i]);
-    for (uint32_t i = 0; i < e.readCount; ++i)
-      std::erase(unreadPictures, e.reads[i]);
+    for (uint32_t i = 0; i < e.readCount; ++i) std::erase(unreadPictures, e.reads[i]);
   }
 }
 
