@@ -369,13 +369,21 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsWindowClosesMidFightAndTheHostComesBack
   // went (a loaded machine makes that likelier), so neither is asserted.
   EXPECT_NE(host.log.find(LOGLINE_LOCKSTEP_CONNECTION_LOST(1), fight), std::string::npos) << host.log;
   // It counts the win in its player record.
-  EXPECT_NE(host.log.find(LOGLINE_RECORD_COUNTS_WINS(0, win, 1), fight), std::string::npos) << host.log;
+  ASSERT_EQ(state_records::Of(host.state, state_records::kind::kResult).size(), 1u)
+      << state_records::Text(host.state);
+  const std::vector<state_records::Records> matches = state_records::Matches(host.state);
+  ASSERT_FALSE(matches.empty()) << state_records::Text(host.state);
+  const state_records::Records counted =
+      state_records::Where(matches[0], state_records::kind::kRecord, "record", "0");
+  ASSERT_FALSE(counted.empty()) << state_records::Text(host.state);
+  EXPECT_EQ(counted.front().Word("outcome"), "win") << counted.front().Text();
+  EXPECT_EQ(counted.front().Int("wins"), 1) << counted.front().Text();
   // The match's one result is that win, and nothing shows another: no
   // card, no winner screen, no results.
-  const match_result::Settled result = match_result::SettledResult(host.log, fight);
-  EXPECT_EQ(result.how, match_result::kDeparture) << host.log;
-  EXPECT_EQ(result.winner, 0) << host.log;
-  match_result::ExpectTheEndScreensAgree(host.log, result, 0, fight);
+  const match_result::Settled result = match_result::SettledResult(matches[0]);
+  EXPECT_EQ(result.how, match_result::kDeparture) << state_records::Text(host.state);
+  EXPECT_EQ(result.winner, 0) << state_records::Text(host.state);
+  match_result::ExpectTheEndScreensAgree(matches[0], result, 0);
   // The win by departure credits the match's points word (the mode's win
   // reward, set when the match began) to the new player's empty balance,
   // and the winner's progress words as they stand mid-fight: nothing has

@@ -3,7 +3,9 @@
 #include "engine/core/log.h"
 #include "engine/core/log_lines.h"
 #include "engine/game_root.h"
+#include "match/actors/task_jdgp.h"
 #include "match/steps/match_step_data.h"
+#include "runtime/xapi/xtest_state.h"
 
 namespace {
 
@@ -30,6 +32,11 @@ BoutResult GetBoutResult() {
 
 void LogBoutResult() {
   const BoutResult r = GetBoutResult();
+  zorn::xapi::StateRecord(zorn::xapi::state_record::kResult)
+      .Add("winner", r.winner)
+      .Add("loser", r.loser)
+      .Add("how", r.how)
+      .Add("round", CurrentRoundIndex + 1);
   if (r.winner == -1) {
     EngineLog().info(LOGLINE_BOUT_RESULT_NO_WINNER({}), r.how);
     return;

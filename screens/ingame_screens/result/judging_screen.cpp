@@ -16,6 +16,7 @@
 #include "match/actors/task_jdgp.h"
 #include "match/arena/bout/bout_result.h"
 #include "match/sound/record_host.h"
+#include "runtime/xapi/xtest_state.h"
 #include "screens/ingame_screens/elements/screen_support.h"
 #include "screens/manager/display_slot_hub.h"
 #include "ui/draw2d/object2d.h"
@@ -163,6 +164,9 @@ void NameShownTable(JudgingScreen* s) {
   EngineLog().debug(LOGLINE_JUDGING_SHOWS "{}" LOGLINE_JUDGING_TOTALS({}, {}) "{}",
                     rows.empty() ? "no round" : rows, shown(sd::kJudgingTotalElement),
                     shown(sd::kJudgingTotalElement + 1), ScriptFrameNote());
+  zorn::xapi::StateRecord(zorn::xapi::state_record::kCard)
+      .Add("first", shown(sd::kJudgingTotalElement))
+      .Add("second", shown(sd::kJudgingTotalElement + 1));
 }
 
 void JudgingPhaseReveal(JudgingScreen* s) { RevealStep(s, s->roundCount); }
