@@ -89,6 +89,8 @@ class StateRecord {
   StateRecord& operator=(const StateRecord&) = delete;
 
   StateRecord& Add(std::string_view name, int64_t value);
+  // (So that a literal 0 is a number, not a null word.)
+  StateRecord& Add(std::string_view name, int32_t value) { return Add(name, int64_t(value)); }
   // A word: white space in it is written as '_', an empty one as "-".
   StateRecord& Add(std::string_view name, std::string_view word);
   StateRecord& Add(std::string_view name, const char* word) { return Add(name, std::string_view(word)); }

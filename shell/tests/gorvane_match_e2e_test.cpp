@@ -12,6 +12,7 @@
 #include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/count_checks.h"
 #include "shell/tests/fight_reader.h"
+#include "shell/tests/match_result_checks.h"
 #include "shell/tests/scripted_run_test.h"
 #include "tools/road_writer/roads.h"
 #include "tools/sample_data/sample_values.h"
@@ -403,18 +404,27 @@ TEST_F(ScriptedRunTest, AScriptedPlayerPunchesTheComputersFighterOutAndTheKnockO
   // The knock-down, then the count's decision in a round of the match.
   const size_t down = r.log.find(LOGLINE_KNOCKED_DOWN(1));
   ASSERT_NE(down, std::string::npos) << r.log;
-  int round = 0;
-  ASSERT_EQ(std::sscanf(AfterInLine(r.log, LOGLINE_BOUT_COUNTED_OUT(1)).c_str(),
-                        "%d" LOGLINE_BOUT_WINS_BY(0) LOGLINE_BOUT_KNOCK_OUT_WORDS, &round),
-            1)
-      << r.log;
-  EXPECT_GE(round, 1);
-  EXPECT_LE(round, int(sample_data::kSampleRoundCount));
+  ASSERT_NE(r.log.find(LOGLINE_BOUT_COUNTED_OUT(1), down), std::string::npos) << r.log;
+  // The match's result, its record and its victory, in that order: the
+  // player's fighter wins by the count in a round of the match, and the
+  // record counts a win that is no special one.
+  const std::string state = state_records::Text(r.state);
+  const state_records::Records ends = state_records::OfAny(
+      r.state, {state_records::kind::kResult, state_records::kind::kRecord, state_records::kind::kVictory});
+  ASSERT_EQ(ends.size(), 3u) << state;
+  EXPECT_EQ(ends[0].kind, state_records::kind::kResult) << state;
+  EXPECT_EQ(ends[0].Int("winner"), 0) << state;
+  EXPECT_EQ(ends[0].Int("how"), match_result::kCounted) << state;
+  const long long round = ends[0].Int("round");
+  EXPECT_GE(round, 1) << state;
+  EXPECT_LE(round, int(sample_data::kSampleRoundCount)) << state;
+  EXPECT_EQ(ends[1].Body(), "record record=0 outcome=win wins=1 losses=0 special=0") << state;
+  EXPECT_EQ(ends[2].Body(), "victory winner=0 loser=1") << state;
   ExpectTheComputerGetsUpByItsScheduleThenIsCountedOut(r.log);
   size_t at = down;
   // A step names its kind once it has begun, after what its start logs.
-  for (const char* line : {LOGLINE_BOUT_COUNTED_OUT(1), LOGLINE_RECORD_COUNTS(0, win, 1, 0, 0),
-                           LOGLINE_VICTORY(0, 1), LOGLINE_MATCH_FLOW_STEP(9, 19),  // the knock-out: no judges
+  for (const char* line : {LOGLINE_BOUT_COUNTED_OUT(1), LOGLINE_RECORD_COUNTS_START(0), LOGLINE_VICTORY_START,
+                           LOGLINE_MATCH_FLOW_STEP(9, 19),  // the knock-out: no judges
                            LOGLINE_MATCH_FLOW_STEP(19, 20), LOGLINE_MATCH_FLOW_STEP(17, 0),
                            LOGLINE_FRONT_END_STEP(4), LOGLINE_FRONT_END_STEP(9)}) {
     at = r.log.find(line, at);

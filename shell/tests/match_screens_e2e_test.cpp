@@ -207,7 +207,11 @@ TEST_F(MatchScreensProcessTest, TheCountShowsEachNumberAndRetryPlaysTheMatchAgai
   ASSERT_NE(placed, std::string::npos) << r.log;
   const std::string figure = r.log.substr(placed, r.log.find('\n', placed) - placed);
   EXPECT_NE(r.log.find(figure, ended), std::string::npos) << r.log;
-  EXPECT_EQ(CountOf(r.log, LOGLINE_RECORD_COUNTS_WINS(0, win, )), 1u) << r.log;
+  EXPECT_EQ(state_records::Where(state_records::Where(r.state, state_records::kind::kRecord, "record", "0"),
+                                 state_records::kind::kRecord, "outcome", "win")
+                .size(),
+            1u)
+      << state_records::Text(r.state);
   EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
 }
 

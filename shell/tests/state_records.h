@@ -58,7 +58,9 @@ struct Record {
     for (const auto& [n, v] : fields) text += " " + n + "=" + v;
     return text;
   }
-  std::string Text() const { return (frame < 0 ? std::string(kind::kNone) : std::to_string(frame)) + " " + Body(); }
+  std::string Text() const {
+    return (frame < 0 ? std::string(kind::kNone) : std::to_string(frame)) + " " + Body();
+  }
 };
 
 using Records = std::vector<Record>;
