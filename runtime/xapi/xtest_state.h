@@ -25,7 +25,14 @@
 //                              the judges' decision: the cards' totals and
 //                              the fighter they give the match to (level:
 //                              the totals were level)
-//   card first=A second=B      the judging screen's totals, as it shows them
+//   cards rounds=N first=A second=B winner=W first1=A1 second1=B1 ...
+//                              what the judging screen takes from the
+//                              scorecards: the rounds on the cards, the
+//                              totals, the winner it marks and each round's
+//                              points (firstR, secondR from round 1)
+//   card first=A second=B first1=A1 second1=B1 ...
+//                              the judging screen's totals and rows, as it
+//                              shows them ("-" for a cell not shown)
 //   marks screen=S fighter0=M fighter1=M
 //                              the marks a result screen shows on each
 //                              side (S "judging" or "statistics"; M
@@ -62,6 +69,7 @@ inline constexpr std::string_view kScreen = "screen";
 inline constexpr std::string_view kSequence = "sequence";
 inline constexpr std::string_view kResult = "result";
 inline constexpr std::string_view kDecision = "decision";
+inline constexpr std::string_view kCards = "cards";
 inline constexpr std::string_view kCard = "card";
 inline constexpr std::string_view kMarks = "marks";
 inline constexpr std::string_view kVictory = "victory";

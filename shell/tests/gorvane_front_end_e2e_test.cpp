@@ -570,12 +570,10 @@ void ExpectNobodyPressingStartRunsTheAutomaticMatchToItsDecisionAndBackToTheTitl
   if (cards != std::string::npos) {
     // The cards of every round are summed; the higher total wins (fighter
     // 0 on a tie).
-    int rounds = 0, total0 = 0, total1 = 0, winner = -1;
-    ASSERT_EQ(
-        std::sscanf(AfterInLine(r.log, LOGLINE_JUDGING_START).c_str(),
-                    "%d rounds on the cards, %d to %d: fighter %d wins", &rounds, &total0, &total1, &winner),
-        4)
-        << r.log;
+    const state_records::Records given = state_records::Of(r.state, state_records::kind::kCards);
+    ASSERT_FALSE(given.empty()) << state_records::Text(r.state);
+    const long long rounds = given.front().Int("rounds"), total0 = given.front().Int("first"),
+                    total1 = given.front().Int("second"), winner = given.front().Int("winner");
     EXPECT_EQ(rounds, int(sample_data::kSampleRoundCount));
     EXPECT_EQ(winner, total0 < total1 ? 1 : 0);
     EXPECT_EQ(victor, winner);

@@ -82,36 +82,21 @@ TEST_F(ScriptedRunTest, NobodyPressingStartForLongTheTitleAndTheAutomaticMatchTa
   // sample's number of them, and its totals are the sums of those rounds'
   // cells (the two matches' fights differ: the computer fighters choose by
   // the game's random byte table, which runs on).
-  std::vector<std::string> cards;
-  for (size_t from = r.log.find(LOGLINE_JUDGING_CARDS_GIVE); from != std::string::npos;
-       from = r.log.find(LOGLINE_JUDGING_CARDS_GIVE, from + 1)) {
-    const size_t end = r.log.find('\n', from);
-    cards.push_back(r.log.substr(from + sizeof LOGLINE_JUDGING_CARDS_GIVE - 1,
-                                 end - from - (sizeof LOGLINE_JUDGING_CARDS_GIVE - 1)));
-  }
-  ASSERT_GE(cards.size(), 2u) << r.log;
-  size_t totalsAt = 0;
+  const state_records::Records cards = state_records::Of(r.state, state_records::kind::kCards);
+  ASSERT_GE(cards.size(), 2u) << state_records::Text(r.state);
   for (size_t m = 0; m < 2; ++m) {
-    SCOPED_TRACE(fmt::format("match {}: {}", m + 1, cards[m]));
-    int sums[2] = {}, rounds = 0;
-    for (size_t at = cards[m].find("round "); at != std::string::npos; at = cards[m].find("round ", at + 1)) {
-      int round = 0, a = 0, b = 0;
-      ASSERT_EQ(std::sscanf(cards[m].c_str() + at, "round %d %d to %d", &round, &a, &b), 3);
-      EXPECT_EQ(round, rounds + 1);
+    SCOPED_TRACE(fmt::format("match {}: {}", m + 1, cards[m].Text()));
+    long long sums[2] = {};
+    int rounds = 0;
+    while (cards[m].Has("first" + std::to_string(rounds + 1))) {
       ++rounds;
-      sums[0] += a;
-      sums[1] += b;
+      sums[0] += cards[m].Int("first" + std::to_string(rounds));
+      sums[1] += cards[m].Int("second" + std::to_string(rounds));
     }
     EXPECT_EQ(rounds, sample_data::kSampleRoundCount);
-    totalsAt = r.log.find(LOGLINE_JUDGING_ROUNDS(2) ", ", totalsAt);
-    ASSERT_NE(totalsAt, std::string::npos) << r.log;
-    int totals[2] = {-1, -1};
-    ASSERT_EQ(std::sscanf(r.log.c_str() + totalsAt + sizeof LOGLINE_JUDGING_ROUNDS(2) ", " - 1, "%d to %d",
-                          &totals[0], &totals[1]),
-              2);
-    EXPECT_EQ(totals[0], sums[0]);
-    EXPECT_EQ(totals[1], sums[1]);
-    ++totalsAt;
+    EXPECT_EQ(cards[m].Int("rounds"), 2);
+    EXPECT_EQ(cards[m].Int("first"), sums[0]);
+    EXPECT_EQ(cards[m].Int("second"), sums[1]);
   }
   EXPECT_EQ(SavedGameBytes(), -1);
   const std::vector<std::string> lines = Lines(ReadFile(hashes));

@@ -161,9 +161,11 @@ TEST_P(MatchEndingTest, EveryScreenAndTheSaveNameTheOneResult) {
     }
   }
   if (ending.secondRoundScores) {
-    const std::string cards = match_result::RestOfLine(r.log, LOGLINE_JUDGING_CARDS_GIVE);
-    const std::string second = match_result::RestOfLine(cards, "round 2 ");
-    EXPECT_FALSE(second.empty() || second == "0 to 0") << cards;
+    const state_records::Records cards = state_records::Of(matches[0], state_records::kind::kCards);
+    ASSERT_FALSE(cards.empty()) << state_records::Text(matches[0]);
+    EXPECT_TRUE(cards.front().Has("first2") && cards.front().Has("second2")) << cards.front().Text();
+    EXPECT_FALSE(cards.front().Int("first2") == 0 && cards.front().Int("second2") == 0)
+        << cards.front().Text();
   }
 
   const std::string image = process_support::SavedGameImage(UserData());

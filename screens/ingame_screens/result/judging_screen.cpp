@@ -70,6 +70,16 @@ JudgingScreen::JudgingScreen(int32_t heapIndex, int32_t extraWord)
     cards += fmt::format("{}round {} {} to {}", j == 0 ? "" : ", ", j + 1, fighter[0].roundPoints[j],
                          fighter[1].roundPoints[j]);
   EngineLog().debug(LOGLINE_JUDGING_CARDS_GIVE "{}", cards.empty() ? "no round" : cards);
+  if (zorn::xapi::StateRecordsWanted()) {
+    zorn::xapi::StateRecord record(zorn::xapi::state_record::kCards);
+    record.Add("rounds", roundCount)
+        .Add("first", fighter[0].total)
+        .Add("second", fighter[1].total)
+        .Add("winner", winner);
+    for (int32_t j = 0; j < rounds; ++j)
+      record.Add("first" + std::to_string(j + 1), fighter[0].roundPoints[j])
+          .Add("second" + std::to_string(j + 1), fighter[1].roundPoints[j]);
+  }
   SetDrawRecordFlag(layer, sd::kJudgingDrawRecord, 1);
   if (SoundSystem* host = GetRecordHost()) FacadeActionCheck(host, 0);
 }
@@ -164,9 +174,13 @@ void NameShownTable(JudgingScreen* s) {
   EngineLog().debug(LOGLINE_JUDGING_SHOWS "{}" LOGLINE_JUDGING_TOTALS({}, {}) "{}",
                     rows.empty() ? "no round" : rows, shown(sd::kJudgingTotalElement),
                     shown(sd::kJudgingTotalElement + 1), ScriptFrameNote());
-  zorn::xapi::StateRecord(zorn::xapi::state_record::kCard)
-      .Add("first", shown(sd::kJudgingTotalElement))
-      .Add("second", shown(sd::kJudgingTotalElement + 1));
+  if (zorn::xapi::StateRecordsWanted()) {
+    zorn::xapi::StateRecord record(zorn::xapi::state_record::kCard);
+    record.Add("first", shown(sd::kJudgingTotalElement)).Add("second", shown(sd::kJudgingTotalElement + 1));
+    for (int32_t i = 0; i < sd::kJudgingRows && i < s->roundCount; ++i)
+      record.Add("first" + std::to_string(i + 1), shown(sd::kRoundCellElementA + i))
+          .Add("second" + std::to_string(i + 1), shown(sd::kRoundCellElementB + i));
+  }
 }
 
 void JudgingPhaseReveal(JudgingScreen* s) { RevealStep(s, s->roundCount); }
