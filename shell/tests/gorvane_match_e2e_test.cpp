@@ -54,6 +54,8 @@ TEST_F(ScriptedRunTest, AfterTheAutomaticMatchTheTitleTakesStartIntoTheFrontEnd)
   ASSERT_GE(boxes, 0) << r.log;
   ASSERT_EQ(lines.size(), size_t(boxes + kCloseAfterBoxes + 1));
   const std::vector<std::string> road = process_support::SequenceRoad(lines);
+  // The sequences the game says it entered are the ones its frames ran.
+  EXPECT_EQ(state_records::Sequences(r.state), road) << state_records::Text(r.state);
   EXPECT_EQ(road,
             (std::vector<std::string>{"ScreenTable", "FightScene", "ScreenTable", "Sequence", "ScreenSetB"}));
 }
@@ -102,6 +104,8 @@ TEST_F(ScriptedRunTest, NobodyPressingStartForLongTheTitleAndTheAutomaticMatchTa
   const std::vector<std::string> lines = Lines(ReadFile(hashes));
   ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
   const std::vector<std::string> road = process_support::SequenceRoad(lines);
+  // The sequences the game says it entered are the ones its frames ran.
+  EXPECT_EQ(state_records::Sequences(r.state), road) << state_records::Text(r.state);
   ASSERT_GE(road.size(), 5u);
   EXPECT_EQ(
       std::vector<std::string>(road.begin(), road.begin() + 5),
