@@ -97,6 +97,14 @@ class CloseAtResultTest : public process_support::GameRunFixture {
       EXPECT_EQ(r.Int("losses"), 0) << r.Text();
       EXPECT_EQ(r.Int("special"), 0) << r.Text();
     }
+    // The last save of the run wrote the win.
+    const state_records::Records saved =
+        state_records::Where(closed.state, state_records::kind::kSaved, "record", "0");
+    EXPECT_FALSE(saved.empty()) << state_records::Text(closed.state);
+    if (!saved.empty()) {
+      EXPECT_EQ(saved.back().Int("wins"), 1) << saved.back().Text();
+      EXPECT_EQ(saved.back().Int("losses"), 0) << saved.back().Text();
+    }
     EXPECT_EQ(closed.log.find(LOGLINE_CLOSE_SAVE_LEFT), std::string::npos) << closed.log;
     EXPECT_EQ(closed.log.find(LOGLINE_TITLE_NOT_STOPPED), std::string::npos) << closed.log;
     EXPECT_EQ(closed.log.find(LOGLINE_LOG_ERROR), std::string::npos) << closed.log;
