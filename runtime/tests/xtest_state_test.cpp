@@ -72,9 +72,21 @@ TEST_F(StateRecordsTest, WithoutTheHookNothingIsWritten) {
   EXPECT_FALSE(fs::exists(path_));
 }
 
+TEST_F(StateRecordsTest, AFolderNotThereIsMadeAsTheLogsIs) {
+  const fs::path folder = fs::path(::testing::TempDir()) / ("state_folder_" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  ASSERT_EQ(zorn::xapi::ArmStateRecords((folder / "s.txt").string()), "");
+  EXPECT_EQ(ReadAll(folder / "s.txt"), "- start\n");
+  EXPECT_EQ(zorn::xapi::ArmStateRecords({}), "");
+  fs::remove_all(folder);
+}
+
 TEST_F(StateRecordsTest, AFileThatCannotBeWrittenIsNamed) {
-  const std::string folder = (fs::path(::testing::TempDir()) / "no_such_folder_for_state" / "s.txt").string();
-  const std::string fault = zorn::xapi::ArmStateRecords(folder);
+  // A folder in the place of the file.
+  const fs::path taken = fs::path(::testing::TempDir()) / ("state_taken_" + std::to_string(::getpid()));
+  fs::create_directories(taken);
+  const std::string fault = zorn::xapi::ArmStateRecords(taken.string());
+  fs::remove_all(taken);
   EXPECT_NE(fault.find(zorn::xapi::kStateRecordsVariable), std::string::npos) << fault;
   EXPECT_NE(fault.find("cannot be written"), std::string::npos) << fault;
   EXPECT_FALSE(zorn::xapi::StateRecordsWanted());

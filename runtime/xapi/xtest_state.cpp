@@ -3,7 +3,9 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
+#include <system_error>
 
 #include "runtime/xapi/xtest_frames.h"
 
@@ -66,6 +68,10 @@ StateRecord& StateRecord::AddHex(std::string_view name, uint64_t value) {
 std::string ArmStateRecords(const std::string& path) {
   std::FILE* file = nullptr;
   if (!path.empty()) {
+    // As the log file's, the folder is made when it is not there.
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (!folder.empty()) std::filesystem::create_directories(folder, ec);
     file = std::fopen(path.c_str(), "ab");
     if (file == nullptr) return std::string(kStateRecordsVariable) + " file " + path + ": cannot be written";
   }

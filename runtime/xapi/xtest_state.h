@@ -109,9 +109,10 @@ class StateRecord {
   std::string line_;
 };
 
-// Opens the file the variable names (appending) and writes its start
-// record; answers what is wrong (a file that cannot be written), empty when
-// all is well or the variable is not set.
+// Opens the file the variable names (appending; its folder made when it is
+// not there) and writes its start record; answers what is wrong (a file
+// that cannot be written), empty when all is well or the variable is not
+// set.
 std::string ArmStateRecordsFromEnvironment();
 // Arms the records into `path` (empty: none); for tests.
 std::string ArmStateRecords(const std::string& path);
