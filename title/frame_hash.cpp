@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <string>
 
 #include "engine/core/sequence.h"
 #include "engine/random.h"
@@ -15,6 +16,7 @@
 #include "online/frontend/online_match_machines.h"
 #include "online/frontend/online_match_session.h"
 #include "runtime/xapi/xtest_frames.h"
+#include "runtime/xapi/xtest_state.h"
 #include "screens/ingame/in_game_flow_task.h"
 
 namespace {
@@ -155,6 +157,15 @@ bool OnlineMatchHoldsFrame() {
 }
 
 void RecordFrameHash(uint64_t frame) {
+  if (zorn::xapi::StateRecordsWanted()) {
+    // The sequence a frame ends in, once each time it changes.
+    static std::string last;
+    const std::string_view name = CurrentSequenceName();
+    if (frame == 0 || name != last) {
+      last = std::string(name);
+      zorn::xapi::StateRecord(zorn::xapi::state_record::kSequence).Add("name", name);
+    }
+  }
   if (!zorn::xapi::FrameHashWanted()) return;
   zorn::xapi::WriteFrameHash(frame, CurrentSequenceName(), FrameStateHash(), SharedMatchClock());
 }

@@ -36,5 +36,7 @@ std::optional<uint32_t> SharedMatchClock();
 bool OnlineMatchHoldsFrame();
 
 // Game thread, after the frame's work: the frame's hash line, when a hash
-// file is wanted.
+// file is wanted, and the state records' sequence record once the frame's
+// sequence is another than the last frame's (ZORN_TEST_STATE,
+// runtime/xapi/xtest_state.h).
 void RecordFrameHash(uint64_t frame);

@@ -12,6 +12,7 @@
 #include "match/fighter/action_predicates.h"
 #include "match/ik/task_ikte.h"
 #include "match/task_tags.h"
+#include "runtime/xapi/xtest_state.h"
 
 int32_t CurrentRoundIndex = 0;
 
@@ -108,4 +109,9 @@ void DecideWinnerOnPoints() {
   SettledResult::SetSlots(uint8_t(winner), uint8_t(1 - winner));
   EngineLog().info(LOGLINE_DECISION({}, {}, {}) "{}", firstTotal, secondTotal, winner,
                    firstTotal == secondTotal ? LOGLINE_DECISION_LEVEL : "");
+  zorn::xapi::StateRecord(zorn::xapi::state_record::kDecision)
+      .Add("first", firstTotal)
+      .Add("second", secondTotal)
+      .Add("winner", winner)
+      .Add("level", firstTotal == secondTotal ? 1 : 0);
 }

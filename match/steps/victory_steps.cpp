@@ -19,6 +19,7 @@
 #include "match/steps/match_step_data.h"
 #include "match/view/managed_object_host.h"
 #include "render/display_timing.h"
+#include "runtime/xapi/xtest_state.h"
 
 void ClearFighterWordsG() {
   for (int32_t i = 0; i < 2; ++i) {
@@ -80,6 +81,9 @@ void EnterVictoryStep(VictoryStep* step) {
     loserSlot = 1;
   }
   EngineLog().info(LOGLINE_VICTORY({}, {}), winnerSlot, loserSlot);
+  zorn::xapi::StateRecord(zorn::xapi::state_record::kVictory)
+      .Add("winner", winnerSlot)
+      .Add("loser", loserSlot);
   // ActorAt answers null for a slot outside the table.
   Actor* winner = ActorAt(winnerSlot);
   Actor* loser = ActorAt(loserSlot);

@@ -90,7 +90,8 @@ inline constexpr std::optional<TestEvent> TestEventNamed(std::string_view name) 
 }
 
 // The game notes that the event shows (any thread; costs nothing unless a
-// pad script plays). Counted by the frame under way.
+// pad script plays or the state records are written, where it is a screen
+// record: runtime/xapi/xtest_state.h). Counted by the frame under way.
 void NoteTestEvent(TestEvent event);
 
 }  // namespace zorn::xapi

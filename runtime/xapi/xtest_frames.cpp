@@ -17,8 +17,6 @@
 #include <thread>
 #include <utility>
 
-#include "runtime/xapi/xtest_events.h"
-
 #ifndef _WIN32
 #include <time.h>
 #endif
@@ -31,6 +29,7 @@
 #include "runtime/xapi/xdevice.h"
 #include "runtime/xapi/xnotify.h"
 #include "runtime/xapi/xsocket.h"
+#include "runtime/xapi/xtest_state.h"
 #include "runtime/xapi/xtime.h"
 
 namespace {
@@ -623,6 +622,7 @@ std::string ArmTestFacilitiesFromEnvironment() {
   if (std::string kill = ArmKillAtStorageCall(VariableValue(kKillAtStorageCallVariable)); !kill.empty())
     return kill;
   if (std::string net = ArmNetConditionsFromEnvironment(); !net.empty()) return net;
+  if (std::string state = ArmStateRecordsFromEnvironment(); !state.empty()) return state;
 
   const std::string script = VariableValue(kPadScriptVariable);
   const std::string feed = VariableValue(kPadFeedVariable);
@@ -826,6 +826,7 @@ void BeginTestFrame(uint64_t frame) {
 }
 
 void NoteTestEvent(TestEvent event) {
+  StateRecord(state_record::kScreen).Add("name", TestEventWord(event));
   if (!gScriptPlaying.load() || size_t(event) >= kTestEventCount) return;
   gEventCounts[size_t(event)].fetch_add(1, std::memory_order_acq_rel);
 }

@@ -27,6 +27,8 @@
 //                              runs, a fourth word "clock=<n>": the match
 //                              clock the consoles share, so two consoles'
 //                              files can be laid side by side.
+//   ZORN_TEST_STATE=FILE       the game appends a line for each record of
+//                              what it settled (runtime/xapi/xtest_state.h).
 //   ZORN_TEST_FRAME_TIMES=FILE after each game frame the game thread writes
 //                              a line "<frame> <sequence> <nanoseconds>":
 //                              the host time its work took (the engine's

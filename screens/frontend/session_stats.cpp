@@ -14,6 +14,7 @@
 #include "online/online_session.h"
 #include "online/per_user_online_table.h"
 #include "online/service/operation_registry.h"
+#include "runtime/xapi/xtest_state.h"
 #include "screens/frontend/frontend_data.h"
 #include "screens/frontend/stat_record_ops.h"
 #include "screens/profile/profile_manager.h"
@@ -250,6 +251,24 @@ std::string WrittenRowsText(const Row (&rows)[2], Has has, Text text) {
   return written + left;
 }
 
+// The standings the console writes, as a state record (ZORN_TEST_STATE).
+void WriteStandingsState(const SessionStatsSubmitter* s, bool begun) {
+  if (!zorn::xapi::StateRecordsWanted()) return;
+  zorn::xapi::StateRecord record(zorn::xapi::state_record::kStandings);
+  record.Add("mode", s->mode);
+  for (int32_t r = 0; r < 2; ++r) {
+    const StandingRecord& row = s->set.standings[r];
+    const std::string k = std::to_string(r);
+    if (StandingHasPlayer(row)) {
+      record.AddHex("id" + k, row.playerId).Add("standing" + k, row.entries[0]);
+    } else {
+      record.Add("id" + k, zorn::xapi::state_record::kNone)
+          .Add("standing" + k, zorn::xapi::state_record::kNone);
+    }
+  }
+  record.Add("begun", begun ? 1 : 0);
+}
+
 void IssueStatsWrite(SessionStatsSubmitter* s, int32_t kind, int32_t waitState) {
   const bool begun = WriteStatsView(&s->set, kind, -1) != 0;
   if (kind == 4) {
@@ -259,6 +278,7 @@ void IssueStatsWrite(SessionStatsSubmitter* s, int32_t kind, int32_t waitState) 
                                         return fmt::format("{:#x} {}", r.playerId, r.entries[0]);
                                       }),
                       begun ? "" : LOGLINE_SESSION_STATS_NOT_BEGUN);
+    WriteStandingsState(s, begun);
   } else {
     EngineLog().debug(LOGLINE_SESSION_STATS_VIEW({}) " rows {}{}", kind - 2,
                       WrittenRowsText(s->set.sets[kind], RowHasPlayer,

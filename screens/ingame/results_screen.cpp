@@ -30,6 +30,7 @@
 #include "render/context/render_interface.h"
 #include "render/display_timing.h"
 #include "render/views/screen_view.h"
+#include "runtime/xapi/xtest_state.h"
 #include "screens/ingame/in_game_flow_task.h"
 #include "screens/ingame/winner_screen.h"
 #include "screens/ingame_screens/screens_data.h"
@@ -170,6 +171,10 @@ void ApplyPointsReward(ResultsScreen* screen, const Actor* actor) {
   SetCountingRow(&screen->results.pointsGainItem, kResultsPointsGainElement, 0, delta);
   EngineLog().debug(LOGLINE_RESULTS_POINTS({}, {}, {}) " (balance {}){}", actor->tableIndex,
                     IsWinner(actor) ? "win" : "loss", delta, balance, ScriptFrameNote());
+  zorn::xapi::StateRecord(zorn::xapi::state_record::kResults)
+      .Add("fighter", actor->tableIndex)
+      .Add("outcome", IsWinner(actor) ? "win" : "loss")
+      .Add("points", delta);
 }
 
 void ApplyLevelGains(ResultsScreen* screen, const Actor* actor) {

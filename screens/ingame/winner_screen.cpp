@@ -15,6 +15,7 @@
 #include "match/actors/actor.h"
 #include "render/context/render_interface.h"
 #include "render/display_timing.h"
+#include "runtime/xapi/xtest_state.h"
 #include "screens/ingame/in_game_flow_data.h"
 #include "screens/manager/display_slot_hub.h"
 #include "screens/object_element_writes.h"
@@ -85,6 +86,7 @@ void NameShownWinner(WinnerScreen* screen) {
   const Scene2DElement* name = Object2DElement(screen->sceneObject, kWinnerNameElement);
   EngineLog().debug(LOGLINE_WINNER_SCREEN_NAMES({}) " \"{}\"{}", side,
                     name != nullptr && name->content != nullptr ? name->content : "", ScriptFrameNote());
+  zorn::xapi::StateRecord(zorn::xapi::state_record::kWinnerScreen).Add("fighter", side);
 }
 
 void WinnerScreen::Update() {

@@ -8,11 +8,15 @@
 #include "engine/core/log.h"
 #include "engine/core/log_lines.h"
 #include "engine/records/player_record_operations.h"
+#include "engine/records/player_record_services.h"
+#include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
 #include "engine/records/record_store_image.h"
+#include "engine/records/records_data.h"
 #include "engine/storage/storage_manager.h"
 #include "match/sound/record_host.h"
 #include "render/views/display_mode_object.h"
+#include "runtime/xapi/xtest_state.h"
 #include "screens/manager/manager_data.h"
 #include "screens/manager/system_flow_controller.h"
 #include "screens/services/system_services.h"
@@ -50,7 +54,18 @@ void BuildSaveImageInto(uint8_t* image) {
 
 void BuildSaveImage(SystemFlowController* controller) {
   // A buffer that could not be allocated gets nothing.
-  if (controller != nullptr) BuildSaveImageInto(controller->buffer);
+  if (controller == nullptr) return;
+  BuildSaveImageInto(controller->buffer);
+  if (!zorn::xapi::StateRecordsWanted()) return;
+  for (int32_t i = 0; i < records_data::kPlayerRecordCount; ++i) {
+    if (IsPlayerRecordActive(i) == 0) continue;
+    const uint8_t* record = GetPlayerRecord(i);
+    zorn::xapi::StateRecord(zorn::xapi::state_record::kSaved)
+        .Add("record", i)
+        .Add("wins", GetRecordCounter(record, 0))
+        .Add("losses", GetRecordCounter(record, 1))
+        .Add("special", GetRecordCounter(record, 2));
+  }
 }
 
 namespace {

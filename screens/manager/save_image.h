@@ -44,7 +44,9 @@ uint32_t SaveImageLength();
 uint32_t RecordImageLength();
 // The checksum: the sum of the bytes from offset 32 to the end, each unsigned.
 uint32_t SaveImageChecksum(const uint8_t* image, size_t size);
-// Builds the image into the controller's buffer (nothing without one).
+// Builds the image into the controller's buffer (nothing without one), and
+// writes the state records' counts of each player record it saves
+// (ZORN_TEST_STATE, runtime/xapi/xtest_state.h).
 void BuildSaveImage(SystemFlowController* controller);
 void BuildSaveImageInto(uint8_t* image);
 // Checks an image of `size` bytes: 1 for a short image, a wrong header or

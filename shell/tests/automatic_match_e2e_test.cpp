@@ -81,7 +81,10 @@ TEST_F(AutomaticMatchTest, StartMidFightEndsTheAutomaticMatchAndTheTitleAnswersT
   EXPECT_EQ(CountOf(r.log, LOGLINE_AUTOMATIC_MATCH_START_ON_PAD), 1u) << r.log;
   // No decision: no judging, no winner.
   EXPECT_EQ(r.log.find(LOGLINE_JUDGING_START), std::string::npos) << r.log;
-  EXPECT_EQ(r.log.find(LOGLINE_VICTORY_START), std::string::npos) << r.log;
+  EXPECT_TRUE(state_records::Of(r.state, state_records::kind::kDecision).empty())
+      << state_records::Text(r.state);
+  EXPECT_TRUE(state_records::Of(r.state, state_records::kind::kVictory).empty())
+      << state_records::Text(r.state);
 
   // The title screen came back and took a START within the bound: the
   // sign-in check that follows the press began.

@@ -88,7 +88,23 @@ class CloseAtResultTest : public process_support::GameRunFixture {
   void ExpectTheWinKept(const std::string& name, const RunResult& closed) const {
     SCOPED_TRACE(name);
     EXPECT_EQ(closed.exitCode, 0) << closed.stderrText;
-    EXPECT_NE(closed.log.find(LOGLINE_RECORD_COUNTS(0, win, 1, 0, 0)), std::string::npos) << closed.log;
+    const state_records::Records counted =
+        state_records::Where(closed.state, state_records::kind::kRecord, "record", "0");
+    EXPECT_EQ(counted.size(), 1u) << state_records::Text(closed.state);
+    for (const state_records::Record& r : counted) {
+      EXPECT_EQ(r.Word("outcome"), "win") << r.Text();
+      EXPECT_EQ(r.Int("wins"), 1) << r.Text();
+      EXPECT_EQ(r.Int("losses"), 0) << r.Text();
+      EXPECT_EQ(r.Int("special"), 0) << r.Text();
+    }
+    // The last save of the run wrote the win.
+    const state_records::Records saved =
+        state_records::Where(closed.state, state_records::kind::kSaved, "record", "0");
+    EXPECT_FALSE(saved.empty()) << state_records::Text(closed.state);
+    if (!saved.empty()) {
+      EXPECT_EQ(saved.back().Int("wins"), 1) << saved.back().Text();
+      EXPECT_EQ(saved.back().Int("losses"), 0) << saved.back().Text();
+    }
     EXPECT_EQ(closed.log.find(LOGLINE_CLOSE_SAVE_LEFT), std::string::npos) << closed.log;
     EXPECT_EQ(closed.log.find(LOGLINE_TITLE_NOT_STOPPED), std::string::npos) << closed.log;
     EXPECT_EQ(closed.log.find(LOGLINE_LOG_ERROR), std::string::npos) << closed.log;

@@ -65,11 +65,13 @@ std::vector<int> BlowFrames(const std::string& text, int fighter) {
   return frames;
 }
 
-// The match's winner as its victory names it, -1 when the log names none.
-int Winner(const std::string& log) {
-  if (log.find(LOGLINE_VICTORY(0, 1)) != std::string::npos) return 0;
-  if (log.find(LOGLINE_VICTORY(1, 0)) != std::string::npos) return 1;
-  return -1;
+// The match's winner as its victory step names it (the run's state
+// records), -1 when it names none.
+int Winner(const state_records::Records& state) {
+  const state_records::Records victories = state_records::Of(state, state_records::kind::kVictory);
+  if (victories.empty()) return -1;
+  EXPECT_EQ(victories.front().Int("loser"), 1 - victories.front().Int("winner")) << victories.front().Text();
+  return int(victories.front().Int("winner"));
 }
 
 // Whether the computer's fighter kicked: it went into the kick (from
@@ -109,7 +111,7 @@ void ExpectTheComputerBeatsAStillPlayer(const RunResult& r, const std::string& f
     EXPECT_GE(BlowFrames(text, 1).size(), kBlowsOnAStillPlayer) << rounds[k].text;
     EXPECT_EQ(BlowFrames(text, 0).size(), 0u) << rounds[k].text;
   }
-  EXPECT_EQ(Winner(r.log), 1) << r.log;
+  EXPECT_EQ(Winner(r.state), 1) << state_records::Text(r.state);
   ExpectTheRepertoire(r.log);
 }
 
@@ -202,7 +204,7 @@ TEST_F(ComputerFightTest, APlayerWhoAttacksWithoutGuardingTradesBlowsWithItInEve
     EXPECT_FALSE(BlowFrames(rounds[k].text, 0).empty()) << rounds[k].text;
     EXPECT_FALSE(BlowFrames(rounds[k].text, 1).empty()) << rounds[k].text;
   }
-  EXPECT_NE(Winner(r.log), -1) << r.log;
+  EXPECT_NE(Winner(r.state), -1) << state_records::Text(r.state);
   ExpectTheRepertoire(r.log);
 }
 

@@ -1,7 +1,8 @@
 // What a scripted run tells of its fights, read from its debug log through
-// one parser of the lines the game prints of them (engine/core/log_lines.h):
-// per match, who won, how and in which round, what its end screens and the
-// player record named; per round, each fighter's condition at its start,
+// one parser of the lines the game prints of them (engine/core/log_lines.h)
+// and, per match, from its state records (shell/tests/state_records.h):
+// who won, how and in which round, what its end screens and the player
+// record named; per round, each fighter's condition at its start,
 // the blows each way with the reactions they drew (and so their grades),
 // the guarded ones, the special blows (graded below the first grade) each
 // fighter took and the damage reactions they started, the knock-downs with
@@ -14,6 +15,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <string>
 #include <string_view>
@@ -21,6 +23,7 @@
 
 #include "engine/core/log_lines.h"
 #include "match/fighter/fighter_data.h"
+#include "shell/tests/state_records.h"
 
 namespace fight_reader {
 
@@ -294,8 +297,25 @@ class Reader {
  public:
   std::vector<Match> matches;
 
+  // The run's result records, in order: each settles its match once a line
+  // of a later frame comes, and the log's own lines of the result, the
+  // decision, the end screens and the record are left to the state.
+  void TakeResultsFromState(const state_records::Records& state) {
+    results_ = state_records::Of(state, state_records::kind::kResult);
+    fromState_ = true;
+  }
+
+  // The log has ended: a result after its last line settles its match.
+  void Finish() {
+    if (fromState_) SettleUpTo(std::numeric_limits<int>::max());
+  }
+
   void Take(const FightLine& l) {
     if (l.frame >= 0) lastFrame_ = l.frame;
+    if (fromState_) {
+      SettleUpTo(lastFrame_);
+      if (IsMatchLevel(l.kind)) return;
+    }
     switch (l.kind) {
       case LineKind::kFightBegins:
         return BeginRound(l);
@@ -380,6 +400,26 @@ class Reader {
   }
 
  private:
+  static bool IsMatchLevel(LineKind kind) {
+    return kind == LineKind::kResult || kind == LineKind::kDecision || kind == LineKind::kVictory ||
+           kind == LineKind::kWinnerScreen || kind == LineKind::kResultsPoints ||
+           kind == LineKind::kRecordCounts;
+  }
+
+  // The match under way settles with the next result record once a frame
+  // after the result's has come.
+  void SettleUpTo(int frame) {
+    if (matches.empty() || matches.back().Settled() || nextResult_ >= results_.size()) return;
+    const state_records::Record& r = results_[nextResult_];
+    if (frame <= r.frame) return;
+    ++nextResult_;
+    Match& match = matches.back();
+    match.winner = int(r.Int("winner"));
+    match.loser = int(r.Int("loser"));
+    match.boutEnd = int(r.Int("how"));
+    match.endRound = int(r.Int("round"));
+  }
+
   Round* CurrentRound() {
     if (matches.empty() || matches.back().rounds.empty()) return nullptr;
     return &matches.back().rounds.back();
@@ -487,6 +527,9 @@ class Reader {
 
   // The announcer's layout of the referee's count.
   static constexpr int kCountLayout = 4;
+  state_records::Records results_;
+  size_t nextResult_ = 0;
+  bool fromState_ = false;
   int lastFrame_ = -1;
   int pendingLevel_[2] = {-1, -1};
   float pendingPose_[2][2] = {{-1.0f, -1.0f}, {-1.0f, -1.0f}};
@@ -503,6 +546,40 @@ inline std::vector<Match> ReadMatches(const std::string& log) {
   detail::Reader reader;
   for (const FightLine& l : FightLines(log)) reader.Take(l);
   return reader.matches;
+}
+
+// The matches of a run with its state records: the rounds from the log, and
+// each match's result, decision, end screens and record from the records of
+// its part (state_records::Matches, which begins at the same fight).
+inline std::vector<Match> ReadMatches(const std::string& log, const state_records::Records& state) {
+  namespace kind = state_records::kind;
+  detail::Reader reader;
+  reader.TakeResultsFromState(state);
+  for (const FightLine& l : FightLines(log)) reader.Take(l);
+  reader.Finish();
+  std::vector<Match> matches = std::move(reader.matches);
+  const std::vector<state_records::Records> parts = state_records::Matches(state);
+  for (size_t k = 0; k < matches.size() && k < parts.size(); ++k) {
+    Match& m = matches[k];
+    const state_records::Records& part = parts[k];
+    for (const state_records::Record& r : state_records::Of(part, kind::kDecision)) {
+      m.decision[0] = int(r.Int("first"));
+      m.decision[1] = int(r.Int("second"));
+      m.how = "decision on points";
+    }
+    for (const state_records::Record& r : state_records::Of(part, kind::kVictory))
+      m.victoryWinner = int(r.Int("winner"));
+    for (const state_records::Record& r : state_records::Of(part, kind::kWinnerScreen))
+      m.winnerScreen = int(r.Int("fighter"));
+    for (const state_records::Record& r : state_records::Where(part, kind::kResults, "fighter", "0"))
+      m.resultsOutcome = r.Word("outcome");
+    for (const state_records::Record& r : state_records::Where(part, kind::kRecord, "record", "0")) {
+      m.recordOutcome = r.Word("outcome");
+      m.recordWins = int(r.Int("wins"));
+      m.recordLosses = int(r.Int("losses"));
+    }
+  }
+  return matches;
 }
 
 // --- the summary --------------------------------------------------------------

@@ -317,4 +317,61 @@ TEST(FightReaderTest, EachMatchOfALogIsReadOnItsOwn) {
       << fight_reader::Summary(matches[1]);
 }
 
+// With the run's state records each match's result, decision, end screens
+// and record are the records' (the log's lines of them are left aside, here
+// naming another winner): a match settles at its result record's frame, so
+// a blow of a later frame is not its fight's, and the next fight begins the
+// next match.
+TEST(FightReaderTest, WithTheStateRecordsAMatchIsSettledByItsResultRecord) {
+  FightLog log;
+  log.Level(0);
+  log.FightBegins(4297);
+  log.Blow(0, 12, 388.0f, 4400);
+  log.CountedOut(1, 1);
+  log.Result(1, 4, 0, 1);
+  log.Blow(0, 12, 376.0f, 6000);  // after the result: not the fight's
+  log.Level(1);
+  log.FightBegins(9000);
+  log.Blow(1, 12, 388.0f, 9100);
+  log.Blow(1, 12, 376.0f, 9150);
+  const state_records::Records state = state_records::Parse(
+      "- start\n"
+      "4297 screen name=fight\n"
+      "5000 result winner=0 loser=1 how=1 round=1\n"
+      "5000 record record=0 outcome=win wins=1 losses=0 special=0\n"
+      "5000 victory winner=0 loser=1\n"
+      "5001 winner_screen fighter=0\n"
+      "5060 results fighter=0 outcome=win points=600\n"
+      "9000 screen name=fight\n"
+      "9200 decision first=3 second=10 winner=1 level=0\n"
+      "9200 result winner=1 loser=0 how=4 round=1\n"
+      "9200 record record=0 outcome=loss wins=1 losses=1 special=0\n");
+
+  const std::vector<Match> matches = ReadMatches(log.text, state);
+  ASSERT_EQ(matches.size(), 2u);
+  const Match& first = matches[0];
+  EXPECT_EQ(first.rounds[0].blows.size(), 1u);
+  EXPECT_EQ(first.winner, 0);
+  EXPECT_EQ(first.loser, 1);
+  EXPECT_EQ(first.boutEnd, 1);
+  EXPECT_EQ(first.endRound, 1);
+  EXPECT_EQ(first.victoryWinner, 0);
+  EXPECT_EQ(first.winnerScreen, 0);
+  EXPECT_EQ(first.resultsOutcome, "win");
+  EXPECT_EQ(first.recordOutcome, "win");
+  EXPECT_EQ(first.recordWins, 1);
+  EXPECT_EQ(first.recordLosses, 0);
+  const Match& second = matches[1];
+  EXPECT_EQ(second.level[1], 1);
+  EXPECT_EQ(second.rounds[0].BlowsOf(1).size(), 2u);
+  EXPECT_EQ(second.winner, 1);
+  EXPECT_EQ(second.boutEnd, 4);
+  EXPECT_EQ(second.decision[0], 3);
+  EXPECT_EQ(second.decision[1], 10);
+  EXPECT_EQ(second.how, "decision on points");
+  EXPECT_EQ(second.victoryWinner, -1);
+  EXPECT_EQ(second.recordOutcome, "loss");
+  EXPECT_EQ(second.recordLosses, 1);
+}
+
 }  // namespace

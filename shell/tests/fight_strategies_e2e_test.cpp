@@ -84,7 +84,7 @@ TEST_P(FightStrategiesTest, TheMatchEndsAndEveryScreenNamesItsWinner) {
   EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   process_support::ExpectInOrder(r.log, road->reaches, road->name);
 
-  const std::vector<fight_reader::Match> matches = fight_reader::ReadMatches(r.log);
+  const std::vector<fight_reader::Match> matches = fight_reader::ReadMatches(r.log, r.state);
   ASSERT_EQ(matches.size(), 1u) << r.log;
   const fight_reader::Match& m = matches[0];
   const bool won = m.winner == 0;
@@ -111,7 +111,13 @@ TEST_P(FightStrategiesTest, TheMatchEndsAndEveryScreenNamesItsWinner) {
 
   // Its one result, the judges' card, the winner's banner, the results and
   // the record name one winner, and the saved record counts the same.
-  match_result::ExpectTheEndScreensAgree(r.log, {m.winner, m.loser, m.boutEnd}, 0);
+  const std::vector<state_records::Records> parts = state_records::Matches(r.state);
+  ASSERT_FALSE(parts.empty()) << state_records::Text(r.state);
+  const match_result::Settled settled = match_result::SettledResult(parts[0]);
+  EXPECT_EQ(settled.winner, m.winner);
+  EXPECT_EQ(settled.how, m.boutEnd);
+  EXPECT_EQ(settled.round, m.endRound);
+  match_result::ExpectTheEndScreensAgree(parts[0], settled, 0);
   EXPECT_EQ(m.victoryWinner, m.winner);
   EXPECT_EQ(m.winnerScreen, m.winner);
   EXPECT_EQ(m.resultsOutcome, won ? "win" : "loss");

@@ -34,6 +34,7 @@
 #include "shell/tests/game_program.h"
 #include "shell/tests/process_support.h"
 #include "shell/tests/scripted_roads.h"
+#include "shell/tests/state_records.h"
 #include "tools/fixtures/broker_query.h"
 #include "tools/fixtures/launch_record_writer.h"
 #include "tools/fixtures/peer_process.h"
@@ -87,6 +88,9 @@ struct GameRun {
   std::vector<std::string> environment;
   // When set, the frame-hash file the run writes, read back as its lines.
   std::filesystem::path frameHashFile;
+  // When set, the state file the run writes (made anew for each run), read
+  // back as its records.
+  std::filesystem::path stateFile;
   // When set, the file the run's standard error goes to (read back).
   std::filesystem::path stderrFile;
   // An X display to draw on instead of SDL's offscreen driver.
@@ -105,6 +109,7 @@ struct RunResult {
   std::string log;
   std::string stderrText;
   std::vector<std::string> frameHashLines;
+  state_records::Records state;
 };
 
 // The shell command of a run; its standard error goes to `stderrFile`.
@@ -125,6 +130,8 @@ inline std::string GameCommand(const GameRun& run, const std::filesystem::path& 
                           std::string(zorn::xapi::kFixedClockValue));
   if (!run.frameHashFile.empty())
     environment.push_back(std::string(zorn::xapi::kFrameHashVariable) + "=" + run.frameHashFile.string());
+  if (!run.stateFile.empty())
+    environment.push_back(std::string(zorn::xapi::kStateRecordsVariable) + "=" + run.stateFile.string());
   environment.insert(environment.end(), run.environment.begin(), run.environment.end());
 
   std::string command = "env";
@@ -150,6 +157,7 @@ inline RunResult GameRunResult(const GameRun& run, const std::filesystem::path& 
   r.stderrText = ReadFile(stderrFile);
   EXPECT_EQ(r.stderrText.find("LeakSanitizer"), std::string::npos) << "the run leaked:\n" << r.stderrText;
   if (!run.frameHashFile.empty()) r.frameHashLines = Lines(ReadFile(run.frameHashFile));
+  if (!run.stateFile.empty()) r.state = state_records::Parse(ReadFile(run.stateFile));
   return r;
 }
 
@@ -159,8 +167,15 @@ inline std::filesystem::path StderrFileOf(const GameRun& run) {
                                 : run.stderrFile;
 }
 
+// The state file is appended to: each run begins without one.
+inline void RemoveStateFile(const GameRun& run) {
+  std::error_code ignored;
+  if (!run.stateFile.empty()) std::filesystem::remove(run.stateFile, ignored);
+}
+
 inline RunResult RunGame(const GameRun& run) {
   EXPECT_GT(run.timeoutSeconds, 0) << "a run needs its bound";
+  RemoveStateFile(run);
   // A relative path would land in the test's working folder, shared by all.
   EXPECT_TRUE(run.logFile.is_absolute() && run.scriptFile.is_absolute()) << run.logFile;
   const std::filesystem::path stderrFile = StderrFileOf(run);
@@ -175,6 +190,7 @@ inline RunResult RunGameSignalledAfterFrame(const GameRun& run, int frame, int s
   const std::filesystem::path stderrFile = StderrFileOf(run);
   const std::filesystem::path pidFile = run.logFile.string() + ".pid";
   std::filesystem::remove(pidFile);
+  RemoveStateFile(run);
   // The shell's own id is the timeout's, which it becomes.
   const std::string command =
       "echo $$ > " + Quote(pidFile.string()) + "; exec " + GameCommand(run, stderrFile);
@@ -226,6 +242,7 @@ class GameRunFixture : public ::testing::Test {
     run.gameData = SampleData();
     run.scriptFile = scriptFile;
     run.logFile = logFile;
+    run.stateFile = logFile.string() + ".state.txt";
     run.timeoutSeconds = timeoutSeconds;
     return run;
   }
@@ -289,12 +306,13 @@ class GameRunFixture : public ::testing::Test {
 };
 
 // What one console of the online tests left: its exit code, log, standard
-// error and frame-hash file.
+// error, frame-hash file and state records.
 struct ConsoleRun {
   int exitCode = -1;  // -1 when the run did not exit by itself
   std::string log;
   std::string stderrText;
   std::string frameHashes;
+  state_records::Records state;
 };
 
 // Where the port bases of a test program lie: `slots` of them, 64 apart
@@ -495,7 +513,8 @@ class ConsolesFixture : public GameRunFixture {
       run.gpuPlugin = "xenos";
     }
     RunResult r = RunGame(run);
-    return {r.exitCode, std::move(r.log), std::move(r.stderrText), ReadFile(run.frameHashFile)};
+    return {r.exitCode, std::move(r.log), std::move(r.stderrText), ReadFile(run.frameHashFile),
+            std::move(r.state)};
   }
 
   // What a test does while a pair runs, on a thread of its own; `ended`

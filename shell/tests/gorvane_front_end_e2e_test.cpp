@@ -490,15 +490,17 @@ void ExpectAScriptedPlayersMatchIsCountedInTheSavedRecords(const Result& r, cons
       r.log,
       {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_MATCH_FLOW_STEP(9, 18), LOGLINE_MATCH_FLOW_STEP(17, 0),
        LOGLINE_FRONT_END_STEP(4), LOGLINE_FRONT_END_STEP(5), LOGLINE_FRONT_END_STEP(9)}));
-  // The outcome line, once: "win (wins 1, losses 0, special wins N)" or
-  // "loss (wins 0, losses 1, special wins 0)".
-  const std::string countedPrefix = LOGLINE_RECORD_COUNTS_START(0);
-  const size_t countedAt = r.log.find(countedPrefix);
-  ASSERT_NE(countedAt, std::string::npos) << r.log;
-  EXPECT_EQ(r.log.find(LOGLINE_RECORDS_PLAYER_RECORD, countedAt + 1), std::string::npos) << r.log;
-  const std::string outcome = r.log.substr(countedAt, r.log.find('\n', countedAt) - countedAt);
-  const bool won = outcome.rfind(LOGLINE_RECORD_COUNTS_SPECIAL(0, win, 1, 0), 0) == 0;
-  EXPECT_TRUE(won || outcome == LOGLINE_RECORD_COUNTS(0, loss, 0, 1, 0)) << outcome;
+  // The record counts the match once: a win (wins 1, losses 0, special
+  // wins N) or a loss (wins 0, losses 1, special wins 0).
+  const state_records::Records counted = state_records::Of(r.state, state_records::kind::kRecord);
+  ASSERT_EQ(counted.size(), 1u) << state_records::Text(r.state);
+  const state_records::Record& outcome = counted.front();
+  EXPECT_EQ(outcome.Int("record"), 0) << outcome.Text();
+  const bool won = outcome.Word("outcome") == "win";
+  EXPECT_TRUE(won || outcome.Word("outcome") == "loss") << outcome.Text();
+  EXPECT_EQ(outcome.Int("wins"), won ? 1 : 0) << outcome.Text();
+  EXPECT_EQ(outcome.Int("losses"), won ? 0 : 1) << outcome.Text();
+  if (!won) EXPECT_EQ(outcome.Int("special"), 0) << outcome.Text();
   const std::vector<uint8_t> image = process_support::ReadFileBytes(process_support::SaveFileIn(dataHome));
   ASSERT_EQ(image.size(), SaveImageLayout::kSize);
   EXPECT_EQ(LoadBE32(image.data() + SaveImageLayout::kChecksum),
@@ -560,22 +562,18 @@ void ExpectNobodyPressingStartRunsTheAutomaticMatchToItsDecisionAndBackToTheTitl
     EXPECT_LT(breakAt, cards);
     EXPECT_NE(r.log.find(LOGLINE_MATCH_FLOW_STEP(10, 8), breakAt), std::string::npos) << r.log;
   }
-  int victor = -1, loser = -1;
-  ASSERT_EQ(std::sscanf(AfterInLine(r.log, LOGLINE_VICTORY_START).c_str(), "%d wins, fighter %d loses",
-                        &victor, &loser),
-            2)
-      << r.log;
+  const state_records::Records victories = state_records::Of(r.state, state_records::kind::kVictory);
+  ASSERT_FALSE(victories.empty()) << state_records::Text(r.state);
+  const int victor = int(victories.front().Int("winner")), loser = int(victories.front().Int("loser"));
   EXPECT_NE(victor, loser);
   EXPECT_TRUE(victor == 0 || victor == 1) << victor;
   if (cards != std::string::npos) {
     // The cards of every round are summed; the higher total wins (fighter
     // 0 on a tie).
-    int rounds = 0, total0 = 0, total1 = 0, winner = -1;
-    ASSERT_EQ(
-        std::sscanf(AfterInLine(r.log, LOGLINE_JUDGING_START).c_str(),
-                    "%d rounds on the cards, %d to %d: fighter %d wins", &rounds, &total0, &total1, &winner),
-        4)
-        << r.log;
+    const state_records::Records given = state_records::Of(r.state, state_records::kind::kCards);
+    ASSERT_FALSE(given.empty()) << state_records::Text(r.state);
+    const long long rounds = given.front().Int("rounds"), total0 = given.front().Int("first"),
+                    total1 = given.front().Int("second"), winner = given.front().Int("winner");
     EXPECT_EQ(rounds, int(sample_data::kSampleRoundCount));
     EXPECT_EQ(winner, total0 < total1 ? 1 : 0);
     EXPECT_EQ(victor, winner);

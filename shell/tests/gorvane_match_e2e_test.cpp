@@ -12,6 +12,7 @@
 #include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/count_checks.h"
 #include "shell/tests/fight_reader.h"
+#include "shell/tests/match_result_checks.h"
 #include "shell/tests/scripted_run_test.h"
 #include "tools/road_writer/roads.h"
 #include "tools/sample_data/sample_values.h"
@@ -53,6 +54,8 @@ TEST_F(ScriptedRunTest, AfterTheAutomaticMatchTheTitleTakesStartIntoTheFrontEnd)
   ASSERT_GE(boxes, 0) << r.log;
   ASSERT_EQ(lines.size(), size_t(boxes + kCloseAfterBoxes + 1));
   const std::vector<std::string> road = process_support::SequenceRoad(lines);
+  // The sequences the game says it entered are the ones its frames ran.
+  EXPECT_EQ(state_records::Sequences(r.state), road) << state_records::Text(r.state);
   EXPECT_EQ(road,
             (std::vector<std::string>{"ScreenTable", "FightScene", "ScreenTable", "Sequence", "ScreenSetB"}));
 }
@@ -81,41 +84,28 @@ TEST_F(ScriptedRunTest, NobodyPressingStartForLongTheTitleAndTheAutomaticMatchTa
   // sample's number of them, and its totals are the sums of those rounds'
   // cells (the two matches' fights differ: the computer fighters choose by
   // the game's random byte table, which runs on).
-  std::vector<std::string> cards;
-  for (size_t from = r.log.find(LOGLINE_JUDGING_CARDS_GIVE); from != std::string::npos;
-       from = r.log.find(LOGLINE_JUDGING_CARDS_GIVE, from + 1)) {
-    const size_t end = r.log.find('\n', from);
-    cards.push_back(r.log.substr(from + sizeof LOGLINE_JUDGING_CARDS_GIVE - 1,
-                                 end - from - (sizeof LOGLINE_JUDGING_CARDS_GIVE - 1)));
-  }
-  ASSERT_GE(cards.size(), 2u) << r.log;
-  size_t totalsAt = 0;
+  const state_records::Records cards = state_records::Of(r.state, state_records::kind::kCards);
+  ASSERT_GE(cards.size(), 2u) << state_records::Text(r.state);
   for (size_t m = 0; m < 2; ++m) {
-    SCOPED_TRACE(fmt::format("match {}: {}", m + 1, cards[m]));
-    int sums[2] = {}, rounds = 0;
-    for (size_t at = cards[m].find("round "); at != std::string::npos; at = cards[m].find("round ", at + 1)) {
-      int round = 0, a = 0, b = 0;
-      ASSERT_EQ(std::sscanf(cards[m].c_str() + at, "round %d %d to %d", &round, &a, &b), 3);
-      EXPECT_EQ(round, rounds + 1);
+    SCOPED_TRACE(fmt::format("match {}: {}", m + 1, cards[m].Text()));
+    long long sums[2] = {};
+    int rounds = 0;
+    while (cards[m].Has("first" + std::to_string(rounds + 1))) {
       ++rounds;
-      sums[0] += a;
-      sums[1] += b;
+      sums[0] += cards[m].Int("first" + std::to_string(rounds));
+      sums[1] += cards[m].Int("second" + std::to_string(rounds));
     }
     EXPECT_EQ(rounds, sample_data::kSampleRoundCount);
-    totalsAt = r.log.find(LOGLINE_JUDGING_ROUNDS(2) ", ", totalsAt);
-    ASSERT_NE(totalsAt, std::string::npos) << r.log;
-    int totals[2] = {-1, -1};
-    ASSERT_EQ(std::sscanf(r.log.c_str() + totalsAt + sizeof LOGLINE_JUDGING_ROUNDS(2) ", " - 1, "%d to %d",
-                          &totals[0], &totals[1]),
-              2);
-    EXPECT_EQ(totals[0], sums[0]);
-    EXPECT_EQ(totals[1], sums[1]);
-    ++totalsAt;
+    EXPECT_EQ(cards[m].Int("rounds"), 2);
+    EXPECT_EQ(cards[m].Int("first"), sums[0]);
+    EXPECT_EQ(cards[m].Int("second"), sums[1]);
   }
   EXPECT_EQ(SavedGameBytes(), -1);
   const std::vector<std::string> lines = Lines(ReadFile(hashes));
   ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
   const std::vector<std::string> road = process_support::SequenceRoad(lines);
+  // The sequences the game says it entered are the ones its frames ran.
+  EXPECT_EQ(state_records::Sequences(r.state), road) << state_records::Text(r.state);
   ASSERT_GE(road.size(), 5u);
   EXPECT_EQ(
       std::vector<std::string>(road.begin(), road.begin() + 5),
@@ -403,18 +393,27 @@ TEST_F(ScriptedRunTest, AScriptedPlayerPunchesTheComputersFighterOutAndTheKnockO
   // The knock-down, then the count's decision in a round of the match.
   const size_t down = r.log.find(LOGLINE_KNOCKED_DOWN(1));
   ASSERT_NE(down, std::string::npos) << r.log;
-  int round = 0;
-  ASSERT_EQ(std::sscanf(AfterInLine(r.log, LOGLINE_BOUT_COUNTED_OUT(1)).c_str(),
-                        "%d" LOGLINE_BOUT_WINS_BY(0) LOGLINE_BOUT_KNOCK_OUT_WORDS, &round),
-            1)
-      << r.log;
-  EXPECT_GE(round, 1);
-  EXPECT_LE(round, int(sample_data::kSampleRoundCount));
+  ASSERT_NE(r.log.find(LOGLINE_BOUT_COUNTED_OUT(1), down), std::string::npos) << r.log;
+  // The match's result, its record and its victory, in that order: the
+  // player's fighter wins by the count in a round of the match, and the
+  // record counts a win that is no special one.
+  const std::string state = state_records::Text(r.state);
+  const state_records::Records ends = state_records::OfAny(
+      r.state, {state_records::kind::kResult, state_records::kind::kRecord, state_records::kind::kVictory});
+  ASSERT_EQ(ends.size(), 3u) << state;
+  EXPECT_EQ(ends[0].kind, state_records::kind::kResult) << state;
+  EXPECT_EQ(ends[0].Int("winner"), 0) << state;
+  EXPECT_EQ(ends[0].Int("how"), match_result::kCounted) << state;
+  const long long round = ends[0].Int("round");
+  EXPECT_GE(round, 1) << state;
+  EXPECT_LE(round, int(sample_data::kSampleRoundCount)) << state;
+  EXPECT_EQ(ends[1].Body(), "record record=0 outcome=win wins=1 losses=0 special=0") << state;
+  EXPECT_EQ(ends[2].Body(), "victory winner=0 loser=1") << state;
   ExpectTheComputerGetsUpByItsScheduleThenIsCountedOut(r.log);
   size_t at = down;
   // A step names its kind once it has begun, after what its start logs.
-  for (const char* line : {LOGLINE_BOUT_COUNTED_OUT(1), LOGLINE_RECORD_COUNTS(0, win, 1, 0, 0),
-                           LOGLINE_VICTORY(0, 1), LOGLINE_MATCH_FLOW_STEP(9, 19),  // the knock-out: no judges
+  for (const char* line : {LOGLINE_BOUT_COUNTED_OUT(1), LOGLINE_RECORD_COUNTS_START(0), LOGLINE_VICTORY_START,
+                           LOGLINE_MATCH_FLOW_STEP(9, 19),  // the knock-out: no judges
                            LOGLINE_MATCH_FLOW_STEP(19, 20), LOGLINE_MATCH_FLOW_STEP(17, 0),
                            LOGLINE_FRONT_END_STEP(4), LOGLINE_FRONT_END_STEP(9)}) {
     at = r.log.find(line, at);

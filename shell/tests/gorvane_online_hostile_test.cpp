@@ -230,7 +230,7 @@ TEST_F(OnlineHostileClientTest, AThirdClientWithItsOwnCopyOfTheSessionChangesNot
   }
   // The matches played to their ends alike, each console writing its rows.
   online_network::ExpectMatchesPlayedAlike(host, guest, kMatches);
-  const std::vector<int> winners = online_network::Winners(host.log);
+  const std::vector<int> winners = online_network::Winners(host.state);
   ASSERT_EQ(winners.size(), size_t(kMatches));
   int aliceWins = 0;
   for (int w : winners) aliceWins += w == 0 ? 1 : 0;

@@ -170,13 +170,15 @@ void ExpectBothConsolesEndTheMatchAlike(const ConsoleRun& host, const ConsoleRun
       EXPECT_GE(arrivedBeforeFinish, 1u) << who << "\n" << run->log;
     }
     EXPECT_EQ(run->log.find(LOGLINE_ONLINE_MATCH_STATE(6, 7)), std::string::npos) << who;
-    const size_t at = run->log.find(LOGLINE_JUDGING_START);
-    if (at != std::string::npos)
-      verdicts[run == &host ? 0 : 1] = run->log.substr(at, run->log.find('\n', at) - at);
-    const size_t won = run->log.find(LOGLINE_VICTORY_START);
-    if (won != std::string::npos)
-      victories[run == &host ? 0 : 1] = run->log.substr(won, run->log.find('\n', won) - won);
+    // The judges' cards and the victory, as each console's state records
+    // hold them.
+    const state_records::Records cards = state_records::Of(run->state, state_records::kind::kCards);
+    if (!cards.empty()) verdicts[run == &host ? 0 : 1] = cards.front().Body();
+    const state_records::Records won = state_records::Of(run->state, state_records::kind::kVictory);
+    if (!won.empty()) victories[run == &host ? 0 : 1] = won.front().Body();
   }
+  EXPECT_FALSE(verdicts[0].empty()) << state_records::Text(host.state);
+  EXPECT_FALSE(victories[0].empty()) << state_records::Text(host.state);
   EXPECT_EQ(verdicts[0], verdicts[1]);
   EXPECT_EQ(victories[0], victories[1]);
 }
@@ -256,6 +258,11 @@ TEST_F(OnlineMatchConsolesTest, BothConsolesStartTheOnlineMatchAndPlayEachOthers
   // Each match as the first: its part of each log (from the session screen
   // on; the first from the start) and its frame hashes, "host" the console
   // that hosts it.
+  const std::vector<state_records::Records> states[2] = {state_records::Matches(alice.state),
+                                                         state_records::Matches(bob.state)};
+  for (const std::vector<state_records::Records>& parts : states)
+    ASSERT_EQ(parts.size(), size_t(kMatches))
+        << state_records::Text(alice.state) << state_records::Text(bob.state);
   for (int m = 0; m < kMatches; ++m) {
     SCOPED_TRACE(testing::Message() << "match " << m + 1);
     const int hosting = m % 2;
@@ -264,6 +271,8 @@ TEST_F(OnlineMatchConsolesTest, BothConsolesStartTheOnlineMatchAndPlayEachOthers
     guest.log = (m == 0 ? logs[1 - hosting][0] : std::string()) + logs[1 - hosting][size_t(m) + 1];
     host.frameHashes = hashes[hosting][size_t(m)];
     guest.frameHashes = hashes[1 - hosting][size_t(m)];
+    host.state = states[hosting][size_t(m)];
+    guest.state = states[1 - hosting][size_t(m)];
     for (const ConsoleRun* run : {&host, &guest}) {
       const std::string who = run == &host ? "host" : "guest";
       EXPECT_EQ(run->log.find(LOGLINE_LOG_ERROR), std::string::npos) << run->log;
@@ -285,8 +294,8 @@ TEST_F(OnlineMatchConsolesTest, BothConsolesStartTheOnlineMatchAndPlayEachOthers
       // guest may write its own and end its game before the host fills its
       // standings: its departure then frees its lobby record on the host,
       // and from then on the host reads its id as 0.
-      EXPECT_EQ(process_support::CountOf(run->log, LOGLINE_SESSION_STATS_MODE()), 1u) << who << "\n"
-                                                                                      << run->log;
+      const state_records::Records standings = state_records::Of(run->state, state_records::kind::kStandings);
+      EXPECT_EQ(standings.size(), 1u) << who << "\n" << state_records::Text(run->state);
       const std::string hostId = hosting == 0 ? "0x9000000000101" : "0x9000000000202";
       const std::string guestId = hosting == 0 ? "0x9000000000202" : "0x9000000000101";
       // The standings take the ids as they are made, a little before the
@@ -297,15 +306,19 @@ TEST_F(OnlineMatchConsolesTest, BothConsolesStartTheOnlineMatchAndPlayEachOthers
       // The decision's winner stands one above the loser (slot 0 is the
       // host's fighter 0); a row without its player is named as left out,
       // not written.
-      const size_t victory = run->log.find(LOGLINE_VICTORY_START);
-      const int winner = victory == std::string::npos ? -1 : run->log[victory + 17] - '0';
-      const std::string hostStanding = winner == 0 ? " 1" : " 0", guestStanding = winner == 1 ? " 1" : " 0";
-      EXPECT_NE(run->log.find("standings " + hostId + hostStanding +
-                              (guestGone ? std::string("; row 1 is not written, its player has left")
-                                         : " and " + guestId + guestStanding)),
-                std::string::npos)
+      const state_records::Records victories = state_records::Of(run->state, state_records::kind::kVictory);
+      const int winner = victories.empty() ? -1 : int(victories.front().Int("winner"));
+      ASSERT_FALSE(standings.empty()) << who << "\n" << state_records::Text(run->state);
+      const state_records::Record& written = standings.front();
+      EXPECT_EQ(written.Word("id0"), hostId) << who << "\n" << written.Text();
+      EXPECT_EQ(written.Word("standing0"), winner == 0 ? "1" : "0") << who << "\n" << written.Text();
+      EXPECT_EQ(written.Word("id1"), guestGone ? std::string(state_records::kind::kNone) : guestId)
           << who << "\n"
-          << run->log;
+          << written.Text();
+      EXPECT_EQ(written.Word("standing1"),
+                guestGone ? std::string(state_records::kind::kNone) : (winner == 1 ? "1" : "0"))
+          << who << "\n"
+          << written.Text();
       // Both fighters punch on each console: each from its own console's Y.
       const size_t fight = run->log.find(LOGLINE_MATCH_FLOW_STEP(8, 9));
       EXPECT_NE(run->log.find(LOGLINE_FIGHTER(0) + punch, fight), std::string::npos) << who << "\n"
@@ -369,13 +382,21 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsWindowClosesMidFightAndTheHostComesBack
   // went (a loaded machine makes that likelier), so neither is asserted.
   EXPECT_NE(host.log.find(LOGLINE_LOCKSTEP_CONNECTION_LOST(1), fight), std::string::npos) << host.log;
   // It counts the win in its player record.
-  EXPECT_NE(host.log.find(LOGLINE_RECORD_COUNTS_WINS(0, win, 1), fight), std::string::npos) << host.log;
+  ASSERT_EQ(state_records::Of(host.state, state_records::kind::kResult).size(), 1u)
+      << state_records::Text(host.state);
+  const std::vector<state_records::Records> matches = state_records::Matches(host.state);
+  ASSERT_FALSE(matches.empty()) << state_records::Text(host.state);
+  const state_records::Records counted =
+      state_records::Where(matches[0], state_records::kind::kRecord, "record", "0");
+  ASSERT_FALSE(counted.empty()) << state_records::Text(host.state);
+  EXPECT_EQ(counted.front().Word("outcome"), "win") << counted.front().Text();
+  EXPECT_EQ(counted.front().Int("wins"), 1) << counted.front().Text();
   // The match's one result is that win, and nothing shows another: no
   // card, no winner screen, no results.
-  const match_result::Settled result = match_result::SettledResult(host.log, fight);
-  EXPECT_EQ(result.how, match_result::kDeparture) << host.log;
-  EXPECT_EQ(result.winner, 0) << host.log;
-  match_result::ExpectTheEndScreensAgree(host.log, result, 0, fight);
+  const match_result::Settled result = match_result::SettledResult(matches[0]);
+  EXPECT_EQ(result.how, match_result::kDeparture) << state_records::Text(host.state);
+  EXPECT_EQ(result.winner, 0) << state_records::Text(host.state);
+  match_result::ExpectTheEndScreensAgree(matches[0], result, 0);
   // The win by departure credits the match's points word (the mode's win
   // reward, set when the match began) to the new player's empty balance,
   // and the winner's progress words as they stand mid-fight: nothing has

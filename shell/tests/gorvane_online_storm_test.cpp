@@ -296,9 +296,8 @@ TEST_P(OnlineStormKindTest, ForgedDatagramsFromThePeersAddressAreDroppedNamedAnd
         who);
     EXPECT_EQ(run->log.find(LOGLINE_ONLINE_MATCH_STATE(6, 7)), std::string::npos) << who;
     EXPECT_EQ(run->log.find(LOGLINE_LOCKSTEP_TIMED_OUT_START), std::string::npos) << who;
-    const size_t won = run->log.find(LOGLINE_VICTORY_START);
-    if (won != std::string::npos)
-      victories[run == &host ? 0 : 1] = run->log.substr(won, run->log.find('\n', won) - won);
+    const state_records::Records won = state_records::Of(run->state, state_records::kind::kVictory);
+    if (!won.empty()) victories[run == &host ? 0 : 1] = won.front().Body();
   }
   EXPECT_EQ(victories[0], victories[1]);
   const auto hostStates = StateByMatchClock(host.frameHashes);

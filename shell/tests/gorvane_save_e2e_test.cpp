@@ -211,7 +211,8 @@ TEST_F(SaveRestartTest, ANamedPlayerAndACountedMatchSurviveTheRestartAndAKilledS
   // loaded front end differs from a fresh user folder's at the same frame.
   const auto survives = [&] {
     ASSERT_NE(first.log.find(LOGLINE_PLAYER_RECORD_NAMED(0, Q1)), std::string::npos) << first.log;
-    ASSERT_NE(first.log.find(LOGLINE_RECORD_COUNTS_START(0)), std::string::npos) << first.log;
+    ASSERT_FALSE(state_records::Where(first.state, state_records::kind::kRecord, "record", "0").empty())
+        << state_records::Text(first.state);
     ASSERT_EQ(SavedName(), "Q1");
     const int32_t wins = SavedCounter(0), losses = SavedCounter(1);
     EXPECT_EQ(wins + losses, 1);

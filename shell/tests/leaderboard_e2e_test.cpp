@@ -304,6 +304,8 @@ TEST_F(RankedPairLeaderboardTest, TheLeaderboardShowsTheWinsOfTheRankedMatchesBe
       starts.push_back(at);
     ASSERT_EQ(starts.size(), size_t(kMatches)) << who << "\n" << run->log;
     starts.push_back(run->log.size());
+    const std::vector<state_records::Records> parts = state_records::Matches(run->state);
+    ASSERT_EQ(parts.size(), size_t(kMatches)) << who << "\n" << state_records::Text(run->state);
     for (int match = 0; match < kMatches; ++match) {
       SCOPED_TRACE(testing::Message() << who << " match " << match + 1);
       const std::string section = run->log.substr(starts[match], starts[match + 1] - starts[match]);
@@ -339,22 +341,27 @@ TEST_F(RankedPairLeaderboardTest, TheLeaderboardShowsTheWinsOfTheRankedMatchesBe
         EXPECT_EQ(section.find(zero), std::string::npos) << zero << "\n" << section;
       // The match's outcome is the session's result: the winner's standing
       // is 1 and the loser's 0, in the order of the slots.
-      const size_t victory = section.find(LOGLINE_VICTORY_START);
-      ASSERT_NE(victory, std::string::npos) << section;
-      const int winner = std::atoi(section.c_str() + victory + 17);
-      ASSERT_TRUE(winner == 0 || winner == 1) << section;
+      const state_records::Records& part = parts[size_t(match)];
+      const state_records::Records victories = state_records::Of(part, state_records::kind::kVictory);
+      ASSERT_FALSE(victories.empty()) << state_records::Text(part);
+      const int winner = int(victories.front().Int("winner"));
+      ASSERT_TRUE(winner == 0 || winner == 1) << state_records::Text(part);
       if (run == &host) {
         winners.push_back(winner);
       } else {
         EXPECT_EQ(winner, winners[size_t(match)]) << "the consoles judge alike";
       }
       EXPECT_NE(section.find(LOGLINE_MATCH_SUMMARY_BOUT_END), std::string::npos) << section;
-      const std::string standings =
-          fmt::format(LOGLINE_SESSION_STATS_MODE_STANDINGS(1) " 0x9000000000101 {}", winner == 0 ? 1 : 0);
-      EXPECT_NE(section.find(standings), std::string::npos) << standings << "\n" << section;
+      const state_records::Records standings =
+          state_records::Where(part, state_records::kind::kStandings, "mode", "1");
+      ASSERT_FALSE(standings.empty()) << state_records::Text(part);
+      EXPECT_EQ(standings.front().Word("id0"), "0x9000000000101") << standings.front().Text();
+      EXPECT_EQ(standings.front().Int("standing0"), winner == 0 ? 1 : 0) << standings.front().Text();
     }
-    EXPECT_EQ(process_support::CountOf(run->log, LOGLINE_SESSION_STATS_MODE_STANDINGS(1)), size_t(kMatches))
-        << run->log;
+    const state_records::Records standings =
+        state_records::Where(run->state, state_records::kind::kStandings, "mode", "1");
+    EXPECT_EQ(standings.size(), size_t(kMatches)) << state_records::Text(run->state);
+    for (const state_records::Record& r : standings) EXPECT_EQ(r.Int("begun"), 1) << r.Text();
     EXPECT_EQ(run->log.find(LOGLINE_SESSION_STATS_NOT_BEGUN), std::string::npos) << who << "\n" << run->log;
     // A console may come to its writes after the other has already deleted
     // the session they played in (the two run at their own pace): the
@@ -419,12 +426,12 @@ TEST_F(RankedPairLeaderboardTest, TheLeaderboardShowsTheWinsOfTheRankedMatchesBe
   }
   // The pause on one console keeps the pair in step: both judge the last
   // match alike.
-  const auto lastVictory = [](const std::string& log) {
-    const size_t at = log.rfind(LOGLINE_VICTORY_START);
-    return at == std::string::npos ? std::string() : log.substr(at, log.find('\n', at) - at);
+  const auto lastVictory = [](const state_records::Records& state) {
+    const state_records::Records victories = state_records::Of(state, state_records::kind::kVictory);
+    return victories.empty() ? std::string() : victories.back().Body();
   };
-  EXPECT_FALSE(lastVictory(host.log).empty());
-  EXPECT_EQ(lastVictory(host.log), lastVictory(guest.log));
+  EXPECT_FALSE(lastVictory(host.state).empty()) << state_records::Text(host.state);
+  EXPECT_EQ(lastVictory(host.state), lastVictory(guest.state));
   EXPECT_EQ(StopBroker(), 0);
 }
 

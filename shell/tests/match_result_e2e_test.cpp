@@ -131,20 +131,25 @@ TEST_P(MatchEndingTest, EveryScreenAndTheSaveNameTheOneResult) {
   const RunResult r = RunScript(road.script, kRunTimeoutSeconds);
   ASSERT_EQ(r.exitCode, 0) << r.log;
   EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
-  const Settled result = SettledResult(r.log);
-  EXPECT_EQ(result.how, ending.how) << r.log;
-  ExpectTheEndScreensAgree(r.log, result, 0);
+  // The run settles one result (a road can begin another match after it).
+  ASSERT_EQ(state_records::Of(r.state, state_records::kind::kResult).size(), 1u)
+      << state_records::Text(r.state);
+  const std::vector<state_records::Records> matches = state_records::Matches(r.state);
+  ASSERT_FALSE(matches.empty()) << state_records::Text(r.state);
+  const Settled result = SettledResult(matches[0]);
+  EXPECT_EQ(result.how, ending.how) << state_records::Text(r.state);
+  ExpectTheEndScreensAgree(matches[0], result, 0);
   if (ending.how == match_result::kEndedLocally) {
-    EXPECT_EQ(result.winner, 1) << r.log;
+    EXPECT_EQ(result.winner, 1) << state_records::Text(r.state);
   }
   // The judges' card of the player's match (the player's own fighter
   // against the computer, which goes back to the player's screens) marks
   // the player's side alone, with the mark of its result: the other side's
   // marks never show there.
   if (ending.how == match_result::kDecision) {
-    const std::array<std::string, 2> marks = match_result::MarksShown(r.log, LOGLINE_JUDGING_MARKS_START);
-    EXPECT_EQ(marks[0], result.winner == 0 ? "winner" : "loser") << r.log;
-    EXPECT_EQ(marks[1], "none") << r.log;
+    const std::array<std::string, 2> marks = match_result::MarksShown(r.state, "judging");
+    EXPECT_EQ(marks[0], result.winner == 0 ? "winner" : "loser") << state_records::Text(r.state);
+    EXPECT_EQ(marks[1], "none") << state_records::Text(r.state);
   }
   // The victory step, the match decided, hands the win's awards over once.
   if (ending.awards != nullptr) {
@@ -156,9 +161,11 @@ TEST_P(MatchEndingTest, EveryScreenAndTheSaveNameTheOneResult) {
     }
   }
   if (ending.secondRoundScores) {
-    const std::string cards = match_result::RestOfLine(r.log, LOGLINE_JUDGING_CARDS_GIVE);
-    const std::string second = match_result::RestOfLine(cards, "round 2 ");
-    EXPECT_FALSE(second.empty() || second == "0 to 0") << cards;
+    const state_records::Records cards = state_records::Of(matches[0], state_records::kind::kCards);
+    ASSERT_FALSE(cards.empty()) << state_records::Text(matches[0]);
+    EXPECT_TRUE(cards.front().Has("first2") && cards.front().Has("second2")) << cards.front().Text();
+    EXPECT_FALSE(cards.front().Int("first2") == 0 && cards.front().Int("second2") == 0)
+        << cards.front().Text();
   }
 
   const std::string image = process_support::SavedGameImage(UserData());
@@ -209,11 +216,15 @@ TEST_F(JudgesCardTest, TheAutomaticMatchsCardMarksTheWinnerAndTheLoser) {
   const road_writer::Road road = RoadNamed("title_alone");
   const RunResult r = RunScript(road.script, kRunTimeoutSeconds);
   ASSERT_EQ(r.exitCode, 0) << r.log;
-  const Settled result = SettledResult(r.log);
-  ASSERT_EQ(result.how, match_result::kDecision) << r.log;
-  const std::array<std::string, 2> marks = match_result::MarksShown(r.log, LOGLINE_JUDGING_MARKS_START);
-  EXPECT_EQ(marks[size_t(result.winner)], "winner") << r.log;
-  EXPECT_EQ(marks[size_t(result.loser)], "loser") << r.log;
+  ASSERT_EQ(state_records::Of(r.state, state_records::kind::kResult).size(), 1u)
+      << state_records::Text(r.state);
+  const std::vector<state_records::Records> matches = state_records::Matches(r.state);
+  ASSERT_FALSE(matches.empty()) << state_records::Text(r.state);
+  const Settled result = SettledResult(matches[0]);
+  ASSERT_EQ(result.how, match_result::kDecision) << state_records::Text(r.state);
+  const std::array<std::string, 2> marks = match_result::MarksShown(matches[0], "judging");
+  EXPECT_EQ(marks[size_t(result.winner)], "winner") << state_records::Text(r.state);
+  EXPECT_EQ(marks[size_t(result.loser)], "loser") << state_records::Text(r.state);
   EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
 }
 
@@ -252,23 +263,32 @@ TEST_F(OnlineMatchResultTest, ALevelScoreIsTheSamePlayersWinOnBothConsolesAndInT
   for (const ConsoleRun* run : {&host, &guest}) {
     const bool hosting = run == &host;
     SCOPED_TRACE(hosting ? "host" : "guest");
-    const std::vector<std::string> matches = MatchesOf(run->log);
-    ASSERT_EQ(matches.size(), size_t(kMatches)) << run->log;
+    const std::vector<state_records::Records> matches = state_records::Matches(run->state);
+    ASSERT_EQ(matches.size(), size_t(kMatches)) << state_records::Text(run->state);
     for (int m = 0; m < kMatches; ++m) {
       SCOPED_TRACE(testing::Message() << "match " << m + 1);
-      const std::string& section = matches[size_t(m)];
-      const Settled result = SettledResult(section);
+      const state_records::Records& part = matches[size_t(m)];
+      const std::string section = state_records::Text(part);
+      const Settled result = SettledResult(part);
       EXPECT_EQ(result.how, match_result::kDecision) << section;
       EXPECT_EQ(result.winner, 1) << section;
-      EXPECT_NE(section.find(LOGLINE_DECISION_LEVEL), std::string::npos) << section;
-      ExpectTheEndScreensAgree(section, result, hosting ? 0 : 1);
+      const state_records::Records decisions = state_records::Of(part, state_records::kind::kDecision);
+      ASSERT_FALSE(decisions.empty()) << section;
+      EXPECT_EQ(decisions.front().Int("level"), 1) << section;
+      ExpectTheEndScreensAgree(part, result, hosting ? 0 : 1);
       // Each console writes the standings, Alice's 0 and Bob's 1 (a row
       // whose player has already left is that player's own console's).
-      const std::string standings =
-          match_result::RestOfLine(section, LOGLINE_SESSION_STATS_MODE_STANDINGS(1) " 0x9000000000101 ");
-      EXPECT_TRUE(standings == "0 and 0x9000000000202 1" ||
-                  standings == "0; row 1 is not written, its player has left")
+      const state_records::Records standings =
+          state_records::Where(part, state_records::kind::kStandings, "mode", "1");
+      ASSERT_FALSE(standings.empty()) << section;
+      const state_records::Record& written = standings.front();
+      EXPECT_EQ(written.Word("id0"), "0x9000000000101") << section;
+      EXPECT_EQ(written.Word("standing0"), "0") << section;
+      EXPECT_TRUE((written.Word("id1") == "0x9000000000202" && written.Word("standing1") == "1") ||
+                  (written.Word("id1") == state_records::kind::kNone &&
+                   written.Word("standing1") == state_records::kind::kNone))
           << section;
+      EXPECT_EQ(written.Int("begun"), 1) << section;
     }
   }
   // The host's leaderboard in the second match's fight: after one match Bob

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -207,7 +206,11 @@ TEST_F(MatchScreensProcessTest, TheCountShowsEachNumberAndRetryPlaysTheMatchAgai
   ASSERT_NE(placed, std::string::npos) << r.log;
   const std::string figure = r.log.substr(placed, r.log.find('\n', placed) - placed);
   EXPECT_NE(r.log.find(figure, ended), std::string::npos) << r.log;
-  EXPECT_EQ(CountOf(r.log, LOGLINE_RECORD_COUNTS_WINS(0, win, )), 1u) << r.log;
+  EXPECT_EQ(state_records::Where(state_records::Where(r.state, state_records::kind::kRecord, "record", "0"),
+                                 state_records::kind::kRecord, "outcome", "win")
+                .size(),
+            1u)
+      << state_records::Text(r.state);
   EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
 }
 
@@ -297,38 +300,33 @@ TEST_F(MatchScreensProcessTest, RetrySavesTheMatchBeforeTheReplay) {
 TEST_F(MatchScreensProcessTest, TheJudgesCardsShowEachRoundsScorecards) {
   const RunResult r = RunScript(scripted_roads::WholeMatchWithBlowsScript(), kRunTimeoutSeconds);
   ASSERT_EQ(r.exitCode, 0) << r.log;
-  const std::string given = LOGLINE_JUDGING_CARDS_GIVE;
-  const std::string shown = LOGLINE_JUDGING_SHOWS;
-  const size_t at = r.log.find(given);
-  ASSERT_NE(at, std::string::npos) << r.log;
-  const size_t shownAt = r.log.find(shown, at);
-  ASSERT_NE(shownAt, std::string::npos) << r.log;
-  const auto rest = [&r](size_t from, size_t skip) {
-    return r.log.substr(from + skip, r.log.find('\n', from) - from - skip);
-  };
-  // "round 1 A to B, round 2 C to D" on both lines.
-  const std::string cards = rest(at, given.size());
-  const std::string table = rest(shownAt, shown.size());
-  EXPECT_EQ(table.substr(0, table.find(';')), cards) << r.log;
-  int total[2] = {0, 0};
+  const state_records::Records given = state_records::Of(r.state, state_records::kind::kCards);
+  const state_records::Records shown = state_records::Of(r.state, state_records::kind::kCard);
+  ASSERT_FALSE(given.empty()) << state_records::Text(r.state);
+  ASSERT_FALSE(shown.empty()) << state_records::Text(r.state);
+  const state_records::Record& cards = given.front();
+  const state_records::Record& table = shown.front();
+  EXPECT_LE(cards.frame, table.frame) << cards.Text() << "\n" << table.Text();
+  // Each round's two cells show the two scorecards' points of the round.
+  long long total[2] = {0, 0};
   int rounds = 0;
   bool scored = false;
-  std::istringstream in(cards);
-  std::string word;
-  while (in >> word) {
-    if (word != "round") continue;
-    int round = 0, a = 0, b = 0;
-    std::string to;
-    in >> round >> a >> to >> b;
-    EXPECT_EQ(round, ++rounds);
-    total[0] += a;
-    total[1] += b;
-    scored = scored || a != 0 || b != 0;
+  while (cards.Has("first" + std::to_string(rounds + 1))) {
+    ++rounds;
+    SCOPED_TRACE(testing::Message() << "round " << rounds);
+    for (int k = 0; k < 2; ++k) {
+      const std::string cell = (k == 0 ? "first" : "second") + std::to_string(rounds);
+      const long long points = cards.Int(cell);
+      EXPECT_EQ(table.Word(cell), std::to_string(points)) << table.Text();
+      total[k] += points;
+      scored = scored || points != 0;
+    }
   }
-  EXPECT_EQ(rounds, int(sample_data::kSampleRoundCount)) << cards;
-  EXPECT_TRUE(scored) << "no round scored: " << cards;
-  EXPECT_NE(table.find(fmt::format(LOGLINE_JUDGING_TOTALS({}, {}), total[0], total[1])), std::string::npos)
-      << table;
+  EXPECT_FALSE(table.Has("first" + std::to_string(rounds + 1))) << table.Text();
+  EXPECT_EQ(rounds, int(sample_data::kSampleRoundCount)) << cards.Text();
+  EXPECT_TRUE(scored) << "no round scored: " << cards.Text();
+  EXPECT_EQ(table.Word("first"), std::to_string(total[0])) << table.Text();
+  EXPECT_EQ(table.Word("second"), std::to_string(total[1])) << table.Text();
   EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
 }
 

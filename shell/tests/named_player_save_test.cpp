@@ -148,7 +148,8 @@ TEST_P(NamedPlayerSaveTest, BackingOutOfTheMenusSavesTheNameAsTyped) {
   // The save let the front end on to its mode menu.
   ExpectInOrder(first.log, {named, LOGLINE_PLAYER_DATA_SAVED, kModeMenuWaited});
   // No match was played.
-  EXPECT_EQ(first.log.find(LOGLINE_RECORD_COUNTS_START(0)), std::string::npos) << first.log;
+  EXPECT_TRUE(state_records::Of(first.state, state_records::kind::kRecord).empty())
+      << state_records::Text(first.state);
 
   const std::string image = SavedImage();
   ASSERT_FALSE(image.empty());

@@ -46,12 +46,12 @@ inline std::vector<std::string> MatchesOf(const std::string& hashes) {
   return matches;
 }
 
-// The winner of each match a console's log judged ("victory: fighter N").
-inline std::vector<int> Winners(const std::string& log) {
+// The winner of each match a console judged, as its victory step names it
+// (its state records).
+inline std::vector<int> Winners(const state_records::Records& state) {
   std::vector<int> winners;
-  for (size_t at = log.find(LOGLINE_VICTORY_START); at != std::string::npos;
-       at = log.find(LOGLINE_VICTORY_START, at + 1))
-    winners.push_back(std::atoi(log.c_str() + at + std::string_view(LOGLINE_VICTORY_START).size()));
+  for (const state_records::Record& r : state_records::Of(state, state_records::kind::kVictory))
+    winners.push_back(int(r.Int("winner")));
   return winners;
 }
 
@@ -65,11 +65,14 @@ inline void ExpectMatchesPlayedAlike(const ConsoleRun& host, const ConsoleRun& g
     EXPECT_EQ(run->exitCode, 0) << who << "\n" << run->stderrText;
     EXPECT_EQ(CountOf(run->log, LOGLINE_LOG_ERROR), 0u) << who << "\n" << run->log;
     EXPECT_EQ(CountOf(run->log, LOGLINE_LOG_WARNING), 0u) << who << "\n" << run->log;
-    EXPECT_EQ(CountOf(run->log, LOGLINE_SESSION_STATS_MODE_STANDINGS(1)), size_t(matches)) << who;
+    EXPECT_EQ(state_records::Where(run->state, state_records::kind::kStandings, "mode", "1").size(),
+              size_t(matches))
+        << who << "\n"
+        << state_records::Text(run->state);
   }
-  const std::vector<int> winners = Winners(host.log);
-  EXPECT_EQ(winners.size(), size_t(matches)) << host.log;
-  EXPECT_EQ(Winners(guest.log), winners) << "the consoles judge alike";
+  const std::vector<int> winners = Winners(host.state);
+  EXPECT_EQ(winners.size(), size_t(matches)) << state_records::Text(host.state);
+  EXPECT_EQ(Winners(guest.state), winners) << "the consoles judge alike";
   const std::vector<std::string> hostMatches = MatchesOf(host.frameHashes);
   const std::vector<std::string> guestMatches = MatchesOf(guest.frameHashes);
   ASSERT_EQ(hostMatches.size(), size_t(matches));

@@ -49,6 +49,7 @@
 #include "shell/tests/process_support.h"
 #include "shell/tests/road_file_checks.h"
 #include "shell/tests/scripted_roads.h"
+#include "shell/tests/state_records.h"
 #include "tools/fixtures/xex_writer.h"
 #include "tools/sample_data/sample_data.h"
 #include "tools/sample_data/sample_texts.h"
@@ -73,7 +74,8 @@ struct Result {
   int exitCode = -1;
   std::string stderrText;
   std::string log;
-  double seconds = 0;  // wall time of the run
+  double seconds = 0;            // wall time of the run
+  state_records::Records state;  // a scripted run's (RunScript)
 };
 
 // A run that takes longer than this is stuck (the shell's timeout ends it
@@ -240,7 +242,7 @@ inline std::string AfterInLine(const std::string& log, const std::string& text) 
 }
 
 // The test facilities of scripted runs: the environment's pad script, fixed
-// clock and frame-hash file.
+// clock, frame-hash file and state records.
 class ScriptedRunTest : public GorvaneProcessTest {
  protected:
   // A scripted run on the sample data; `hashes` names the frame-hash file,
@@ -253,7 +255,8 @@ class ScriptedRunTest : public GorvaneProcessTest {
     std::vector<std::string> environment = {
         std::string(zorn::xapi::kPadScriptVariable) + "=" + file.string(),
         std::string(zorn::xapi::kTestClockVariable) + "=" + std::string(zorn::xapi::kFixedClockValue),
-        std::string(zorn::xapi::kFrameHashVariable) + "=" + hashes.string()};
+        std::string(zorn::xapi::kFrameHashVariable) + "=" + hashes.string(),
+        std::string(zorn::xapi::kStateRecordsVariable) + "=" + StateFile().string()};
     if (!jobWorkers.empty())
       environment.push_back(std::string(zorn::xapi::kJobWorkersVariable) + "=" + jobWorkers);
     environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
@@ -263,8 +266,14 @@ class ScriptedRunTest : public GorvaneProcessTest {
     // an earlier run made would change the start-up flow's road.
     std::error_code ignored;
     fs::remove_all(dir_ / "xdg", ignored);
-    return Launch(args, environment);
+    fs::remove(StateFile(), ignored);
+    Result r = Launch(args, environment);
+    r.state = state_records::Parse(process_support::ReadFile(StateFile()));
+    return r;
   }
+
+  // The state records' file of a scripted run.
+  fs::path StateFile() const { return dir_ / "state.txt"; }
 
   static std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;

@@ -4,7 +4,9 @@
 #include "engine/core/log_lines.h"
 #include "engine/game_root.h"
 #include "engine/records/settled_result.h"
+#include "match/actors/task_jdgp.h"
 #include "match/steps/match_step_data.h"
+#include "runtime/xapi/xtest_state.h"
 
 BoutResult GetBoutResult() {
   BoutResult r;
@@ -21,6 +23,11 @@ BoutResult GetBoutResult() {
 
 void LogBoutResult() {
   const BoutResult r = GetBoutResult();
+  zorn::xapi::StateRecord(zorn::xapi::state_record::kResult)
+      .Add("winner", r.winner)
+      .Add("loser", r.loser)
+      .Add("how", RoundEndCode(r.how))
+      .Add("round", CurrentRoundIndex + 1);
   if (r.winner == -1) {
     EngineLog().info(LOGLINE_BOUT_RESULT_NO_WINNER({}), RoundEndCode(r.how));
     return;

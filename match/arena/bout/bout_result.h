@@ -22,6 +22,7 @@ struct BoutResult {
 // pause menu) in the ladder's sequence goes to slot 1, the computer's side:
 // the player who gives a ladder bout up loses it.
 BoutResult GetBoutResult();
-// Names the result in the log once the fight is over (the line the process
-// tests compare every screen and record with).
+// Names the result once the fight is over, in the log and as the state
+// records' result (ZORN_TEST_STATE, runtime/xapi/xtest_state.h), which the
+// process tests compare every screen and record with.
 void LogBoutResult();

@@ -22,6 +22,7 @@
 #include "match/arena/bout/bout_result.h"
 #include "match/arena/bout/event_statistics.h"
 #include "online/per_user_online_table.h"
+#include "runtime/xapi/xtest_state.h"
 
 namespace {
 
@@ -173,6 +174,12 @@ void RecordMatchOutcome() {
   EngineLog().info(LOGLINE_RECORD_COUNTS({}, {}, {}, {}, {}), record,
                    fighter->tableIndex == w ? "win" : "loss", GetRecordCounter(counted, 0),
                    GetRecordCounter(counted, 1), GetRecordCounter(counted, 2));
+  zorn::xapi::StateRecord(zorn::xapi::state_record::kRecord)
+      .Add("record", record)
+      .Add("outcome", fighter->tableIndex == w ? "win" : "loss")
+      .Add("wins", GetRecordCounter(counted, 0))
+      .Add("losses", GetRecordCounter(counted, 1))
+      .Add("special", GetRecordCounter(counted, 2));
   int32_t wins = 0, losses = 0;
   for (int32_t i = 0; i < kPlayerRecordCount; ++i) {
     if (IsPlayerRecordActive(i) == 0) continue;

@@ -575,7 +575,7 @@ TEST_F(PauseMenuTest, TheMenuBaseFadesWithinItsEnds) {
   }
   EXPECT_EQ(progress.back(), sd::kMenuUpperEnd);
   for (float p : progress) EXPECT_LE(p, sd::kMenuUpperEnd);
-  EXPECT_EQ(menu->state, 2);
+  EXPECT_EQ(menu->state, StateObject::kObjectActive);
   // Cancelling after deciding: result code 2, the end value back up.
   DecideMenu(menu);
   EXPECT_EQ(menu->resultCode, 1);

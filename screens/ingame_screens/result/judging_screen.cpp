@@ -17,6 +17,7 @@
 #include "match/actors/task_jdgp.h"
 #include "match/arena/bout/bout_result.h"
 #include "match/sound/record_host.h"
+#include "runtime/xapi/xtest_state.h"
 #include "screens/ingame_screens/elements/screen_support.h"
 #include "screens/manager/display_slot_hub.h"
 #include "ui/draw2d/object2d.h"
@@ -68,6 +69,16 @@ JudgingScreen::JudgingScreen(int32_t heapIndex, int32_t extraWord)
     cards += fmt::format("{}round {} {} to {}", j == 0 ? "" : ", ", j + 1, fighter[0].roundPoints[j],
                          fighter[1].roundPoints[j]);
   EngineLog().debug(LOGLINE_JUDGING_CARDS_GIVE "{}", cards.empty() ? "no round" : cards);
+  if (zorn::xapi::StateRecordsWanted()) {
+    zorn::xapi::StateRecord record(zorn::xapi::state_record::kCards);
+    record.Add("rounds", roundCount)
+        .Add("first", fighter[0].total)
+        .Add("second", fighter[1].total)
+        .Add("winner", winner);
+    for (int32_t j = 0; j < rounds; ++j)
+      record.Add("first" + std::to_string(j + 1), fighter[0].roundPoints[j])
+          .Add("second" + std::to_string(j + 1), fighter[1].roundPoints[j]);
+  }
   SetDrawRecordFlag(layer, sd::kJudgingDrawRecord, 1);
   if (SoundSystem* host = GetRecordHost()) FacadeActionCheck(host, 0);
 }
@@ -162,6 +173,13 @@ void NameShownTable(JudgingScreen* s) {
   EngineLog().debug(LOGLINE_JUDGING_SHOWS "{}" LOGLINE_JUDGING_TOTALS({}, {}) "{}",
                     rows.empty() ? "no round" : rows, shown(sd::kJudgingTotalElement),
                     shown(sd::kJudgingTotalElement + 1), ScriptFrameNote());
+  if (zorn::xapi::StateRecordsWanted()) {
+    zorn::xapi::StateRecord record(zorn::xapi::state_record::kCard);
+    record.Add("first", shown(sd::kJudgingTotalElement)).Add("second", shown(sd::kJudgingTotalElement + 1));
+    for (int32_t i = 0; i < sd::kJudgingRows && i < s->roundCount; ++i)
+      record.Add("first" + std::to_string(i + 1), shown(sd::kRoundCellElementA + i))
+          .Add("second" + std::to_string(i + 1), shown(sd::kRoundCellElementB + i));
+  }
 }
 
 void JudgingPhaseReveal(JudgingScreen* s) { RevealStep(s, s->roundCount); }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "engine/core/frame_note.h"
 #include "engine/core/log.h"
@@ -22,6 +23,7 @@
 #include "match/fighter/forwarders.h"
 #include "render/context/render_interface.h"
 #include "render/display_timing.h"
+#include "runtime/xapi/xtest_state.h"
 #include "screens/ingame_screens/elements/screen_support.h"
 #include "screens/manager/display_slot_hub.h"
 #include "screens/scene_elements.h"
@@ -248,6 +250,10 @@ void NameShownMarks(const Object2D* layer, const char* start) {
     return "none";
   };
   EngineLog().debug("{}{}, fighter 1 {}{}", start, mark(0), mark(1), ScriptFrameNote());
+  zorn::xapi::StateRecord(zorn::xapi::state_record::kMarks)
+      .Add("screen", std::string_view(start).substr(0, std::string_view(start).find(' ')))
+      .Add("fighter0", mark(0))
+      .Add("fighter1", mark(1));
 }
 
 Object2D* OpenResultLayer(FloatParam* fade) {

@@ -126,7 +126,8 @@ void NameMissingLayout(const char* screenName);
 void NameStalledMarks();
 // Names the hold marks the layer shows, on each side the winner's, the
 // loser's or none (an online console shows its own side's), after `start`
-// (the screen's marks line).
+// (the screen's marks line), in the log and as a state record of the marks
+// (the screen named by `start`'s first word, "judging" or "statistics").
 void NameShownMarks(const Object2D* layer, const char* start);
 
 // What the judging screen and its sibling, the match statistics screen,

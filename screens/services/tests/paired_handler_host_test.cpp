@@ -77,7 +77,7 @@ TEST_F(PairedHandlerHostTest, ARepeatedModeIsDroppedWhileTheHandlerWorks) {
   Primary()->busy = 1;
   Primary()->state = 3;
   SetPairedHostMode(0);  // same mode, handler at work: dropped
-  EXPECT_EQ(Primary()->state, 3);
+  EXPECT_EQ(Primary()->state, StateObject::kObjectClosingConfirmed);
   SetPairedHostMode(1);  // another mode: taken
   EXPECT_EQ(Primary()->state, bsd::kHostModeHandlerWorkingState);
   EXPECT_EQ(gPairedHandlerHost->mode, 1);

@@ -74,12 +74,12 @@ TEST_F(PanelHostTest, EveryKindGetsItsClass) {
     EXPECT_EQ(p->ownRequest.previousKind, previous);
     EXPECT_EQ(p->ownRequest.childKind, -1);
     EXPECT_EQ(p->ownRequest.heapId, sad::kSceneHeap);
-    EXPECT_EQ(p->state, 0);
+    EXPECT_EQ(p->state, StateObject::kObjectIdle);
     // A frame of the game with the new panel runs.
     Frame();
     previous = c.kind;
   }
-  EXPECT_EQ(host_->state, 2);
+  EXPECT_EQ(host_->state, StateObject::kObjectActive);
   EXPECT_EQ(host_->IsFinished(), 0u);
 }
 
@@ -129,7 +129,7 @@ TEST_F(PanelHostTest, APanelThatCannotBeMadeEndsTheHost) {
   Finish(1);
   Refill();
   EXPECT_EQ(Panel(), nullptr);
-  EXPECT_EQ(host_->state, 3);
+  EXPECT_EQ(host_->state, StateObject::kObjectClosingConfirmed);
   for (int32_t f = 0; f < 60 && host_->IsFinished() == 0; ++f) Frame();
   EXPECT_EQ(host_->IsFinished(), 1u);
 }

@@ -577,7 +577,7 @@ TEST_F(SetATablesTest, GuardedInputsOfTheListsAndTheEditPanels) {
   Frame(set_a_test::kPadConfirm);
   for (int32_t f = 0; f < 5; ++f) Frame();
   EXPECT_EQ(PanelKind(), 11);
-  EXPECT_EQ(Panel()->state, 2);
+  EXPECT_EQ(Panel()->state, StateObject::kObjectActive);
   // The slot evaluation refuses a list slot outside the selection.
   EXPECT_EQ(EvaluateSlotWithItem(11, ItemId(3, 0)), 3);
   EXPECT_EQ(EvaluateSlotWithItem(-1, ItemId(3, 0)), 3);
@@ -613,7 +613,7 @@ TEST_F(SetATablesTest, GuardedInputsOfTheListsAndTheEditPanels) {
   Frame(set_a_test::kPadBack);
   for (int32_t f = 0; f < 5; ++f) Frame();
   EXPECT_EQ(PanelKind(), 17);
-  EXPECT_EQ(Panel()->state, 2);
+  EXPECT_EQ(Panel()->state, StateObject::kObjectActive);
 }
 
 TEST_F(SetATablesTest, APartMenuOfOnePartAndItsRowObjects) {

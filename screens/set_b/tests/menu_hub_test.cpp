@@ -101,7 +101,7 @@ TEST_F(MenuHubTest, LeavesHandOnTheirSelectionAndLeadToTheirPanel) {
     EXPECT_EQ(hub_->handoverDesc.argD, 0);
     EXPECT_EQ(gScreenSetBController->sharedRow[0], leaf.selection);
     EXPECT_EQ(gScreenSetBController->sharedRow[3], leaf.variant);
-    EXPECT_EQ(hub_->state, 3);
+    EXPECT_EQ(hub_->state, StateObject::kObjectClosingConfirmed);
   }
   // The two named in the menu's description.
   EXPECT_EQ(sbd::kHubLeaves[0].next, sbd::kRegistryListKind);
@@ -134,7 +134,7 @@ TEST_F(MenuHubTest, BackOnTheMainPageLeavesToTheEntryPanelOrOutOfTheSet) {
     hub_->BackOutOfMenuHub();
     EXPECT_EQ(hub_->handoverDesc.kind, closes != 0 ? sbd::kLeaveSetKind : sbd::kEntryPanelKind);
     EXPECT_EQ(hub_->handoverDesc.argD, 1);
-    EXPECT_EQ(hub_->state, 4);
+    EXPECT_EQ(hub_->state, StateObject::kObjectClosingDismissed);
   }
 }
 
@@ -196,7 +196,7 @@ TEST_F(MenuHubTest, AnEmptyCatalogueShowsItsMessageAndLeaves) {
   EXPECT_EQ(hub_->step, MenuHubPanel::kStepAwaitEmptyMessage);
   for (int32_t f = 0; f < 600 && IsServiceMessageShowing() != 0; ++f) RunFrame();
   hub_->MenuHubStep();
-  EXPECT_EQ(hub_->state, 4);
+  EXPECT_EQ(hub_->state, StateObject::kObjectClosingDismissed);
   EXPECT_EQ(hub_->handoverDesc.kind, sbd::kEntryPanelKind);
 }
 
@@ -206,13 +206,13 @@ TEST_F(MenuHubTest, BackWithADirtyCatalogueShowsTheMessageFirst) {
   Open();
   hub_->BackOutOfMenuHub();
   EXPECT_EQ(hub_->step, MenuHubPanel::kStepAskDirty);
-  EXPECT_NE(hub_->state, 4);
+  EXPECT_NE(hub_->state, StateObject::kObjectClosingDismissed);
   hub_->MenuHubStep();
   EXPECT_EQ(hub_->step, MenuHubPanel::kStepAwaitDirtyMessage);
   for (int32_t f = 0; f < 600 && IsServiceMessageShowing() != 0; ++f) RunFrame();
   hub_->MenuHubStep();
   EXPECT_EQ(gScreenSetBCatalogue->wordA, 0);
-  EXPECT_EQ(hub_->state, 4);
+  EXPECT_EQ(hub_->state, StateObject::kObjectClosingDismissed);
 }
 
 }  // namespace

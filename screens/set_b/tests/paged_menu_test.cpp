@@ -102,7 +102,7 @@ TEST_F(PagedMenuTest, LeavesHandOnTheirSelectionAndLeadToTheirList) {
     EXPECT_EQ(gScreenSetBController->sharedRow[3], c.variant);
     EXPECT_EQ(menu_->handoverDesc.kind, c.next);
     EXPECT_EQ(menu_->handoverDesc.argD, 0);
-    EXPECT_EQ(menu_->state, 3);  // leaving forward
+    EXPECT_EQ(menu_->state, StateObject::kObjectClosingConfirmed);  // leaving forward
     EXPECT_EQ(menu_->Result(), 1);
   }
 }
@@ -113,7 +113,7 @@ TEST_F(PagedMenuTest, BackOnTheMainPageLeavesToTheEntryPanel) {
   menu_->BackOutOfMenu();
   EXPECT_EQ(menu_->handoverDesc.kind, sbd::kEntryPanelKind);
   EXPECT_EQ(menu_->handoverDesc.argD, 1);
-  EXPECT_EQ(menu_->state, 4);
+  EXPECT_EQ(menu_->state, StateObject::kObjectClosingDismissed);
   EXPECT_EQ(GetKindTableWord(gScreenSetBController, 16, 0), 0);  // the main cursor is not kept
 }
 
@@ -134,7 +134,7 @@ TEST_F(PagedMenuTest, TheOpenPageSurvivesThePanel) {
   Open(sbd::kShopMenu);
   EXPECT_EQ(menu_->namedParams.axisA.count, 0);
   menu_->ConfirmMenuItem();
-  EXPECT_EQ(menu_->state, 0);
+  EXPECT_EQ(menu_->state, StateObject::kObjectIdle);
 }
 
 TEST_F(PagedMenuTest, TheMainPageHighlightsTheItemUnderTheCursor) {
@@ -249,7 +249,7 @@ TEST_F(EntryMenuTest, TheHubItemShowsAMessageWithoutAProfileOrWhileATaskHoldsThe
     entry_->ConfirmEntryMenuItem();
     EXPECT_EQ(entry_->pendingRequest, sbd::kEntryNoProfileTag);
     EXPECT_TRUE(HubShowsText(sbd::kEntryNoProfileMessage));
-    EXPECT_EQ(entry_->state, 0);  // not leaving
+    EXPECT_EQ(entry_->state, StateObject::kObjectIdle);  // not leaving
     entry_->pendingRequest = sbd::kNoPendingRequest;
   }
   // The task manager holds its content list and download image (a quarter
@@ -273,7 +273,7 @@ TEST_F(EntryMenuTest, BackOnTheMainPageLeavesTheSet) {
   entry_->BackOutOfEntryMenu();
   EXPECT_EQ(entry_->handoverDesc.kind, sbd::kLeaveSetKind);
   EXPECT_EQ(entry_->handoverDesc.argD, 1);
-  EXPECT_EQ(entry_->state, 4);
+  EXPECT_EQ(entry_->state, StateObject::kObjectClosingDismissed);
   EXPECT_EQ(GetKindTableWord(gScreenSetBController, 0, 0), 0);
 }
 
@@ -287,14 +287,14 @@ TEST_F(EntryMenuTest, LeavingWithTheInventoryChangedSavesBeforeThePanelEnds) {
     gScreenSetBController->changedFlag = changed;
     OpenEntry();
     for (int32_t f = 0; f < 120 && entry_->state != 2; ++f) Frame();
-    ASSERT_EQ(entry_->state, 2);
+    ASSERT_EQ(entry_->state, StateObject::kObjectActive);
     entry_->BackOutOfEntryMenu();
     EXPECT_EQ(entry_->flowHost.IsSaveFlowRunning(), uint32_t(changed));
     EXPECT_EQ(GetFlowArgument(&entry_->flowHost), 0);
     for (int32_t f = 0; f < 200 && entry_->IsFinished() == 0; ++f) Frame();
     EXPECT_EQ(entry_->IsFinished(), changed != 0 ? 0 : 1);
     if (changed == 0) continue;
-    EXPECT_EQ(entry_->state, 4);
+    EXPECT_EQ(entry_->state, StateObject::kObjectClosingDismissed);
     entry_->flowHost.saveState = 10;  // the save ended
     for (int32_t f = 0; f < 20 && entry_->IsFinished() == 0; ++f) Frame();
     EXPECT_EQ(entry_->IsFinished(), 1);
@@ -309,7 +309,7 @@ TEST_F(EntryMenuTest, BackOnTheSubPageStartsNoSave) {
   entry_->SwitchEntryMenuPage(1, 1);
   entry_->BackOutOfEntryMenu();
   EXPECT_EQ(entry_->flowHost.IsSaveFlowRunning(), 0u);
-  EXPECT_EQ(entry_->state, 0);
+  EXPECT_EQ(entry_->state, StateObject::kObjectIdle);
   gScreenSetBController->changedFlag = 0;
 }
 

@@ -104,7 +104,7 @@ TEST_F(OnlineSessionScreenTest, LeavingWithoutAChoiceGoesToTheRelease) {
   OnlineSessionScreen s(nullptr, nullptr, 2);
   s.LeaveScreen();
   EXPECT_EQ(s.sessionState, fd::kSessionStateRelease);
-  EXPECT_EQ(s.state, 4);
+  EXPECT_EQ(s.state, StateObject::kObjectClosingDismissed);
 }
 
 TEST_F(OnlineSessionScreenTest, RestartEntersTheMatchStartStates) {
@@ -507,7 +507,7 @@ TEST_F(OnlineSessionScreenTest, TheLeaveQuestionAnsweredNoGoesBackToTheRecordsCh
   DispatchStepCode(&s);
   EXPECT_EQ(s.stepCode, fd::kStepIdle);
   EXPECT_EQ(s.stepHeld, 1);
-  EXPECT_NE(s.state, 4);
+  EXPECT_NE(s.state, StateObject::kObjectClosingDismissed);
   EXPECT_EQ(s.sessionState, fd::kSessionStateSelected);
   EXPECT_EQ(gPlayerRecordSession->state, PlayerRecordSession::kWaitEntryDone);
   EXPECT_EQ(gPlayerRecordSession->screen->phase, kRecordScreenChoosing);
