@@ -170,8 +170,8 @@ uint32_t DrainBarrierUntilIdle(FrameBarrier* barrier, uint32_t (*pollIdle)(), ui
   uint32_t passages = 0;
   while (pollIdle() == 0 && passages < limit) {
     SetJobGroupEnable(0);
-    // Mended: each passage hands the render service a pass, as a frame does;
-    // it ends before the kick sets the workers' views, not beside it.
+    // Each passage hands the render service a pass, as a frame does; it ends
+    // before the kick sets the workers' views, not beside it.
     FinishRenderServicePass();
     if (JobWorkerPool* pool = gJobWorkerPool) {
       KickJobWorkers(pool);
@@ -302,7 +302,9 @@ void RunGameFrame(GameThread* thread, FrameBarrier* barrier, FrameTimingRecord& 
   // benchmark's frame time is the host's.
   SettleInUpdateNanoseconds = 0;
   const uint64_t workStart = zorn::xapi::FrameTimesWanted() ? zorn::xapi::HostNanoseconds() : 0;
-  // Mended: the render service's halves (the figures' skinning job) end before the update, not beside it.
+  // The render service's pass (the figures' skinning job) ends before the
+  // update, not beside it, so a frame reads the figures as the last one left
+  // them whatever the threads' timing.
   FinishRenderServicePass();
   EngineUpdate();
   PostEndOfFrame(scratch);

@@ -12,10 +12,10 @@
 #include "engine/core/log_lines.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads_sign_in.h"
+#include "shell/tests/state_records.h"
 
 namespace {
 
-using process_support::ExpectInOrder;
 using process_support::RunResult;
 using process_support::Words;
 
@@ -39,6 +39,15 @@ class SignInPromptTest : public process_support::GameRunFixture {
     return RunGame(run);
   }
 
+  // The screens of the wait catalogue the run showed, in order, each once
+  // where it shows again straight after itself.
+  static std::vector<std::string> ScreensShown(const RunResult& r) {
+    std::vector<std::string> names;
+    for (const state_records::Record& screen : state_records::Of(r.state, state_records::kind::kScreen))
+      if (names.empty() || names.back() != screen.Word("name")) names.push_back(screen.Word("name"));
+    return names;
+  }
+
   // The top-level sequence the run's last frame ran ("frame sequence hash").
   static std::string LastSequence(const RunResult& r) {
     if (r.frameHashLines.empty()) return {};
@@ -51,11 +60,10 @@ TEST_F(SignInPromptTest, ThePressTakesTheProfileAndTheNewPlayersScreensOpen) {
   const RunResult r = Run(scripted_roads::SignInPromptScript(), "pressed");
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
-  // The prompt came between the front end's link and its services' check,
-  // and the new player's screens are the sequence the run ended in.
-  ExpectInOrder(r.log,
-                {LOGLINE_FRONT_END_STEP(1) " at", LOGLINE_FRONT_END_STEP(20) " at",
-                 LOGLINE_FRONT_END_STEP(2) " at", LOGLINE_FRONT_END_STEP(7) " at", LOGLINE_SET_B_PANEL(15)});
+  // The prompt waited for the press, and the new player's screens opened
+  // after it: the sequence the run ended in.
+  EXPECT_EQ(ScreensShown(r), (std::vector<std::string>{"title", "sign_in", "set_b"}))
+      << state_records::Text(r.state);
   EXPECT_EQ(LastSequence(r), "ScreenSetB");
 }
 
@@ -66,9 +74,9 @@ TEST_F(SignInPromptTest, WithoutAPressTheFrontEndStaysAtThePrompt) {
   scripted_roads::AppendCloseAfterWait(&script, kUnpressedCloseAfter);
   const RunResult r = Run(script, "unpressed");
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
-  ExpectInOrder(r.log, {LOGLINE_FRONT_END_STEP(20) " at"});
-  EXPECT_EQ(r.log.find(LOGLINE_FRONT_END_STEP(2) " at"), std::string::npos)
-      << "no services' check before a press";
+  EXPECT_EQ(ScreensShown(r), (std::vector<std::string>{"title", "sign_in"}))
+      << "nothing after the prompt before a press\n"
+      << state_records::Text(r.state);
   EXPECT_EQ(LastSequence(r), "Sequence") << "the front end's own sequence, not the new player's screens";
 }
 

@@ -16,6 +16,7 @@
 #include "runtime/host/tests/xvfb_session.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads_sign_in.h"
+#include "shell/tests/state_records.h"
 #include "tools/sample_data/front_end_looks.h"
 #include "tools/sample_data/sample_values.h"
 
@@ -62,11 +63,12 @@ size_t WhitePixels(const zorn::testing::RgbaImage& image, Area area) {
   return PixelsOf(image, 0xFFFFFF, area);
 }
 
-// The frame a pad-script wait of `what` ended on, from the run's log.
-int WaitEnded(const std::string& log, const std::string& what) {
-  const std::string waited = "waited for " + what + " until frame ";
-  const size_t at = log.find(waited);
-  return at == std::string::npos ? -1 : std::atoi(log.c_str() + at + waited.size());
+// The frame the run first showed the wait catalogue's screen `name` on,
+// from its state records; -1 when it never did.
+int FirstShown(const state_records::Records& state, const std::string& name) {
+  for (const state_records::Record& r : state)
+    if (state_records::IsScreen(r, name)) return int(r.frame);
+  return -1;
 }
 
 class SignInPromptScreenTest : public process_support::GameRunFixture {
@@ -92,10 +94,10 @@ TEST_F(SignInPromptScreenTest, ThePromptsBandShowsUntilThePressAndIsGoneAfterIt)
   run.flags = process_support::Words(scripted_roads::kSignInPromptFlags);
   const process_support::RunResult r = process_support::RunGame(run);
   ASSERT_EQ(r.exitCode, 0) << r.log;
-  const int prompt = WaitEnded(r.log, "sign_in");
-  const int setB = WaitEnded(r.log, "set_b");
-  ASSERT_GT(prompt, 0) << r.log;
-  ASSERT_GT(setB, prompt) << r.log;
+  const int prompt = FirstShown(r.state, "sign_in");
+  const int setB = FirstShown(r.state, "set_b");
+  ASSERT_GT(prompt, 0) << state_records::Text(r.state);
+  ASSERT_GT(setB, prompt) << state_records::Text(r.state);
   // The first picture once the prompt waits for the press (it has faded in;
   // the press comes kSignInPromptPress frames later).
   const int shown = (prompt + kShotEvery - 1) / kShotEvery * kShotEvery;
