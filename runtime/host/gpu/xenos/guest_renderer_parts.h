@@ -408,6 +408,18 @@ struct GuestRenderer::Replay {
   // A draw of indexed vertices from the streams.
   void DrawIndexed(const GuestCall& call);
   // Resolve and EndTiling: a target copied into a texture.
+  struct ResolveArgs {
+    Resource* dest = nullptr;
+    Target t;
+    bool depth = false;
+    int32_t sx0 = 0, sy0 = 0, sx1 = 0, sy1 = 0, dx = 0, dy = 0;
+    uint32_t level = 0;
+    Resource* from = nullptr;
+    bool whole = false;  // the whole picture into a texture of its size
+  };
+  // The call's source, destination and rectangles; false when it copies
+  // nothing.
+  bool ReadResolve(const GuestCall& call, const uint8_t* data, ResolveArgs* a);
   void Resolve(const GuestCall& call, const uint8_t* data);
   // The target presented, or a front buffer swapped in.
   void Present();

@@ -578,49 +578,60 @@ void GuestRenderer::Replay::DrawIndexed(const GuestCall& call) {
                            reinterpret_cast<const void*>(uintptr_t(start * size)), baseVertex);
 }
 
-void GuestRenderer::Replay::Resolve(const GuestCall& call, const uint8_t* data) {
+bool GuestRenderer::Replay::ReadResolve(const GuestCall& call, const uint8_t* data, ResolveArgs* a) {
   const bool isResolve = call.op == GuestOp::Resolve;
   const uint32_t flags = uint32_t(call.Arg(0));
-  Resource* dest = Find(call.Arg(2));
-  if (!dest || !dest->texture || !dest->drawable) return;
-  const Target t = CurrentTarget();
-  const bool depth = flags == g::kResolveDepth || flags == g::kResolveDepthAlso;
-  const GLuint source = depth ? t.depth : t.colour;
-  if (!source || depth != dest->depth) return;
+  a->dest = Find(call.Arg(2));
+  if (!a->dest || !a->dest->texture || !a->dest->drawable) return false;
+  a->t = CurrentTarget();
+  a->depth = flags == g::kResolveDepth || flags == g::kResolveDepthAlso;
+  const GLuint source = a->depth ? a->t.depth : a->t.colour;
+  if (!source || a->depth != a->dest->depth) return false;
   GuestResolveData extra;
   if (data && call.dataSize >= sizeof extra) std::memcpy(&extra, data, sizeof extra);
-  int32_t sx0 = 0, sy0 = 0, sx1 = int32_t(t.width), sy1 = int32_t(t.height);
+  a->sx0 = 0, a->sy0 = 0, a->sx1 = int32_t(a->t.width), a->sy1 = int32_t(a->t.height);
   if (isResolve && call.Arg(1)) {
-    sx0 = extra.sourceRect[0];
-    sy0 = extra.sourceRect[1];
-    sx1 = extra.sourceRect[2];
-    sy1 = extra.sourceRect[3];
+    a->sx0 = extra.sourceRect[0];
+    a->sy0 = extra.sourceRect[1];
+    a->sx1 = extra.sourceRect[2];
+    a->sy1 = extra.sourceRect[3];
   }
-  const int32_t dx = isResolve && call.Arg(3) ? extra.destPoint[0] : 0;
-  const int32_t dy = isResolve && call.Arg(3) ? extra.destPoint[1] : 0;
-  const uint32_t level = isResolve ? uint32_t(call.Arg(4)) : 0;
-  if (level >= dest->levels) return;
-  Resource* from = depth ? t.depthResource : t.colourResource;
-  Reads(depth ? t.depthUse : t.colourUse);
-  const bool whole = from && level == 0 && dest->levels == 1 && dx == 0 && dy == 0 && sx0 == 0 && sy0 == 0 &&
-                     uint32_t(sx1) == from->width && uint32_t(sy1) == from->height &&
-                     dest->width == from->width && dest->height == from->height;
-  if (whole) {
+  a->dx = isResolve && call.Arg(3) ? extra.destPoint[0] : 0;
+  a->dy = isResolve && call.Arg(3) ? extra.destPoint[1] : 0;
+  a->level = isResolve ? uint32_t(call.Arg(4)) : 0;
+  if (a->level >= a->dest->levels) return false;
+  a->from = a->depth ? a->t.depthResource : a->t.colourResource;
+  const Resource* from = a->from;
+  const Resource* dest = a->dest;
+  a->whole = from && a->level == 0 && dest->levels == 1 && a->dx == 0 && a->dy == 0 && a->sx0 == 0 &&
+             a->sy0 == 0 && uint32_t(a->sx1) == from->width && uint32_t(a->sy1) == from->height &&
+             dest->width == from->width && dest->height == from->height;
+  return true;
+}
+
+void GuestRenderer::Replay::Resolve(const GuestCall& call, const uint8_t* data) {
+  ResolveArgs a;
+  if (!ReadResolve(call, data, &a)) return;
+  Resource* dest = a.dest;
+  Resource* from = a.from;
+  const Target& t = a.t;
+  Reads(a.depth ? t.depthUse : t.colourUse);
+  if (a.whole) {
     Replaces(&dest->use);
   } else {
     Reads(&dest->use);
     Writes(&dest->use);
   }
-  if (whole && ResolveByHandOver(from, dest)) return;
+  if (a.whole && ResolveByHandOver(from, dest)) return;
   BeforeRead(from);
   BeforeWrite(dest, false);
   // The source is the target's texture: its size is the target's (the
   // depth texture's own when it is larger).
-  const uint32_t sourceW = depth && from ? from->width : t.width;
-  const uint32_t sourceH = depth && from ? from->height : t.height;
-  const GLuint sourceTexture = depth ? t.depth : t.colour;
-  CopyRect(sourceTexture, sourceW, sourceH, depth, dest->texture, Extent(dest->width, level),
-           Extent(dest->height, level), int(level), sx0, sy0, sx1, sy1, dx, dy,
+  const uint32_t sourceW = a.depth && from ? from->width : t.width;
+  const uint32_t sourceH = a.depth && from ? from->height : t.height;
+  const GLuint sourceTexture = a.depth ? t.depth : t.colour;
+  CopyRect(sourceTexture, sourceW, sourceH, a.depth, dest->texture, Extent(dest->width, a.level),
+           Extent(dest->height, a.level), int(a.level), a.sx0, a.sy0, a.sx1, a.sy1, a.dx, a.dy,
            (from ? from->internalFormat : GLenum(renderer_parts::kPictureFormat)) == dest->internalFormat);
 }
 

@@ -79,37 +79,15 @@ bool GuestRenderer::Replay::PlanClear(const GuestCall& call, const uint8_t* data
 }
 
 bool GuestRenderer::Replay::PlanResolve(const GuestCall& call, const uint8_t* data, PictureEvent* e) {
-  const bool isResolve = call.op == GuestOp::Resolve;
-  const uint32_t flags = uint32_t(call.Arg(0));
-  Resource* dest = Find(call.Arg(2));
-  if (!dest || !dest->texture || !dest->drawable) return false;
-  const Target t = CurrentTarget();
-  const bool depth = flags == g::kResolveDepth || flags == g::kResolveDepthAlso;
-  if (!(depth ? t.depth : t.colour) || depth != dest->depth) return false;
-  GuestResolveData extra;
-  if (data && call.dataSize >= sizeof extra) std::memcpy(&extra, data, sizeof extra);
   // As Resolve: the whole picture into a texture of its size replaces it.
-  int32_t sx0 = 0, sy0 = 0, sx1 = int32_t(t.width), sy1 = int32_t(t.height);
-  if (isResolve && call.Arg(1)) {
-    sx0 = extra.sourceRect[0];
-    sy0 = extra.sourceRect[1];
-    sx1 = extra.sourceRect[2];
-    sy1 = extra.sourceRect[3];
-  }
-  const int32_t dx = isResolve && call.Arg(3) ? extra.destPoint[0] : 0;
-  const int32_t dy = isResolve && call.Arg(3) ? extra.destPoint[1] : 0;
-  const uint32_t level = isResolve ? uint32_t(call.Arg(4)) : 0;
-  if (level >= dest->levels) return false;
-  const Resource* from = depth ? t.depthResource : t.colourResource;
-  const bool whole = from && level == 0 && dest->levels == 1 && dx == 0 && dy == 0 && sx0 == 0 && sy0 == 0 &&
-                     uint32_t(sx1) == from->width && uint32_t(sy1) == from->height &&
-                     dest->width == from->width && dest->height == from->height;
-  e->Reads(depth ? t.depthUse : t.colourUse);
-  if (whole) {
-    e->Replaces(&dest->use);
+  ResolveArgs a;
+  if (!ReadResolve(call, data, &a)) return false;
+  e->Reads(a.depth ? a.t.depthUse : a.t.colourUse);
+  if (a.whole) {
+    e->Replaces(&a.dest->use);
   } else {
-    e->Writes(&dest->use);
-    e->Reads(&dest->use);
+    e->Writes(&a.dest->use);
+    e->Reads(&a.dest->use);
   }
   return true;
 }
